@@ -1,0 +1,3 @@
+#include "DataConnectSing.h"
+
+DataConnectSing* DataConnectSing::da = nullptr;

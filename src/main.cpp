@@ -1,0 +1,9 @@
+#include "platform/Win32Shim.h"
+
+// The console entry point hands over to WinMain, as the desktop program always did.
+int main(int argc, char** argv)
+{
+    (void)argc;
+    (void)argv;
+    return WinMain(nullptr, nullptr, nullptr, 0);
+}
