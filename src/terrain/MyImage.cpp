@@ -1,0 +1,26 @@
+#include "terrain/MyImage.h"
+
+#include <OgrePixelFormat.h>
+
+#include <cstdint>
+#include <cstring>
+
+Ogre::Image MyImage::cropImage(const Ogre::Image& image, unsigned x, unsigned y, unsigned width,
+                               unsigned height)
+{
+    // Sums in 64 bits: a rectangle far outside must not wrap round into "fits".
+    const bool fits = uint64_t(x) + width <= image.getWidth() && uint64_t(y) + height <= image.getHeight();
+    if (!fits || image.getData() == nullptr)
+        return Ogre::Image(image);
+
+    const size_t pixelSize = Ogre::PixelUtil::getNumElemBytes(image.getFormat());
+    const size_t sourceSpan = image.getRowSpan();
+    const size_t rowBytes = size_t(width) * pixelSize;
+    Ogre::Image cut(image.getFormat(), width, height);
+    const Ogre::uchar* source = image.getData();
+    Ogre::uchar* target = cut.getData();
+    for (unsigned r = 0; r < height; ++r)
+        std::memcpy(target + r * rowBytes, source + (size_t(y) + r) * sourceSpan + size_t(x) * pixelSize,
+                    rowBytes);
+    return cut;
+}

@@ -1,0 +1,316 @@
+#include "terrain/Strona.h"
+
+#include "DataConnectSing.h"
+#include "terrain/LayersTextures.h"
+#include "terrain/Terrain.h"
+#include "terrain/TerrainMath.h"
+
+#include <OgreEntity.h>
+#include <OgreGpuProgramParams.h>
+#include <OgreHardwareBufferManager.h>
+#include <OgreLogManager.h>
+#include <OgreMaterialManager.h>
+#include <OgreMeshManager.h>
+#include <OgrePass.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreSubMesh.h>
+#include <OgreTechnique.h>
+#include <OgreTextureManager.h>
+
+namespace Ogre
+{
+namespace
+{
+// Query flag that picking and ray queries select terrain pages by.
+const uint32 terrainQueryFlag = 4;
+
+SceneManager* sceneManager()
+{
+    return DataConnectSing::getSingleton()->data->sceneManager;
+}
+
+void logFailure(const char* line, const Exception& e)
+{
+    LogManager::getSingleton().logMessage(line);
+    LogManager::getSingleton().logMessage(e.getFullDescription());
+}
+
+// Strips a material of its passes and takes it and the page's blend texture
+// out of their managers.
+void discardMaterial(const MaterialPtr& material, const String& textureName)
+{
+    material->unload();
+    if (material->getNumTechniques() > 0 && material->getTechnique(0)->getNumPasses() > 0)
+        material->getTechnique(0)->getPass(0)->removeAllTextureUnitStates();
+    material->removeAllTechniques();
+    MaterialManager::getSingleton().remove(material->getHandle());
+    TextureManager::getSingleton().remove(textureName, RGN_DEFAULT);
+}
+
+// The page's blend texture from its cut of the layer image. Without a render
+// system (tools, tests) pixels cannot be uploaded: the texture is only
+// registered with the cut's size and format.
+TexturePtr loadBlendTexture(const String& name, const Image& cut)
+{
+    TextureManager& textures = TextureManager::getSingleton();
+    if (Root::getSingleton().getRenderSystem() == nullptr)
+    {
+        TexturePtr placeholder = textures.create(name, RGN_DEFAULT, true);
+        placeholder->setWidth(cut.getWidth());
+        placeholder->setHeight(cut.getHeight());
+        placeholder->setFormat(cut.getFormat());
+        return placeholder;
+    }
+    return textures.loadImage(name, RGN_DEFAULT, cut, TEX_TYPE_2D, MIP_DEFAULT, 1.0f, false,
+                              cut.getFormat(), false);
+}
+}
+
+Strona::Strona(SceneNode* parent, ::Terrain* terrain, ::LayersTextures* layers, bool showBoundingBox)
+    : parent(parent), showBoundingBox(showBoundingBox), terrain(terrain), layers(layers)
+{
+}
+
+Strona::~Strona()
+{
+    SceneManager* sm = sceneManager();
+    if (entity)
+        entity->setVisible(false);
+    if (node)
+        node->setVisible(false, false);
+    if (material)
+        destroyMaterial();
+    if (plane.getMesh())
+    {
+        const String meshName = plane.getMesh()->getName();
+        MeshManager::getSingleton().unload(meshName, RGN_DEFAULT);
+        MeshManager::getSingleton().remove(meshName, RGN_DEFAULT);
+    }
+    if (entity && sm)
+        sm->destroyEntity(entity);
+    if (node && sm)
+    {
+        node->removeAndDestroyAllChildren();
+        sm->destroySceneNode(node);
+    }
+    delete id;
+}
+
+void Strona::setPlainSize(int size, int samples)
+{
+    plane.setPageSize(size);
+    plane.setSamplesPerPage(samples);
+}
+
+void Strona::setBoundingBox(bool show)
+{
+    showBoundingBox = show;
+    if (node)
+        node->showBoundingBox(show);
+}
+
+PageId* Strona::createId(int i, int j)
+{
+    const int samples = plane.getSamplesPerPage();
+    PageId* made = new PageId();
+    made->firstColumn = TerrainMath::firstSample(i, samples, terrain->getWidth());
+    made->firstRow = TerrainMath::firstSample(j, samples, terrain->getHeight());
+    made->name = TerrainMath::pageName(made->firstColumn, made->firstRow);
+    plane.setPlane(Plane(Vector3::UNIT_Y, 0));
+    return made;
+}
+
+bool Strona::onHeightmap() const
+{
+    return id && TerrainMath::insideGrid(id->firstColumn, id->firstRow, terrain->getWidth(),
+                                         terrain->getHeight());
+}
+
+int Strona::add(int i, int j)
+{
+    pageI = i;
+    pageJ = j;
+    delete id;
+    id = createId(i, j);
+    if (!onHeightmap())
+        return -1;
+
+    SceneManager* sm = sceneManager();
+    const String& name = id->name;
+    try
+    {
+        plane.createPlain("ground" + name);
+
+        try
+        {
+            node = parent->createChildSceneNode("gr" + name, Vector3(0, 1, 0), Quaternion::IDENTITY);
+        }
+        catch (const Exception&)
+        {
+            node = sm->getSceneNode("gr" + name);
+        }
+
+        try
+        {
+            entity = sm->createEntity("GroundEntity" + name, "ground" + name);
+            entity->setQueryFlags(terrainQueryFlag);
+            entity->setCastShadows(false);
+        }
+        catch (const Exception&)
+        {
+            entity = sm->getEntity("GroundEntity" + name);
+        }
+
+        const int size = plane.getPageSize();
+        node->setPosition(Real(i * size + size / 2), 0, Real(j * size + size / 2));
+
+        refresh();
+        refreshMaterial();
+
+        entity->getMesh()->buildEdgeList();
+
+        if (material)
+        {
+            try
+            {
+                entity->setMaterial(material);
+            }
+            catch (const Exception&)
+            {
+                // Shown without its material rather than not at all.
+            }
+        }
+        node->attachObject(entity);
+        return 1;
+    }
+    catch (const Exception& e)
+    {
+        logFailure("Exception: Add/refresh", e);
+        return -1;
+    }
+}
+
+void Strona::refresh()
+{
+    if (!onHeightmap() || !entity)
+        return;
+    try
+    {
+        MeshPtr mesh = entity->getMesh();
+        SubMesh* subMesh = nullptr;
+        for (SubMesh* s : mesh->getSubMeshes())
+            subMesh = s;
+        VertexData* vertexData = subMesh->useSharedVertices ? mesh->sharedVertexData : subMesh->vertexData;
+        const VertexElement* position = vertexData->vertexDeclaration->findElementBySemantic(VES_POSITION);
+        HardwareVertexBufferSharedPtr buffer =
+            vertexData->vertexBufferBinding->getBuffer(position->getSource());
+
+        const int size = plane.getPageSize();
+        const int samples = plane.getSamplesPerPage();
+        const int width = terrain->getWidth();
+        const int height = terrain->getHeight();
+        float minHeight = 0;
+        float maxHeight = 0;
+
+        unsigned char* base = static_cast<unsigned char*>(buffer->lock(HardwareBuffer::HBL_NORMAL));
+        for (size_t v = 0; v < vertexData->vertexCount; ++v)
+        {
+            float* xyz;
+            position->baseVertexPointerToElement(base + v * buffer->getVertexSize(), &xyz);
+            const int column = id->firstColumn + TerrainMath::vertexSampleOffset(xyz[0], size, samples);
+            const int row = id->firstRow + TerrainMath::vertexSampleOffset(xyz[2], size, samples);
+            if (column < width && row < height)
+            {
+                xyz[1] = TerrainMath::sampleHeight(terrain->getPixel(column, row));
+                minHeight = std::min(minHeight, xyz[1]);
+                maxHeight = std::max(maxHeight, xyz[1]);
+            }
+        }
+        buffer->unlock();
+
+        const TerrainMath::HeightRange range = TerrainMath::pageHeightRange(minHeight, maxHeight);
+        const Real half = Real(size / 2);
+        mesh->_setBounds(AxisAlignedBox(-half, range.min, -half, half, range.max, half), true);
+
+        node->needUpdate(false);
+        node->showBoundingBox(showBoundingBox);
+        node->_updateBounds();
+    }
+    catch (const Exception& e)
+    {
+        logFailure("Exception: Add strona main-loop", e);
+    }
+}
+
+void Strona::destroyMaterial()
+{
+    discardMaterial(material, "AlphaBlendTexture" + id->name);
+    material.reset();
+}
+
+void Strona::refreshMaterial()
+{
+    if (!id)
+        return;
+    const String& name = id->name;
+    try
+    {
+        bool giveToEntity = false;
+        if (material)
+        {
+            destroyMaterial();
+            giveToEntity = true;
+        }
+        material = MaterialManager::getSingleton().create("Mat" + name, RGN_DEFAULT);
+
+        Technique* technique = material->getTechnique(0);
+        Pass* pass = technique->getPass(0);
+        pass->setVertexProgram("TerrainVP", true);
+        pass->setFragmentProgram("TerrainFP", true);
+        GpuProgramParametersSharedPtr params = pass->getFragmentProgramParameters();
+        // A program that lacks one of these (or cannot be compiled here) still
+        // gets the others rather than losing the whole material.
+        params->setIgnoreMissingParams(true);
+        params->setNamedConstant("alpha", 0);
+        params->setNamedConstant("texture0", 1);
+        params->setNamedConstant("texture1", 2);
+        params->setNamedConstant("texture2", 3);
+        params->setNamedAutoConstant("ambient", GpuProgramParameters::ACT_AMBIENT_LIGHT_COLOUR);
+
+        if (!layers)
+            OGRE_EXCEPT(Exception::ERR_INVALID_STATE, "no layer image for page " + name,
+                        "Strona::refreshMaterial");
+        const int samples = plane.getSamplesPerPage();
+        Image cut = layers->getCropImage(id->firstColumn, id->firstRow, samples, samples);
+        TexturePtr blend = loadBlendTexture("AlphaBlendTexture" + name, cut);
+        TextureUnitState* unit = pass->createTextureUnitState();
+        unit->setTexture(blend);
+        unit->setTextureAddressingMode(TextureUnitState::TAM_CLAMP);
+        // Turns the mesh's mirrored texture coordinates so that image columns
+        // follow world +X and rows world +Z, like the heightmap.
+        unit->setTextureRotate(Radian(3.1415f));
+
+        pass->createTextureUnitState("Dirt.jpg")->setTextureScale(0.2f, 0.2f);
+        pass->createTextureUnitState("terr_rock6.jpg")->setTextureScale(0.25f, 0.25f);
+        pass->createTextureUnitState("grass_1024.jpg")->setTextureScale(0.25f, 0.25f);
+
+        Pass* shade = technique->createPass();
+        shade->setAmbient(ambient);
+        shade->setSceneBlending(SBT_MODULATE);
+        shade->setDiffuse(ColourValue(1, 1, 1, 1));
+
+        cut.freeMemory();
+
+        if (giveToEntity && entity)
+            entity->setMaterial(material);
+        if (entity)
+            entity->setCastShadows(false);
+    }
+    catch (const Exception& e)
+    {
+        logFailure("Exception: Terrain - material0", e);
+    }
+}
+}

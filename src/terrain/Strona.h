@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Stronicowanie/basics/MyPlane.h"
+#include "terrain/PageId.h"
+
+#include <OgreColourValue.h>
+#include <OgreMaterial.h>
+
+class Terrain;
+class LayersTextures;
+
+namespace Ogre
+{
+class Entity;
+class SceneNode;
+
+// One square terrain page: its grid mesh lifted to the heightmap, a node under
+// the terrain root at the page centre, an entity (query flag 4) and a material
+// blending the ground textures through the page's cut of the layer image.
+// Engine objects are named from the page name: "ground", "gr",
+// "GroundEntity", "Mat" and "AlphaBlendTexture" + name.
+class Strona
+{
+public:
+    Strona(SceneNode* parent, ::Terrain* terrain, ::LayersTextures* layers, bool showBoundingBox);
+    virtual ~Strona();
+
+    Strona(const Strona&) = delete;
+    Strona& operator=(const Strona&) = delete;
+
+    // World units along an edge and heightmap samples along an edge.
+    void setPlainSize(int size, int samples);
+    void setAmbient(const ColourValue& colour) { ambient = colour; }
+    ColourValue getAmbient() const { return ambient; }
+    // Shows or hides the node's bounding box (at once when the node exists).
+    void setBoundingBox(bool show);
+
+    // A new id record for page (i, j); the caller owns it.
+    PageId* createId(int i, int j);
+    // Creates the page's engine objects: 1, or -1 when the page lies off the
+    // heightmap or creation failed (logged).
+    int add(int i, int j);
+    // Copies the heights of the page's samples into its vertices.
+    void refresh();
+    // Rebuilds the material and blend texture from the layer image.
+    void refreshMaterial();
+
+    int getI() const { return pageI; }
+    int getJ() const { return pageJ; }
+    const PageId* getId() const { return id; }
+    SceneNode* getNode() const { return node; }
+    Entity* getEntity() const { return entity; }
+    const MaterialPtr& getMaterial() const { return material; }
+    Plane getPlane() const { return plane.getPlane(); }
+
+private:
+    bool onHeightmap() const;
+    void destroyMaterial();
+
+    MyPlane plane;
+    SceneNode* parent = nullptr;
+    SceneNode* node = nullptr;
+    Entity* entity = nullptr;
+    int32_t pageI = 0;
+    int32_t pageJ = 0;
+    PageId* id = nullptr;
+    bool showBoundingBox = false;
+    MaterialPtr material;
+    ::Terrain* terrain = nullptr;
+    ::LayersTextures* layers = nullptr;
+    ColourValue ambient = ColourValue::White;
+};
+}

@@ -1,0 +1,264 @@
+#include "terrain/Stronicowanie.h"
+
+#include "DataConnectSing.h"
+#include "terrain/LayersTextures.h"
+#include "terrain/Strona.h"
+#include "terrain/Terrain.h"
+#include "terrain/TerrainMath.h"
+
+#include <OgreEntity.h>
+#include <OgreException.h>
+#include <OgreLogManager.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+
+namespace Ogre
+{
+namespace
+{
+// Query flag of the player and the pointer: ray queries for ground skip it.
+const uint32 pointerQueryFlag = 2;
+}
+
+Stronicowanie::Stronicowanie(SceneNode* root) : rootNode(root)
+{
+}
+
+Stronicowanie::~Stronicowanie() = default;
+
+void Stronicowanie::loadTerrain(const std::string& name, int width, int height)
+{
+    ::Terrain* loaded = new ::Terrain(name, width, height);
+    delete terrain;
+    terrain = loaded;
+}
+
+void Stronicowanie::loadLayers(const std::string& name)
+{
+    ::LayersTextures* loaded = new ::LayersTextures(name);
+    delete layers;
+    layers = loaded;
+}
+
+Strona* Stronicowanie::createPage(int i, int j)
+{
+    Strona* page = new Strona(rootNode, terrain, layers, showBoundingBoxes);
+    page->setAmbient(ambient);
+    page->setPlainSize(pageSize, samplesPerPage);
+    if (page->add(i, j) >= 0)
+        return page;
+    delete page;
+    return nullptr;
+}
+
+int Stronicowanie::dodajStrone(Vector3 position)
+{
+    const TerrainMath::Cell centre = TerrainMath::centrePage(position.x, position.z, pageSize);
+    if (float(centre.a) == centreX && float(centre.b) == centreZ)
+        return 1;
+    centreX = float(centre.a);
+    centreZ = float(centre.b);
+
+    try
+    {
+        for (const TerrainMath::Cell& cell : TerrainMath::pagesInDisc(centre.a, centre.b, pageRadius))
+        {
+            if (findPlaneOnList(cell.a, cell.b))
+                continue;
+            if (Strona* page = createPage(cell.a, cell.b))
+                pages.push_back(page);
+        }
+    }
+    catch (const Exception& e)
+    {
+        LogManager::getSingleton().logMessage(e.getFullDescription());
+        return 1;
+    }
+    removeOldPlanes();
+    return 1;
+}
+
+void Stronicowanie::removeOldPlanes()
+{
+    const float removal = 2.0f * pageRadius;
+    for (auto it = pages.begin(); it != pages.end();)
+    {
+        if (getDistanceToPlayerPos((*it)->getI(), (*it)->getJ()) > removal)
+        {
+            delete *it;
+            it = pages.erase(it);
+        }
+        else
+            ++it;
+    }
+}
+
+void Stronicowanie::removeAllPlanes()
+{
+    while (!pages.empty())
+    {
+        delete pages.front();
+        pages.pop_front();
+    }
+}
+
+void Stronicowanie::refreshAllPlanes()
+{
+    for (Strona* page : pages)
+        page->refresh();
+}
+
+void Stronicowanie::refreshInRadius(int x, int z)
+{
+    const int a = TerrainMath::pageOfCoordinate(x, pageSize);
+    const int b = TerrainMath::pageOfCoordinate(z, pageSize);
+    const int w = TerrainMath::refreshHalfWidth(pageRadius);
+    try
+    {
+        for (int i = a - w; i <= a + w; ++i)
+            for (int j = b - w; j <= b + w; ++j)
+                if (Strona* page = getPlaneFromList(i, j))
+                {
+                    if (selectedLayer != 0)
+                        page->refreshMaterial();
+                    else
+                        page->refresh();
+                }
+    }
+    catch (const Exception& e)
+    {
+        LogManager::getSingleton().logMessage(e.getFullDescription());
+    }
+}
+
+void Stronicowanie::refreshInRadius(int x, int z, bool geometry)
+{
+    const int a = TerrainMath::pageOfCoordinate(x, pageSize);
+    const int b = TerrainMath::pageOfCoordinate(z, pageSize);
+    try
+    {
+        for (int i = a - 2; i < a + 2; ++i)
+            for (int j = b - 2; j < b + 2; ++j)
+                if (Strona* page = getPlaneFromList(i, j))
+                {
+                    if (geometry)
+                        page->refresh();
+                    else
+                        page->refreshMaterial();
+                }
+    }
+    catch (const Exception& e)
+    {
+        LogManager::getSingleton().logMessage(e.getFullDescription());
+    }
+}
+
+void Stronicowanie::setAllBoundinBoxes(bool show)
+{
+    showBoundingBoxes = show;
+    for (Strona* page : pages)
+        page->setBoundingBox(show);
+}
+
+int Stronicowanie::setSelectedLayer(int layer)
+{
+    selectedLayer = static_cast<uint16_t>(layer);
+    return selectedLayer;
+}
+
+bool Stronicowanie::findPlaneOnList(int i, int j) const
+{
+    return getPlaneFromList(i, j) != nullptr;
+}
+
+Strona* Stronicowanie::getPlaneFromList(int i, int j) const
+{
+    for (Strona* page : pages)
+        if (page->getI() == i && page->getJ() == j)
+            return page;
+    return nullptr;
+}
+
+Plane Stronicowanie::getFirstPlane() const
+{
+    return pages.front()->getPlane();
+}
+
+float Stronicowanie::getDistanceToPlayerPos(int i, int j) const
+{
+    return TerrainMath::pageDistance(centreX, centreZ, i, j);
+}
+
+int* Stronicowanie::getPlaneXY(int x, int z) const
+{
+    return new int[2]{TerrainMath::pageOfCoordinate(x, pageSize), TerrainMath::pageOfCoordinate(z, pageSize)};
+}
+
+std::string Stronicowanie::getNamePref(int i, int j) const
+{
+    return TerrainMath::pageName(TerrainMath::firstSample(i, samplesPerPage, terrain->getWidth()),
+                                 TerrainMath::firstSample(j, samplesPerPage, terrain->getHeight()));
+}
+
+Vector2 Stronicowanie::getPixeltoVertexCoords(float x, float z) const
+{
+    return Vector2(TerrainMath::worldToSample(x, pageSize, samplesPerPage, terrain->getWidth()),
+                   TerrainMath::worldToSample(z, pageSize, samplesPerPage, terrain->getHeight()));
+}
+
+void Stronicowanie::drawCircle(long column, long row, long radius, int strength)
+{
+    if (radius < 0)
+        return;
+    const bool painting = selectedLayer != 0;
+    if (painting ? layers == nullptr : terrain == nullptr)
+        return;
+
+    Image* image = painting ? &layers->getImage() : nullptr;
+    const long width = painting ? long(image->getWidth()) : terrain->getWidth();
+    const long height = painting ? long(image->getHeight()) : terrain->getHeight();
+    const float gain = TerrainMath::paintGain(strength);
+
+    for (long y = row - radius; y <= row + radius; ++y)
+    {
+        for (long x = column - radius; x <= column + radius; ++x)
+        {
+            const long dx = x - column;
+            const long dy = y - row;
+            if (!TerrainMath::inDisc(dx, dy, radius) || !TerrainMath::insideGrid(x, y, width, height))
+                continue;
+            const float f = TerrainMath::brushFalloff(dx * dx + dy * dy, radius);
+            if (painting)
+            {
+                ColourValue colour = image->getColourAt(x, y, 0);
+                if (selectedLayer == 1)
+                    colour.r = TerrainMath::paintChannel(colour.r, f, gain);
+                else if (selectedLayer == 2)
+                    colour.g = TerrainMath::paintChannel(colour.g, f, gain);
+                else if (selectedLayer == 3)
+                    colour.b = TerrainMath::paintChannel(colour.b, f, gain);
+                image->setColourAt(colour, x, y, 0);
+            }
+            else
+            {
+                const int16_t h = TerrainMath::sampleHeight(terrain->getPixel(x, y));
+                terrain->setPixel(x, y, TerrainMath::sculptHeight(h, TerrainMath::sculptWeight(f), strength));
+            }
+        }
+    }
+}
+
+void Stronicowanie::creat3dPointer()
+{
+    SceneManager* sm = DataConnectSing::getSingleton()->data->sceneManager;
+    Entity* sphere = sm->createEntity("sphare", "sphere.mesh", RGN_AUTODETECT);
+    sphere->setCastShadows(false);
+    sphere->setQueryFlags(pointerQueryFlag);
+    sphere->setMaterialName("Template/Red50", RGN_AUTODETECT);
+
+    pointerNode = rootNode->createChildSceneNode("SphereNode", Vector3::ZERO, Quaternion::IDENTITY);
+    pointerNode->attachObject(sphere);
+    pointerNode->setScale(15, 15, 15);
+    pointerNode->setPosition(0, 0, 0);
+}
+}

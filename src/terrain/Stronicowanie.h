@@ -1,0 +1,100 @@
+#pragma once
+
+#include <OgreColourValue.h>
+#include <OgrePlane.h>
+#include <OgreVector.h>
+
+#include <cstdint>
+#include <list>
+#include <string>
+
+class Terrain;
+class LayersTextures;
+
+namespace Ogre
+{
+class SceneNode;
+class Strona;
+
+// The terrain pager. Keeps a disc of pages loaded around the viewer, owns the
+// heightmap and the layer image, maps world positions to samples, and carries
+// the brush and the 3D pointer.
+class Stronicowanie
+{
+public:
+    // root is the parent of every page node and of the pointer node.
+    explicit Stronicowanie(SceneNode* root);
+    // Releases the list storage only; pages and stores live until the process
+    // ends.
+    ~Stronicowanie();
+
+    Stronicowanie(const Stronicowanie&) = delete;
+    Stronicowanie& operator=(const Stronicowanie&) = delete;
+
+    void loadTerrain(const std::string& name, int width, int height);
+    void loadLayers(const std::string& name);
+    ::Terrain* getTerrainPtr() { return terrain; }
+    ::LayersTextures* getLayersTexturesPtr() { return layers; }
+
+    // Creates missing pages near the position and deletes far ones, but only
+    // when the position's centre page changed. Always 1.
+    int dodajStrone(Vector3 position);
+    // After a brush stroke at world (x, z): heights or materials (by the
+    // selected layer) of the pages around it.
+    void refreshInRadius(int x, int z);
+    // Heights (geometry) or materials of the 4 x 4 pages around world (x, z).
+    void refreshInRadius(int x, int z, bool geometry);
+
+    void setAllBoundinBoxes(bool show);
+    void setAmbient(const ColourValue& colour) { ambient = colour; }
+    ColourValue getAmbient() const { return ambient; }
+    int setSelectedLayer(int layer);
+    int getSelectedLayer() const { return selectedLayer; }
+
+    bool findPlaneOnList(int i, int j) const;
+    // The loaded page (i, j), or null.
+    Strona* getPlaneFromList(int i, int j) const;
+    // Plane of the first loaded page; the list must not be empty.
+    Plane getFirstPlane() const;
+    // Distance in pages between (i, j) and the remembered centre page.
+    float getDistanceToPlayerPos(int i, int j) const;
+    // New int[2] {page of x, page of z}; the caller deletes it with delete[].
+    int* getPlaneXY(int x, int z) const;
+    // Page name of page (i, j), as the page itself builds it.
+    std::string getNamePref(int i, int j) const;
+    // Heightmap (column, row) of world (x, z).
+    Vector2 getPixeltoVertexCoords(float x, float z) const;
+
+    void removeOldPlanes();
+    void removeAllPlanes();
+    void refreshAllPlanes();
+
+    // One brush stamp at sample (column, row): sculpts heights (layer 0) or
+    // paints the layer's channel of the layer image, with linear fall-off.
+    void drawCircle(long column, long row, long radius, int strength);
+    // Creates the pointer sphere "sphare" on node "SphereNode".
+    void creat3dPointer();
+    SceneNode* get3dPointer() const { return pointerNode; }
+
+    const std::list<Strona*>& getPages() const { return pages; }
+    int getPageSize() const { return pageSize; }
+    int getSamplesPerPage() const { return samplesPerPage; }
+
+private:
+    Strona* createPage(int i, int j);
+
+    SceneNode* rootNode = nullptr;
+    std::list<Strona*> pages;
+    float centreX = 1.0f;
+    float centreZ = 1.0f;
+    uint16_t pageRadius = 5;
+    bool showBoundingBoxes = false;
+    int32_t pageSize = 1000;
+    int32_t samplesPerPage = 50;
+    ::Terrain* terrain = nullptr;
+    ::LayersTextures* layers = nullptr;
+    uint16_t selectedLayer = 0;
+    SceneNode* pointerNode = nullptr;
+    ColourValue ambient = ColourValue::White;
+};
+}

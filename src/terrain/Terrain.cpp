@@ -1,0 +1,124 @@
+#include "terrain/Terrain.h"
+
+#include "terrain/TerrainMath.h"
+
+#include <OgreArchive.h>
+#include <OgreException.h>
+#include <OgreLogManager.h>
+#include <OgreResourceGroupManager.h>
+
+#include <cstdio>
+
+namespace
+{
+const char* const heightmapGroup = "General";
+
+size_t cellCount(long width, long height)
+{
+    if (width <= 0 || height <= 0)
+        return 0;
+    return static_cast<size_t>(width) * static_cast<size_t>(height);
+}
+}
+
+Terrain::Terrain() = default;
+
+Terrain::Terrain(const std::string& name, long width, long height)
+{
+    loadTerrainData(name, width, height);
+}
+
+uint16_t* Terrain::loadTerrainData(const std::string& name, long width, long height)
+{
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
+    Ogre::DataStreamPtr opened = groups.openResource(name, heightmapGroup, nullptr, false);
+    if (!opened)
+        opened = groups.openResource(name, Ogre::RGN_AUTODETECT);
+
+    const size_t count = cellCount(width, height);
+    std::vector<unsigned char> bytes(count * 2);
+    const size_t got = bytes.empty() ? 0 : opened->read(bytes.data(), bytes.size());
+    opened->close();
+
+    std::vector<uint16_t> grid(count);
+    TerrainMath::decodeSamples(bytes.data(), got, grid.data(), count);
+    if (got < bytes.size())
+    {
+        Ogre::LogManager::getSingleton().logMessage(
+            "Terrain: heightmap '" + name + "' has " + std::to_string(got) + " bytes, expected " +
+            std::to_string(bytes.size()) + " for " + std::to_string(width) + " x " +
+            std::to_string(height) + " samples; the missing samples are 0");
+    }
+
+    terrainData.swap(grid);
+    this->width = static_cast<int32_t>(count ? width : 0);
+    this->height = static_cast<int32_t>(count ? height : 0);
+    this->name = name;
+    stream = opened;
+    return getTerrainDataPtr();
+}
+
+void Terrain::saveTerrainData()
+{
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
+    std::vector<unsigned char> bytes(terrainData.size() * 2);
+    TerrainMath::encodeSamples(terrainData.data(), terrainData.size(), bytes.data());
+
+    // Write beside the target first and swap it in afterwards, so a failed
+    // write never leaves a truncated heightmap behind.
+    const std::string temporary = name + ".saving";
+    Ogre::DataStreamPtr out = groups.createResource(temporary, heightmapGroup, true);
+    const size_t written = bytes.empty() ? 0 : out->write(bytes.data(), bytes.size());
+    out->close();
+    stream = out;
+    if (written != bytes.size())
+    {
+        groups.deleteResource(temporary, heightmapGroup);
+        OGRE_EXCEPT(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE,
+                    "wrote " + std::to_string(written) + " of " + std::to_string(bytes.size()) +
+                        " bytes of '" + name + "'",
+                    "Terrain::saveTerrainData");
+    }
+
+    Ogre::FileInfoListPtr found = groups.findResourceFileInfo(heightmapGroup, temporary);
+    for (const Ogre::FileInfo& info : *found)
+    {
+        if (info.archive == nullptr || info.archive->getType() != "FileSystem" || info.archive->isReadOnly())
+            continue;
+        const std::string folder = info.archive->getName() + "/";
+        const std::string from = folder + info.filename;
+        const std::string to = folder + (info.path.empty() ? "" : info.path) + name;
+        if (std::rename(from.c_str(), to.c_str()) != 0)
+        {
+            groups.deleteResource(temporary, heightmapGroup);
+            OGRE_EXCEPT(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE, "cannot replace '" + to + "'",
+                        "Terrain::saveTerrainData");
+        }
+        return;
+    }
+    OGRE_EXCEPT(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE,
+                "no file-system location holds '" + temporary + "'", "Terrain::saveTerrainData");
+}
+
+uint16_t* Terrain::setMapSize(long width, long height)
+{
+    const size_t count = cellCount(width, height);
+    terrainData.assign(count, 0);
+    this->width = static_cast<int32_t>(count ? width : 0);
+    this->height = static_cast<int32_t>(count ? height : 0);
+    return getTerrainDataPtr();
+}
+
+uint16_t Terrain::getPixel(long column, long row) const
+{
+    if (!TerrainMath::insideGrid(column, row, width, height))
+        return 0;
+    return terrainData[TerrainMath::sampleIndex(column, row, width)];
+}
+
+void Terrain::setPixel(long column, long row, int16_t value)
+{
+    if (!TerrainMath::insideGrid(column, row, width, height))
+        return;
+    terrainData[TerrainMath::sampleIndex(column, row, width)] = static_cast<uint16_t>(value);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <OgreDataStream.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The heightmap: width x height signed 16-bit heights in one row-major grid,
+// loaded from and saved to a raw little-endian resource file ("mapa.bin").
+// Addressed in samples only (column, row); pages map world units onto it.
+class Terrain
+{
+public:
+    Terrain();
+    // Loads the resource name as a width x height grid.
+    Terrain(const std::string& name, long width, long height);
+
+    Terrain(const Terrain&) = delete;
+    Terrain& operator=(const Terrain&) = delete;
+
+    // Reads the resource name (group "General", else any group) into a new
+    // grid. A short file leaves the missing samples at 0 and logs a warning.
+    uint16_t* loadTerrainData(const std::string& name, long width, long height);
+    // Writes the grid back to the loaded name in the first writable location
+    // of group "General". The old file is replaced only once the new one is
+    // complete.
+    void saveTerrainData();
+    // A new all-zero grid of the given size.
+    uint16_t* setMapSize(long width, long height);
+
+    // Raw 16 bits of a sample; 0 outside the grid.
+    uint16_t getPixel(long column, long row) const;
+    // Stores a height; cells outside the grid are ignored.
+    void setPixel(long column, long row, int16_t value);
+
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
+    uint16_t* getTerrainDataPtr() { return terrainData.empty() ? nullptr : terrainData.data(); }
+    Terrain* getTerrainPtr() { return this; }
+    const std::string& getName() const { return name; }
+
+private:
+    std::vector<uint16_t> terrainData;
+    int32_t height = 0;
+    int32_t width = 0;
+    std::string name;
+    Ogre::DataStreamPtr stream;
+};
