@@ -10,9 +10,12 @@
 #include <MyGUI_OgrePlatform.h>
 #include <Ogre.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -44,7 +47,7 @@ int main(int argc, char** argv)
     const std::string layout = argv[1];
     const std::string shot = argv[2];
     unsigned width = 1024, height = 768;
-    int frames = 5;
+    int frames = 8;
     std::vector<Action> actions;
     for (int i = 3; i < argc; ++i)
     {
@@ -107,19 +110,28 @@ int main(int argc, char** argv)
         gui->initialise("MyGUI_Core.xml");
         MyGUI::LayoutManager::getInstance().loadLayout(layout);
 
+        frames = std::max(frames, int(actions.size()) + 6);
         for (int i = 0; i < frames; ++i)
         {
             root->renderOneFrame();
-            if (i == 1)
-                for (const Action& a : actions)
-                {
-                    auto& input = MyGUI::InputManager::getInstance();
-                    input.injectMouseMove(a.x, a.y, 0);
-                    if (a.kind == "--press" || a.kind == "--click")
-                        input.injectMousePress(a.x, a.y, MyGUI::MouseButton::Left);
-                    if (a.kind == "--click")
-                        input.injectMouseRelease(a.x, a.y, MyGUI::MouseButton::Left);
-                }
+            // Fades and smooth shows run on frame time: give them some.
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            // One action per frame once the layers have been laid out.
+            const int step = i - 3;
+            if (step >= 0 && step < int(actions.size()))
+            {
+                const Action& a = actions[size_t(step)];
+                auto& input = MyGUI::InputManager::getInstance();
+                input.injectMouseMove(a.x, a.y, 0);
+                if (a.kind == "--press" || a.kind == "--click")
+                    input.injectMousePress(a.x, a.y, MyGUI::MouseButton::Left);
+                if (a.kind == "--click")
+                    input.injectMouseRelease(a.x, a.y, MyGUI::MouseButton::Left);
+                MyGUI::Widget* focus = input.getMouseFocusWidget();
+                std::cout << a.kind << " " << a.x << " " << a.y << ": "
+                          << (focus ? focus->getName() + " (" + focus->getTypeName() + ")" : std::string("nothing"))
+                          << "\n";
+            }
         }
         window->writeContentsToFile(shot);
 

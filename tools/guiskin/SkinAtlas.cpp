@@ -385,7 +385,8 @@ void SkinAtlas::defineSkins()
         for (auto& st : s.states)
             if (st.second == "row.")
                 st.second = "clear";
-        s.text = text(left, 0, 6, 0, "Left VCenter");
+        // Menus size their rows to the text plus these margins.
+        s.text = text(left, 2, 6, 3, "Left VCenter");
         return s;
     };
     mSkins.push_back(rowSkin("ListLine", 6));
@@ -418,7 +419,7 @@ void SkinAtlas::defineSkins()
         for (auto& st : s.states)
             if (st.second == "menuitem.")
                 st.second = "clear";
-        s.text = text(10, 0, 10, 0, "Center");
+        s.text = text(10, 2, 10, 3, "Center");
         mSkins.push_back(s);
     }
     mSkins.push_back(nine("PopupBack", 64, 32, 5, {{"normal", "popup"}}));
