@@ -1,0 +1,8 @@
+#include "characters/ListenerNode.h"
+
+namespace Ogre
+{
+
+ListenerNode::~ListenerNode() = default;
+
+} // namespace Ogre

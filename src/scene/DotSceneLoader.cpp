@@ -1,0 +1,944 @@
+#include "scene/DotSceneLoader.h"
+
+#include "characters/ListenerNode.h"
+#include "scene/MySceneNode.h"
+#include "scene/SceneFormat.h"
+
+#include <Ogre.h>
+#include <tinyxml.h>
+
+#include <cmath>
+#include <iostream>
+#include <string>
+
+namespace Ogre
+{
+
+namespace
+{
+
+
+TiXmlElement* firstChild(TiXmlElement* element, const char* name)
+{
+    return element->FirstChildElement(name);
+}
+
+bool finiteQuaternion(const Quaternion& q)
+{
+    return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
+}
+
+// Light and camera keep a position and direction of their own relative to
+// their node. The engine marks these setters deprecated in favour of moving
+// the node, which would change the scene graph the file describes.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+void setLightPosition(Light* light, const Vector3& position) { light->setPosition(position); }
+void setLightDirection(Light* light, const Vector3& direction) { light->setDirection(direction); }
+void setCameraPosition(Camera* camera, const Vector3& position) { camera->setPosition(position); }
+void setCameraOrientation(Camera* camera, const Quaternion& q) { camera->setOrientation(q); }
+#pragma GCC diagnostic pop
+
+} // namespace
+
+DotSceneLoader::DotSceneLoader() = default;
+
+DotSceneLoader::~DotSceneLoader() = default;
+
+void DotSceneLoader::setClock(std::function<unsigned long()> clock)
+{
+    mClock = std::move(clock);
+}
+
+String DotSceneLoader::millisecondsText() const
+{
+    const unsigned long ms =
+        mClock ? mClock() : Root::getSingleton().getTimer()->getMilliseconds();
+    return std::to_string(ms);
+}
+
+void DotSceneLoader::log(const String& message) const
+{
+    if (LogManager* logs = LogManager::getSingletonPtr())
+        logs->logMessage(message);
+}
+
+// ---------------------------------------------------------------- entry calls
+
+bool DotSceneLoader::openDocument(const String& fileName, TiXmlDocument& document)
+{
+    String text;
+    try
+    {
+        String baseName;
+        String path;
+        StringUtil::splitFilename(fileName, baseName, path);
+
+        ResourceGroupManager& groups = ResourceGroupManager::getSingleton();
+        const String group = groups.resourceExists(m_sGroupName, baseName)
+                                 ? m_sGroupName
+                                 : groups.findGroupContainingResource(baseName);
+        DataStreamPtr stream = groups.openResource(baseName, group);
+        text = stream->getAsString();
+        stream->close();
+    }
+    catch (const Exception& e)
+    {
+        log("[DotSceneLoader] Error creating TiXmlDocument");
+        log(e.getDescription());
+        return false;
+    }
+
+    if (SceneFormat::xmlNestingDepth(text) > MAX_NESTING)
+    {
+        log("[DotSceneLoader] Error: " + fileName + " nests elements deeper than " +
+            std::to_string(MAX_NESTING) + " levels");
+        return false;
+    }
+
+    document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    if (document.Error())
+    {
+        log("[DotSceneLoader] The TiXmlDocument reported an error");
+        log(String(document.ErrorDesc()) + " (row " + std::to_string(document.ErrorRow()) +
+            ", column " + std::to_string(document.ErrorCol()) + ")");
+        return false;
+    }
+    return true;
+}
+
+void DotSceneLoader::parseDotScene(const String& sceneName, const String& groupName,
+                                   SceneManager* sceneManager, SceneNode* attachNode,
+                                   const String& namePrefix)
+{
+    m_sGroupName = groupName;
+    mSceneMgr = sceneManager;
+    m_sPrependNode = namePrefix;
+    if (mSceneMgr == nullptr)
+    {
+        log("[DotSceneLoader] Error: no scene manager for " + sceneName);
+        return;
+    }
+
+    TiXmlDocument document;
+    if (!openDocument(sceneName, document))
+        return;
+
+    TiXmlElement* root = document.RootElement();
+    if (root == nullptr || root->ValueStr() != "scene")
+    {
+        log("[DotSceneLoader] Error: Invalid .scene File. Missing <scene>");
+        return;
+    }
+
+    mAttachNode = attachNode ? attachNode : mSceneMgr->getRootSceneNode();
+    beginNameCache();
+    processScene(root);
+    endNameCache();
+}
+
+void DotSceneLoader::parseDotNode(const String& fileName, const String& groupName,
+                                  SceneManager* sceneManager, Real x, Real y, Real z,
+                                  SceneNode* attachNode, const String& namePrefix)
+{
+    m_sGroupName = groupName;
+    mSceneMgr = sceneManager;
+    m_sPrependNode = namePrefix;
+    if (mSceneMgr == nullptr)
+    {
+        log("[DotSceneLoader] Error: no scene manager for " + fileName);
+        return;
+    }
+
+    TiXmlDocument document;
+    if (!openDocument(fileName, document))
+        return;
+
+    TiXmlElement* nodeElement = document.FirstChildElement("node");
+    if (nodeElement == nullptr)
+    {
+        log("[DotSceneLoader] Error: Invalid object file. Missing <node>");
+        return;
+    }
+
+    // The file's position is relative to the insertion point; the object
+    // lands on whole units.
+    try
+    {
+        const Real point[3] = {x, y, z};
+        const char* const axes[3] = {"x", "y", "z"};
+        TiXmlElement* position = nodeElement->FirstChildElement("position");
+        const bool added = (position == nullptr);
+        TiXmlElement created("position");
+        if (added)
+            position = &created;
+        for (int i = 0; i < 3; ++i)
+        {
+            const Real offset = added ? Real(0) : requiredReal(position, axes[i]);
+            const Real sum = offset + point[i];
+            int32 whole = 0;
+            if (!SceneFormat::truncateToInt(sum, whole))
+                OGRE_EXCEPT(Exception::ERR_INVALIDPARAMS,
+                            String("Position ") + axes[i] + " is out of range",
+                            "DotSceneLoader::parseDotNode");
+            position->SetAttribute(axes[i], whole);
+        }
+        if (added)
+            nodeElement->InsertEndChild(created);
+    }
+    catch (const Exception& e)
+    {
+        log("[DotSceneLoader] Error geting node position");
+        log(e.getDescription());
+        return;
+    }
+
+    mAttachNode = attachNode ? attachNode : mSceneMgr->getRootSceneNode();
+    beginNameCache();
+    processNode(nodeElement, mSceneMgr->getRootSceneNode());
+    endNameCache();
+}
+
+// ---------------------------------------------------------------- names
+
+String DotSceneLoader::getProperty(const String& nodeName, const String& propertyName) const
+{
+    for (const nodeProperty& property : nodeProperties)
+    {
+        if (property.nodeName == nodeName && property.propertyName == propertyName)
+            return property.valueName;
+    }
+    return "";
+}
+
+std::vector<String> DotSceneLoader::getAllNodes(Node* node) const
+{
+    std::vector<String> names;
+    getAllNodes(node, names);
+    return names;
+}
+
+void DotSceneLoader::getAllNodes(Node* node, std::vector<String>& names) const
+{
+    if (node == nullptr)
+        return;
+    for (Node* child : node->getChildren())
+    {
+        names.push_back(child->getName());
+        getAllNodes(child, names);
+    }
+}
+
+std::vector<String> DotSceneLoader::getAllLights() const
+{
+    std::vector<String> names;
+    if (mSceneMgr == nullptr)
+        return names;
+    for (const auto& entry : mSceneMgr->getMovableObjects(LightFactory::FACTORY_TYPE_NAME))
+        names.push_back(entry.first);
+    return names;
+}
+
+bool DotSceneLoader::nameExists(const std::vector<String>& names, const String& name)
+{
+    for (const String& candidate : names)
+    {
+        if (candidate == name)
+            return true;
+    }
+    return false;
+}
+
+void DotSceneLoader::beginNameCache()
+{
+    mNodeNames.clear();
+    std::vector<String> names = getAllNodes(mSceneMgr->getRootSceneNode());
+    mNodeNames.insert(names.begin(), names.end());
+    mNameCacheActive = true;
+}
+
+void DotSceneLoader::endNameCache()
+{
+    mNameCacheActive = false;
+    mNodeNames.clear();
+}
+
+bool DotSceneLoader::nodeNameTaken(const String& name) const
+{
+    if (mNameCacheActive)
+        return mNodeNames.count(name) != 0;
+    return nameExists(getAllNodes(mSceneMgr->getRootSceneNode()), name);
+}
+
+// ---------------------------------------------------------------- scene level
+
+void DotSceneLoader::processScene(TiXmlElement* element)
+{
+    String message = "[DotSceneLoader] Parsing dotScene file with version " +
+                     getAttrib(element, "formatVersion", "unknown");
+    if (element->Attribute("ID"))
+        message += ", id " + String(element->Attribute("ID"));
+    if (element->Attribute("sceneManager"))
+        message += ", scene manager " + String(element->Attribute("sceneManager"));
+    if (element->Attribute("minOgreVersion"))
+        message += ", min. Ogre version " + String(element->Attribute("minOgreVersion"));
+    if (element->Attribute("author"))
+        message += ", author " + String(element->Attribute("author"));
+    log(message);
+
+    if (TiXmlElement* child = firstChild(element, "nodes"))
+        processNodes(child);
+    if (TiXmlElement* child = firstChild(element, "externals"))
+        processExternals(child);
+    if (TiXmlElement* child = firstChild(element, "environment"))
+        processEnvironment(child);
+    if (TiXmlElement* child = firstChild(element, "terrain"))
+        processTerrain(child);
+    if (TiXmlElement* child = firstChild(element, "userDataReference"))
+        processUserDataReference(child, static_cast<SceneNode*>(nullptr));
+    if (TiXmlElement* child = firstChild(element, "octree"))
+        processOctree(child);
+    if (TiXmlElement* child = firstChild(element, "light"))
+        processLight(child, nullptr);
+    if (TiXmlElement* child = firstChild(element, "camera"))
+        processCamera(child, nullptr);
+}
+
+void DotSceneLoader::processNodes(TiXmlElement* element)
+{
+    for (TiXmlElement* child = element->FirstChildElement("node"); child;
+         child = child->NextSiblingElement("node"))
+        processNode(child, mAttachNode);
+
+    if (TiXmlElement* child = firstChild(element, "position"))
+    {
+        mAttachNode->setPosition(parseVector3(child));
+        mAttachNode->setInitialState();
+    }
+    if (TiXmlElement* child = firstChild(element, "rotation"))
+    {
+        mAttachNode->setOrientation(parseQuaternion(child));
+        mAttachNode->setInitialState();
+    }
+    if (TiXmlElement* child = firstChild(element, "scale"))
+    {
+        mAttachNode->setScale(parseVector3(child));
+        mAttachNode->setInitialState();
+    }
+}
+
+void DotSceneLoader::processExternals(TiXmlElement*) {}
+void DotSceneLoader::processTerrain(TiXmlElement*) {}
+void DotSceneLoader::processOctree(TiXmlElement*) {}
+void DotSceneLoader::processUserDataReference(TiXmlElement*, SceneNode*) {}
+void DotSceneLoader::processBillboardSet(TiXmlElement*, SceneNode*) {}
+void DotSceneLoader::processPlane(TiXmlElement*, SceneNode*) {}
+
+// ---------------------------------------------------------------- nodes
+
+MySceneNode* DotSceneLoader::processNode(TiXmlElement* element, SceneNode* parent)
+{
+    String name = m_sPrependNode + getAttrib(element, "name");
+    // An empty name makes an unnamed node, which clashes with nothing.
+    if (!name.empty() && nodeNameTaken(name))
+        name += millisecondsText();
+
+    MySceneNode* node =
+        name.empty() ? new MySceneNode(mSceneMgr) : new MySceneNode(mSceneMgr, name);
+    node->setTyp(MySceneNode::TYPE_OBJECT);
+    if (parent == nullptr)
+        parent = mSceneMgr->getRootSceneNode();
+    parent->addChild(node);
+    if (mNameCacheActive)
+        mNodeNames.insert(name);
+    node->setListener(new ListenerNode());
+
+    getAttrib(element, "id");
+    getAttribBool(element, "isTarget");
+    node->setJoint(getAttribBool(element, "joint"));
+
+    if (TiXmlElement* child = firstChild(element, "position"))
+    {
+        node->setPosition(parseVector3(child));
+        node->setInitialState();
+    }
+    if (TiXmlElement* child = firstChild(element, "rotation"))
+    {
+        node->setOrientation(parseQuaternion(child));
+        node->setInitialState();
+    }
+    if (TiXmlElement* child = firstChild(element, "scale"))
+    {
+        node->setScale(parseVector3(child));
+        node->setInitialState();
+    }
+
+    if (TiXmlElement* child = firstChild(element, "lookTarget"))
+        processLookTarget(child, node);
+    if (TiXmlElement* child = firstChild(element, "trackTarget"))
+        processTrackTarget(child, node);
+
+    for (TiXmlElement* child = element->FirstChildElement("node"); child;
+         child = child->NextSiblingElement("node"))
+        processNode(child, node);
+    for (TiXmlElement* child = element->FirstChildElement("entity"); child;
+         child = child->NextSiblingElement("entity"))
+        processEntity(child, node);
+    for (TiXmlElement* child = element->FirstChildElement("light"); child;
+         child = child->NextSiblingElement("light"))
+    {
+        if (processLight(child, node) != nullptr)
+            node->setTyp(MySceneNode::TYPE_LIGHT);
+    }
+    for (TiXmlElement* child = element->FirstChildElement("camera"); child;
+         child = child->NextSiblingElement("camera"))
+        processCamera(child, node);
+    for (TiXmlElement* child = element->FirstChildElement("particleSystem"); child;
+         child = child->NextSiblingElement("particleSystem"))
+        processParticleSystem(child, node);
+    for (TiXmlElement* child = element->FirstChildElement("billboardSet"); child;
+         child = child->NextSiblingElement("billboardSet"))
+        processBillboardSet(child, node);
+    for (TiXmlElement* child = element->FirstChildElement("plane"); child;
+         child = child->NextSiblingElement("plane"))
+        processPlane(child, node);
+    return node;
+}
+
+void DotSceneLoader::processLookTarget(TiXmlElement* element, SceneNode* parent)
+{
+    const String nodeName = getAttrib(element, "nodeName");
+    const String relativeTo = getAttrib(element, "relativeTo", "parent");
+    Node::TransformSpace space = Node::TS_PARENT;
+    if (relativeTo == "local")
+        space = Node::TS_LOCAL;
+    else if (relativeTo == "world")
+        space = Node::TS_WORLD;
+
+    try
+    {
+        Vector3 target;
+        if (!nodeName.empty())
+            target = mSceneMgr->getSceneNode(nodeName)->_getDerivedPosition();
+        else if (TiXmlElement* position = firstChild(element, "position"))
+            target = parseVector3(position);
+        else
+        {
+            log("[DotSceneLoader] Look target of node " + parent->getName() +
+                " has neither nodeName nor position; the node keeps its orientation");
+            return;
+        }
+
+        Vector3 localDirection = Vector3::NEGATIVE_UNIT_Z;
+        if (TiXmlElement* direction = firstChild(element, "localDirection"))
+            localDirection = parseVector3(direction);
+
+        parent->lookAt(target, space, localDirection);
+    }
+    catch (const Exception&)
+    {
+        log("[DotSceneLoader] Error processing a look target!");
+    }
+}
+
+void DotSceneLoader::processTrackTarget(TiXmlElement* element, SceneNode* parent)
+{
+    const String nodeName = getAttrib(element, "nodeName");
+    try
+    {
+        SceneNode* target = mSceneMgr->getSceneNode(nodeName);
+
+        Vector3 localDirection = Vector3::NEGATIVE_UNIT_Z;
+        if (TiXmlElement* direction = firstChild(element, "localDirection"))
+            localDirection = parseVector3(direction);
+        Vector3 offset = Vector3::ZERO;
+        if (TiXmlElement* child = firstChild(element, "offset"))
+            offset = parseVector3(child);
+
+        parent->setAutoTracking(true, target, localDirection, offset);
+    }
+    catch (const Exception&)
+    {
+        log("[DotSceneLoader] Error processing a track target!");
+    }
+}
+
+// ---------------------------------------------------------------- entities
+
+Entity* DotSceneLoader::processEntity(TiXmlElement* element, SceneNode* parent)
+{
+    String name = getAttrib(element, "name");
+    while (mSceneMgr->hasEntity(name))
+        name += millisecondsText();
+
+    getAttrib(element, "id");
+    const String meshFile = getAttrib(element, "meshFile");
+    const String materialName = getAttrib(element, "materialName");
+    getAttribBool(element, "static", false);
+    const bool npc = getAttribBool(element, "npc", false);
+    const uint32 queryBit = getAttribUint(element, "queryflag", 0);
+    const bool castShadows = getAttribBool(element, "castShadows", true);
+
+    Entity* entity = nullptr;
+    try
+    {
+        std::cout << name << std::endl;
+
+        MeshPtr mesh = MeshManager::getSingleton().load(
+            meshFile, m_sGroupName, HardwareBuffer::HBU_STATIC_WRITE_ONLY,
+            HardwareBuffer::HBU_STATIC_WRITE_ONLY, true, true);
+        entity = mSceneMgr->createEntity(name, meshFile);
+
+        entity->setCastShadows(castShadows);
+        if (castShadows)
+            mesh->buildEdgeList();
+        if (!materialName.empty())
+            entity->setMaterialName(materialName);
+        entity->setQueryFlags(SceneFormat::queryFlagsFromBit(queryBit));
+        if (npc)
+            makeNonPlayerCharacter(entity);
+        parent->attachObject(entity);
+    }
+    catch (const std::exception&)
+    {
+        log("[DotSceneLoader] Error loading an entity!");
+        // Never leave half an entity behind: an unattached entity would keep
+        // its name taken and, as a character, walk from nowhere.
+        if (entity != nullptr)
+        {
+            releaseNonPlayerCharacter(entity);
+            if (entity->isAttached())
+                entity->detachFromParent();
+            mSceneMgr->destroyEntity(entity);
+        }
+        return nullptr;
+    }
+
+    if (TiXmlElement* child = firstChild(element, "userDataReference"))
+        processUserDataReference(child, entity);
+    if (TiXmlElement* child = firstChild(element, "subentities"))
+        processSubentity(child, entity);
+    return entity;
+}
+
+void DotSceneLoader::processSubentity(TiXmlElement* element, Entity* entity)
+{
+    size_t index = 0;
+    for (TiXmlElement* child = element->FirstChildElement("subentity");
+         child && index < entity->getNumSubEntities();
+         child = child->NextSiblingElement("subentity"), ++index)
+    {
+        const String materialName = getAttrib(child, "materialName");
+        try
+        {
+            entity->getSubEntity(index)->setMaterialName(materialName);
+        }
+        catch (const Exception&)
+        {
+            log("[DotSceneLoader] Error setting material " + materialName + " of entity " +
+                entity->getName());
+        }
+    }
+}
+
+void DotSceneLoader::processUserDataReference(TiXmlElement* element, Entity* entity)
+{
+    if (element->Attribute("id") == nullptr)
+        log("[DotSceneLoader] Missing attribute id in <userDataReference> of entity " +
+            entity->getName() + ", read as empty");
+    entity->getUserObjectBindings().setUserAny(Any(getAttrib(element, "id")));
+}
+
+void DotSceneLoader::makeNonPlayerCharacter(Entity* entity)
+{
+    // WIRING POINT for non-player characters: create an Npc (entity set,
+    // gear 2) and a ListenerEntity (root timer, times 0, enabled, driving the
+    // Npc) and install it as the entity's movable-object listener. Connected
+    // once the character classes are in the build.
+    log("[DotSceneLoader] Entity " + entity->getName() +
+        " is marked npc, but this build has no non-player characters");
+}
+
+void DotSceneLoader::releaseNonPlayerCharacter(Entity* entity)
+{
+    entity->setListener(nullptr);
+}
+
+// ---------------------------------------------------------------- lights
+
+Light* DotSceneLoader::processLight(TiXmlElement* element, SceneNode* parent)
+{
+    String name = getAttrib(element, "name");
+    if (mSceneMgr->hasLight(name))
+        name += millisecondsText(); // once: the extended name is not tested again
+
+    Light* light = nullptr;
+    try
+    {
+        light = mSceneMgr->createLight(name);
+        if (parent != nullptr)
+            parent->attachObject(light);
+
+        const String type = getAttrib(element, "type");
+        if (type == "point" || type == "radPoint")
+            light->setType(Light::LT_POINT);
+        else if (type == "directional")
+            light->setType(Light::LT_DIRECTIONAL);
+        else if (type == "spot")
+            light->setType(Light::LT_SPOTLIGHT);
+
+        light->setVisible(getAttribBool(element, "visible", true));
+        light->setCastShadows(getAttribBool(element, "castShadows", true));
+
+        if (TiXmlElement* child = firstChild(element, "position"))
+            setLightPosition(light, parseVector3(child));
+        if (TiXmlElement* child = firstChild(element, "normal"))
+            setLightDirection(light, parseVector3(child));
+        if (TiXmlElement* child = firstChild(element, "colourDiffuse"))
+            light->setDiffuseColour(parseColour(child));
+        if (TiXmlElement* child = firstChild(element, "colourSpecular"))
+            light->setSpecularColour(parseColour(child));
+        if (TiXmlElement* child = firstChild(element, "lightRange"))
+            processLightRange(child, light);
+        if (TiXmlElement* child = firstChild(element, "lightAttenuation"))
+            processLightAttenuation(child, light);
+    }
+    catch (const Exception& e)
+    {
+        // A name that is still taken after its suffix, for example.
+        log("[DotSceneLoader] Error creating a light!");
+        log(e.getDescription());
+        if (light != nullptr)
+            mSceneMgr->destroyLight(light);
+        return nullptr;
+    }
+    return light;
+}
+
+void DotSceneLoader::processLightRange(TiXmlElement* element, Light* light)
+{
+    const Real inner = getAttribReal(element, "inner", 0);
+    const Real outer = getAttribReal(element, "outer", 0);
+    const Real falloff = getAttribReal(element, "falloff", 1);
+    light->setSpotlightRange(Degree(inner), Degree(outer), falloff);
+}
+
+void DotSceneLoader::processLightAttenuation(TiXmlElement* element, Light* light)
+{
+    const Real range = getAttribReal(element, "range", 0);
+    const Real constant = getAttribReal(element, "constant", 0);
+    const Real linear = getAttribReal(element, "linear", 0);
+    const Real quadratic = getAttribReal(element, "quadratic", 0);
+    light->setAttenuation(range, constant, linear, quadratic);
+}
+
+// ---------------------------------------------------------------- cameras, particles
+
+Camera* DotSceneLoader::processCamera(TiXmlElement* element, SceneNode* parent)
+{
+    const String name = getAttrib(element, "name");
+    getAttrib(element, "id");
+    const Real fov = getAttribReal(element, "fov", 45);
+    const Real aspectRatio = getAttribReal(element, "aspectRatio", 1.3333f);
+    const String projectionType = getAttrib(element, "projectionType", "perspective");
+
+    Camera* camera = nullptr;
+    try
+    {
+        camera = mSceneMgr->createCamera(name);
+        if (parent != nullptr)
+            parent->attachObject(camera);
+        camera->setFOVy(Degree(fov));
+        camera->setAspectRatio(aspectRatio);
+        if (projectionType == "perspective")
+            camera->setProjectionType(PT_PERSPECTIVE);
+        else if (projectionType == "orthographic")
+            camera->setProjectionType(PT_ORTHOGRAPHIC);
+
+        if (TiXmlElement* child = firstChild(element, "clipping"))
+            processClipping(child, camera);
+        if (TiXmlElement* child = firstChild(element, "position"))
+            setCameraPosition(camera, parseVector3(child));
+        if (TiXmlElement* child = firstChild(element, "rotation"))
+            setCameraOrientation(camera, parseQuaternion(child));
+    }
+    catch (const Exception& e)
+    {
+        // A camera name that exists already, for example: a user file must
+        // not end the program.
+        log("[DotSceneLoader] Error creating a camera!");
+        log(e.getDescription());
+        if (camera != nullptr)
+            mSceneMgr->destroyCamera(camera);
+        return nullptr;
+    }
+    return camera;
+}
+
+void DotSceneLoader::processClipping(TiXmlElement* element, Camera* camera)
+{
+    const Real nearDistance = getAttribReal(element, "near", 0);
+    const Real farDistance = getAttribReal(element, "far", 0);
+    if (camera == nullptr)
+        return;
+
+    // The engine refuses a near distance that is not positive.
+    if (nearDistance > 0)
+        camera->setNearClipDistance(nearDistance);
+    else
+        log("[DotSceneLoader] Camera " + camera->getName() +
+            ": near clip distance must be above 0; the default is kept");
+    if (farDistance >= 0)
+        camera->setFarClipDistance(farDistance); // 0 means infinite
+}
+
+void DotSceneLoader::processParticleSystem(TiXmlElement* element, SceneNode* parent)
+{
+    const String name = getAttrib(element, "name");
+    getAttrib(element, "id");
+    const String file = getAttrib(element, "file");
+
+    ParticleSystem* system = nullptr;
+    try
+    {
+        system = mSceneMgr->createParticleSystem(name, file);
+        parent->attachObject(system);
+    }
+    catch (const Exception&)
+    {
+        log("[DotSceneLoader] Error creating a particle system!");
+        if (system != nullptr)
+            mSceneMgr->destroyParticleSystem(system);
+    }
+}
+
+// ---------------------------------------------------------------- environment
+
+void DotSceneLoader::processEnvironment(TiXmlElement* element)
+{
+    if (TiXmlElement* child = firstChild(element, "fog"))
+        processFog(child);
+    if (TiXmlElement* child = firstChild(element, "skyBox"))
+        processSkyBox(child);
+    if (TiXmlElement* child = firstChild(element, "skyDome"))
+        processSkyDome(child);
+    if (TiXmlElement* child = firstChild(element, "skyPlane"))
+        processSkyPlane(child);
+    if (TiXmlElement* child = firstChild(element, "clipping"))
+        processClipping(child);
+    if (TiXmlElement* child = firstChild(element, "colourAmbient"))
+        mSceneMgr->setAmbientLight(parseColour(child));
+}
+
+void DotSceneLoader::processFog(TiXmlElement* element)
+{
+    const Real expDensity = getAttribReal(element, "expDensity", 0.001f);
+    const Real linearStart = getAttribReal(element, "linearStart", 0);
+    const Real linearEnd = getAttribReal(element, "linearEnd", 1);
+    const String modeText = getAttrib(element, "mode");
+
+    FogMode mode = FOG_NONE;
+    if (modeText == "exp")
+        mode = FOG_EXP;
+    else if (modeText == "exp2")
+        mode = FOG_EXP2;
+    else if (modeText == "linear")
+        mode = FOG_LINEAR;
+
+    ColourValue colour = ColourValue::White;
+    if (TiXmlElement* child = firstChild(element, "colourDiffuse"))
+        colour = parseColour(child);
+
+    mSceneMgr->setFog(mode, colour, expDensity, linearStart, linearEnd);
+}
+
+void DotSceneLoader::processSkyBox(TiXmlElement* element)
+{
+    const String material = getAttrib(element, "material");
+    const Real distance = getAttribReal(element, "distance", 5000);
+    const bool drawFirst = getAttribBool(element, "drawFirst", true);
+    Quaternion rotation = Quaternion::IDENTITY;
+    if (TiXmlElement* child = firstChild(element, "rotation"))
+        rotation = parseQuaternion(child);
+
+    try
+    {
+        mSceneMgr->setSkyBox(true, material, distance, drawFirst, rotation, m_sGroupName);
+    }
+    catch (const Exception& e)
+    {
+        log("[DotSceneLoader] Error creating the sky box!");
+        log(e.getDescription());
+    }
+}
+
+void DotSceneLoader::processSkyDome(TiXmlElement* element)
+{
+    if (element->Attribute("material") == nullptr)
+        log("[DotSceneLoader] Missing attribute material in <skyDome>, read as empty");
+    const String material = getAttrib(element, "material");
+    const Real curvature = getAttribReal(element, "curvature", 10);
+    const Real tiling = getAttribReal(element, "tiling", 8);
+    const Real distance = getAttribReal(element, "distance", 4000);
+    const bool drawFirst = getAttribBool(element, "drawFirst", true);
+    Quaternion rotation = Quaternion::IDENTITY;
+    if (TiXmlElement* child = firstChild(element, "rotation"))
+        rotation = parseQuaternion(child);
+
+    try
+    {
+        mSceneMgr->setSkyDome(true, material, curvature, tiling, distance, drawFirst, rotation,
+                              16, 16, -1, m_sGroupName);
+    }
+    catch (const Exception& e)
+    {
+        log("[DotSceneLoader] Error creating the sky dome!");
+        log(e.getDescription());
+    }
+}
+
+void DotSceneLoader::processSkyPlane(TiXmlElement* element)
+{
+    const String material = getAttrib(element, "material");
+    const Real planeX = getAttribReal(element, "planeX", 0);
+    const Real planeY = getAttribReal(element, "planeY", -1);
+    const Real planeZ = getAttribReal(element, "planeZ", 0);
+    const Real planeD = getAttribReal(element, "planeD", 5000);
+    const Real scale = getAttribReal(element, "scale", 1000);
+    const Real bow = getAttribReal(element, "bow", 0);
+    const Real tiling = getAttribReal(element, "tiling", 10);
+    const bool drawFirst = getAttribBool(element, "drawFirst", true);
+
+    Plane plane;
+    plane.normal = Vector3(planeX, planeY, planeZ);
+    plane.d = planeD;
+    try
+    {
+        mSceneMgr->setSkyPlane(true, plane, material, scale, tiling, drawFirst, bow, 1, 1,
+                               m_sGroupName);
+    }
+    catch (const Exception& e)
+    {
+        log("[DotSceneLoader] Error creating the sky plane!");
+        log(e.getDescription());
+    }
+}
+
+// ---------------------------------------------------------------- attribute readers
+
+String DotSceneLoader::getAttrib(TiXmlElement* element, const String& attrib,
+                                 const String& defaultValue)
+{
+    const char* value = element->Attribute(attrib.c_str());
+    return value ? String(value) : defaultValue;
+}
+
+Real DotSceneLoader::getAttribReal(TiXmlElement* element, const String& attrib,
+                                   Real defaultValue)
+{
+    const char* text = element->Attribute(attrib.c_str());
+    if (text == nullptr)
+        return defaultValue;
+    Real value = 0;
+    if (!StringConverter::parse(text, value))
+        return 0;
+    // The converter takes "nan", "inf" and 1e300 (as infinity); such values
+    // would poison transforms, so they count as text that does not parse.
+    if (!std::isfinite(value))
+    {
+        log("[DotSceneLoader] Value " + String(text) + " of " + attrib + " in <" +
+            element->ValueStr() + "> is not a finite number, read as 0");
+        return 0;
+    }
+    return value;
+}
+
+uint32 DotSceneLoader::getAttribUint(TiXmlElement* element, const String& attrib,
+                                     uint32 defaultValue)
+{
+    const char* text = element->Attribute(attrib.c_str());
+    if (text == nullptr)
+        return defaultValue;
+    uint32 value = 0;
+    return StringConverter::parse(text, value) ? value : 0;
+}
+
+bool DotSceneLoader::getAttribBool(TiXmlElement* element, const String& attrib,
+                                   bool defaultValue)
+{
+    const char* text = element->Attribute(attrib.c_str());
+    if (text == nullptr)
+        return defaultValue;
+    return SceneFormat::parseBool(text);
+}
+
+Real DotSceneLoader::requiredReal(TiXmlElement* element, const char* attrib)
+{
+    if (element->Attribute(attrib) == nullptr)
+    {
+        log(String("[DotSceneLoader] Missing attribute ") + attrib + " in <" +
+            element->ValueStr() + ">, read as 0");
+        return 0;
+    }
+    return getAttribReal(element, attrib, 0);
+}
+
+Vector3 DotSceneLoader::parseVector3(TiXmlElement* element)
+{
+    const Real x = requiredReal(element, "x");
+    const Real y = requiredReal(element, "y");
+    const Real z = requiredReal(element, "z");
+    return Vector3(x, y, z);
+}
+
+Quaternion DotSceneLoader::parseQuaternion(TiXmlElement* element)
+{
+    Quaternion orientation = Quaternion::IDENTITY;
+    if (element->Attribute("qx"))
+    {
+        const Real x = requiredReal(element, "qx");
+        const Real y = requiredReal(element, "qy");
+        const Real z = requiredReal(element, "qz");
+        const Real w = requiredReal(element, "qw");
+        orientation = Quaternion(w, x, y, z);
+    }
+    else if (element->Attribute("axisX"))
+    {
+        const Real x = requiredReal(element, "axisX");
+        const Real y = requiredReal(element, "axisY");
+        const Real z = requiredReal(element, "axisZ");
+        const Real angle = requiredReal(element, "angle");
+        orientation.FromAngleAxis(Degree(angle), Vector3(x, y, z));
+    }
+    else if (element->Attribute("angleX"))
+    {
+        requiredReal(element, "angleX");
+        requiredReal(element, "angleY");
+        requiredReal(element, "angleZ");
+        log("[DotSceneLoader] Rotation by angleX, angleY, angleZ is not supported, "
+            "identity used");
+        return Quaternion::IDENTITY;
+    }
+
+    // A zero quaternion (for example all four values missing) cannot be
+    // normalised and would turn the node's transform into NaN.
+    const Real norm = orientation.Norm();
+    if (!finiteQuaternion(orientation) || !(norm > 1e-12f) || !std::isfinite(norm))
+    {
+        log("[DotSceneLoader] Rotation in <" + element->ValueStr() +
+            "> is not a valid orientation, identity used");
+        return Quaternion::IDENTITY;
+    }
+    return orientation;
+}
+
+ColourValue DotSceneLoader::parseColour(TiXmlElement* element)
+{
+    const Real r = requiredReal(element, "r");
+    const Real g = requiredReal(element, "g");
+    const Real b = requiredReal(element, "b");
+    const Real a = getAttribReal(element, "a", 1);
+    return ColourValue(r, g, b, a);
+}
+
+} // namespace Ogre

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "scene/nodeProperty.h"
+
+#include <OgrePrerequisites.h>
+#include <OgreColourValue.h>
+#include <OgreQuaternion.h>
+#include <OgreString.h>
+#include <OgreVector.h>
+
+#include <functional>
+#include <unordered_set>
+#include <vector>
+
+class TiXmlDocument;
+class TiXmlElement;
+
+namespace Ogre
+{
+
+class MySceneNode;
+
+// Reads scene files ("scene.xml") and object files (".oxml") into the scene:
+// placed-object nodes, entities, non-player characters, lights, cameras,
+// particle systems, fog, sky and ambient light. Bad input is logged with a
+// "[DotSceneLoader] " line and skipped; loading goes on with the next element.
+class DotSceneLoader
+{
+public:
+    DotSceneLoader();
+    virtual ~DotSceneLoader();
+
+    // Reads a whole scene; its top-level nodes go below `attachNode`, or the
+    // scene root when that is null. Node names get `namePrefix` in front.
+    void parseDotScene(const String& sceneName, const String& groupName,
+                       SceneManager* sceneManager, SceneNode* attachNode = nullptr,
+                       const String& namePrefix = "");
+
+    // Places an object file at the point (x, y, z): the file's position is
+    // taken relative to it and kept in whole units. The object's node always
+    // goes below the scene root.
+    void parseDotNode(const String& fileName, const String& groupName,
+                      SceneManager* sceneManager, Real x, Real y, Real z,
+                      SceneNode* attachNode = nullptr, const String& namePrefix = "");
+
+    // Value of the first node property with both names equal, else "".
+    String getProperty(const String& nodeName, const String& propertyName) const;
+
+    // Names of all nodes below `node`, depth first.
+    std::vector<String> getAllNodes(Node* node) const;
+    void getAllNodes(Node* node, std::vector<String>& names) const;
+    // Names of all lights the scene manager holds.
+    std::vector<String> getAllLights() const;
+    static bool nameExists(const std::vector<String>& names, const String& name);
+
+    // Milliseconds appended to clashing names; the engine root's timer unless
+    // replaced (tests make it fixed).
+    void setClock(std::function<unsigned long()> clock);
+
+    // Element handlers.
+    void processScene(TiXmlElement* element);
+    void processNodes(TiXmlElement* element);
+    void processExternals(TiXmlElement* element);
+    void processEnvironment(TiXmlElement* element);
+    void processTerrain(TiXmlElement* element);
+    void processUserDataReference(TiXmlElement* element, SceneNode* parent);
+    void processUserDataReference(TiXmlElement* element, Entity* entity);
+    void processOctree(TiXmlElement* element);
+    Light* processLight(TiXmlElement* element, SceneNode* parent = nullptr);
+    Camera* processCamera(TiXmlElement* element, SceneNode* parent = nullptr);
+    MySceneNode* processNode(TiXmlElement* element, SceneNode* parent);
+    void processLookTarget(TiXmlElement* element, SceneNode* parent);
+    void processTrackTarget(TiXmlElement* element, SceneNode* parent);
+    Entity* processEntity(TiXmlElement* element, SceneNode* parent);
+    // Takes a `subentities` element: its `subentity` children in order.
+    void processSubentity(TiXmlElement* element, Entity* entity);
+    void processParticleSystem(TiXmlElement* element, SceneNode* parent);
+    void processBillboardSet(TiXmlElement* element, SceneNode* parent);
+    void processPlane(TiXmlElement* element, SceneNode* parent);
+    void processFog(TiXmlElement* element);
+    void processSkyBox(TiXmlElement* element);
+    void processSkyDome(TiXmlElement* element);
+    void processSkyPlane(TiXmlElement* element);
+    // In `environment` the clip distances have no effect; with a camera they
+    // become its clip distances.
+    void processClipping(TiXmlElement* element, Camera* camera = nullptr);
+    void processLightRange(TiXmlElement* element, Light* light);
+    void processLightAttenuation(TiXmlElement* element, Light* light);
+
+    // Attribute readers: the default when the attribute is absent.
+    String getAttrib(TiXmlElement* element, const String& attrib, const String& defaultValue = "");
+    Real getAttribReal(TiXmlElement* element, const String& attrib, Real defaultValue = 0);
+    uint32 getAttribUint(TiXmlElement* element, const String& attrib, uint32 defaultValue = 0);
+    bool getAttribBool(TiXmlElement* element, const String& attrib, bool defaultValue = false);
+
+    // Element readers. A missing required attribute reads as 0 and is logged.
+    Vector3 parseVector3(TiXmlElement* element);
+    Quaternion parseQuaternion(TiXmlElement* element);
+    ColourValue parseColour(TiXmlElement* element);
+
+    // Deepest element nesting accepted in a file; deeper documents are
+    // refused before parsing, since the parser and the loader both recurse.
+    static constexpr int MAX_NESTING = 256;
+
+    std::vector<nodeProperty> nodeProperties;
+
+protected:
+    SceneManager* mSceneMgr = nullptr;
+    SceneNode* mAttachNode = nullptr;
+    String m_sGroupName;
+    String m_sPrependNode;
+
+private:
+    bool openDocument(const String& fileName, TiXmlDocument& document);
+    void log(const String& message) const;
+    Real requiredReal(TiXmlElement* element, const char* attrib);
+    String millisecondsText() const;
+
+    bool nodeNameTaken(const String& name) const;
+    void beginNameCache();
+    void endNameCache();
+
+    // The wiring of a non-player character to its entity; undone by
+    // releaseNonPlayerCharacter when the entity cannot be finished.
+    void makeNonPlayerCharacter(Entity* entity);
+    void releaseNonPlayerCharacter(Entity* entity);
+
+    std::function<unsigned long()> mClock;
+    // Names of all nodes below the scene root while an entry call runs, so
+    // that each new node's clash test does not walk the whole graph.
+    std::unordered_set<String> mNodeNames;
+    bool mNameCacheActive = false;
+};
+
+} // namespace Ogre

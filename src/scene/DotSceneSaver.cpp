@@ -1,0 +1,199 @@
+#include "scene/DotSceneSaver.h"
+
+#include "scene/MySceneNode.h"
+#include "scene/SceneFormat.h"
+
+#include <Ogre.h>
+#include <tinyxml.h>
+
+namespace Ogre
+{
+
+namespace
+{
+
+void setReal(TiXmlElement& element, const char* name, Real value)
+{
+    element.SetAttribute(name, SceneFormat::formatReal(value));
+}
+
+TiXmlElement vectorElement(const char* name, const Vector3& v)
+{
+    TiXmlElement element(name);
+    setReal(element, "x", v.x);
+    setReal(element, "y", v.y);
+    setReal(element, "z", v.z);
+    return element;
+}
+
+TiXmlElement colourElement(const char* name, const ColourValue& c)
+{
+    TiXmlElement element(name);
+    setReal(element, "r", c.r);
+    setReal(element, "g", c.g);
+    setReal(element, "b", c.b);
+    return element;
+}
+
+const char* lightTypeName(Light::LightTypes type)
+{
+    switch (type)
+    {
+    case Light::LT_DIRECTIONAL:
+        return "directional";
+    case Light::LT_SPOTLIGHT:
+        return "spot";
+    default:
+        return "point";
+    }
+}
+
+} // namespace
+
+DotSceneSaver::DotSceneSaver(SceneManager* sceneManager) : mSceneMgr(sceneManager)
+{
+}
+
+DotSceneSaver::~DotSceneSaver() = default;
+
+void DotSceneSaver::log(const String& message) const
+{
+    if (LogManager* logs = LogManager::getSingletonPtr())
+        logs->logMessage(message);
+}
+
+void DotSceneSaver::saveSceneToXML()
+{
+    saveSceneToXML("Media/scene.xml");
+}
+
+bool DotSceneSaver::saveSceneToXML(const String& path)
+{
+    TiXmlDocument document;
+    TiXmlElement scene("scene");
+    getEnvironment(&scene);
+
+    TiXmlElement nodes("nodes");
+    getNodes(mSceneMgr->getRootSceneNode(), 0, &nodes);
+    scene.InsertEndChild(nodes);
+    document.InsertEndChild(scene);
+
+    return document.SaveFile(path);
+}
+
+void DotSceneSaver::getEnvironment(TiXmlElement* parent)
+{
+    const ColourValue ambient = mSceneMgr->getAmbientLight();
+    TiXmlElement colour("colourAmbient");
+    setReal(colour, "r", ambient.r);
+    setReal(colour, "g", ambient.g);
+    setReal(colour, "b", ambient.b);
+    setReal(colour, "a", ambient.a);
+
+    TiXmlElement environment("environment");
+    environment.InsertEndChild(colour);
+    parent->InsertEndChild(environment);
+}
+
+void DotSceneSaver::getNodes(SceneNode* node, int depth, TiXmlElement* parent)
+{
+    for (Node* child : node->getChildren())
+    {
+        if (child->getName() == "Kafle")
+            continue;
+        // Only placed-object nodes belong in the file; anything else the
+        // program hangs below the root (a camera's node, say) would come back
+        // as an empty placed object on every load.
+        auto* placed = dynamic_cast<MySceneNode*>(child);
+        if (placed == nullptr)
+            continue;
+
+        TiXmlElement element("node");
+        element.SetAttribute("name", placed->getName());
+        if (placed->isJoint())
+            element.SetAttribute("joint", 1);
+        element.InsertEndChild(vectorElement("position", placed->getPosition()));
+        element.InsertEndChild(vectorElement("scale", placed->getScale()));
+
+        const Quaternion& q = placed->getOrientation();
+        TiXmlElement rotation("rotation");
+        setReal(rotation, "qx", q.x);
+        setReal(rotation, "qy", q.y);
+        setReal(rotation, "qz", q.z);
+        setReal(rotation, "qw", q.w);
+        element.InsertEndChild(rotation);
+
+        getMovableObjects(placed, depth + 1, &element);
+        getNodes(placed, depth + 1, &element);
+        parent->InsertEndChild(element);
+    }
+}
+
+void DotSceneSaver::getMovableObjects(SceneNode* node, int, TiXmlElement* parent)
+{
+    for (MovableObject* object : node->getAttachedObjects())
+    {
+        const String& type = object->getMovableType();
+        if (type == EntityFactory::FACTORY_TYPE_NAME)
+            addEntity(static_cast<Entity*>(object), parent);
+        else if (type == LightFactory::FACTORY_TYPE_NAME)
+            addLight(static_cast<Light*>(object), parent);
+    }
+}
+
+void DotSceneSaver::addEntity(Entity* entity, TiXmlElement* parent)
+{
+    TiXmlElement element("entity");
+    element.SetAttribute("name", entity->getName());
+    element.SetAttribute("meshFile", entity->getMesh()->getName());
+
+    bool exact = true;
+    const uint32 bit = SceneFormat::queryBitFromFlags(entity->getQueryFlags(), exact);
+    if (!exact)
+        log("[DotSceneSaver] Query flags " + std::to_string(entity->getQueryFlags()) +
+            " of entity " + entity->getName() + " are not a single bit; saved as bit " +
+            std::to_string(bit) + " (flags " +
+            std::to_string(SceneFormat::queryFlagsFromBit(bit)) + ")");
+    element.SetAttribute("queryflag", int(bit));
+
+    if (entity->getVisible())
+        element.SetAttribute("visible", 1);
+    // The loader gives a movable-object listener to exactly the characters.
+    if (entity->getListener() != nullptr)
+        element.SetAttribute("npc", 1);
+    element.SetAttribute("castShadows", entity->getCastShadows() ? 1 : 0);
+
+    if (entity->getNumSubEntities() > 0)
+    {
+        TiXmlElement subentities("subentities");
+        for (size_t i = 0; i < entity->getNumSubEntities(); ++i)
+        {
+            TiXmlElement subentity("subentity");
+            subentity.SetAttribute("index", int(i));
+            subentity.SetAttribute("materialName", entity->getSubEntity(i)->getMaterialName());
+            subentities.InsertEndChild(subentity);
+        }
+        element.InsertEndChild(subentities);
+    }
+    parent->InsertEndChild(element);
+}
+
+void DotSceneSaver::addLight(Light* light, TiXmlElement* parent)
+{
+    TiXmlElement element("light");
+    element.SetAttribute("name", light->getName());
+    element.SetAttribute("type", lightTypeName(light->getType()));
+    element.SetAttribute("castShadows", light->getCastShadows() ? 1 : 0);
+    element.InsertEndChild(colourElement("colourDiffuse", light->getDiffuseColour()));
+    element.InsertEndChild(colourElement("colourSpecular", light->getSpecularColour()));
+
+    TiXmlElement attenuation("lightAttenuation");
+    setReal(attenuation, "range", light->getAttenuationRange());
+    setReal(attenuation, "constant", light->getAttenuationConstant());
+    setReal(attenuation, "linear", light->getAttenuationLinear());
+    setReal(attenuation, "quadratic", light->getAttenuationQuadric());
+    element.InsertEndChild(attenuation);
+    parent->InsertEndChild(element);
+}
+
+} // namespace Ogre

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <OgrePrerequisites.h>
+#include <OgreString.h>
+
+class TiXmlElement;
+
+namespace Ogre
+{
+
+// Writes the placed objects of the scene back as a scene file: the ambient
+// colour, every placed node with its transform and joint flag, and the
+// entities and lights attached to those nodes. The terrain subtree "Kafle"
+// and nodes that are not placed-object nodes are left out.
+class DotSceneSaver
+{
+public:
+    explicit DotSceneSaver(SceneManager* sceneManager);
+    virtual ~DotSceneSaver();
+
+    // Writes "Media/scene.xml", relative to the working directory.
+    void saveSceneToXML();
+    // Writes to the given path; false when the file could not be written
+    // (the old file, if any, stays).
+    bool saveSceneToXML(const String& path);
+
+    void getEnvironment(TiXmlElement* parent);
+    void getNodes(SceneNode* node, int depth, TiXmlElement* parent);
+    void getMovableObjects(SceneNode* node, int depth, TiXmlElement* parent);
+
+private:
+    void addEntity(Entity* entity, TiXmlElement* parent);
+    void addLight(Light* light, TiXmlElement* parent);
+    void log(const String& message) const;
+
+    SceneManager* mSceneMgr;
+};
+
+} // namespace Ogre

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <OgreSceneNode.h>
+
+namespace Ogre
+{
+
+// Scene node of a placed object. The joint flag marks the node that stands
+// for one object (the unit that is selected, moved, inspected and deleted);
+// the type tells object nodes (1) from light nodes (2), 0 until classified.
+// The program owns these nodes: they are made with `new` by the scene loader,
+// hung into the graph with addChild and end through destroyAllNodes.
+class MySceneNode : public SceneNode
+{
+public:
+    static constexpr int TYPE_UNCLASSIFIED = 0;
+    static constexpr int TYPE_OBJECT = 1;
+    static constexpr int TYPE_LIGHT = 2;
+
+    explicit MySceneNode(SceneManager* creator);
+    // An empty name gives an unnamed node.
+    MySceneNode(SceneManager* creator, const String& name);
+    ~MySceneNode() override;
+
+    bool isJoint() const { return mJoint; }
+    void setJoint(bool joint) { mJoint = joint; }
+    int getTyp() const { return mTyp; }
+    void setTyp(int typ) { mTyp = typ; }
+
+    // Destroys the movable objects attached directly to this node through
+    // the scene manager; objects on descendant nodes are left alone.
+    void destroyAllAttachedMovableObjects();
+
+    // Destroys every descendant node, children before parents, then this
+    // node itself. Objects still attached are detached, not destroyed.
+    // `this` is deleted: do not touch the node afterwards.
+    void destroyAllNodes();
+
+private:
+    bool mJoint = false;
+    int mTyp = TYPE_UNCLASSIFIED;
+};
+
+} // namespace Ogre

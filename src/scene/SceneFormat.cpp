@@ -1,0 +1,115 @@
+#include "scene/SceneFormat.h"
+
+#include <cmath>
+#include <limits>
+#include <locale>
+#include <sstream>
+
+namespace SceneFormat
+{
+
+bool parseBool(const std::string& text)
+{
+    return text == "true" || text == "1";
+}
+
+uint32_t queryFlagsFromBit(uint32_t bit)
+{
+    return uint32_t(1) << (bit % 32u);
+}
+
+uint32_t queryBitFromFlags(uint32_t flags, bool& exact)
+{
+    if (flags == 0)
+    {
+        exact = false;
+        return 0;
+    }
+    uint32_t bit = 0;
+    while ((flags & (uint32_t(1) << bit)) == 0)
+        ++bit;
+    exact = (flags == (uint32_t(1) << bit));
+    return bit;
+}
+
+std::string formatReal(double value)
+{
+    // A stream's default format is the general notation with 6 significant
+    // digits; the classic locale keeps the point whatever the process set.
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << (value == 0.0 ? 0.0 : value); // no "-0"
+    return out.str();
+}
+
+bool truncateToInt(double value, int32_t& out)
+{
+    // NaN fails both comparisons.
+    const double truncated = std::trunc(value);
+    if (!(truncated >= double(std::numeric_limits<int32_t>::min()) &&
+          truncated <= double(std::numeric_limits<int32_t>::max())))
+        return false;
+    out = int32_t(truncated);
+    return true;
+}
+
+int xmlNestingDepth(const std::string& text)
+{
+    int depth = 0;
+    int deepest = 0;
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n)
+    {
+        if (text[i] != '<')
+        {
+            ++i;
+            continue;
+        }
+        if (text.compare(i, 4, "<!--") == 0)
+        {
+            const size_t end = text.find("-->", i + 4);
+            i = (end == std::string::npos) ? n : end + 3;
+            continue;
+        }
+        if (i + 1 < n && (text[i + 1] == '!' || text[i + 1] == '?'))
+        {
+            const size_t end = text.find('>', i + 2);
+            i = (end == std::string::npos) ? n : end + 1;
+            continue;
+        }
+        const bool closing = (i + 1 < n && text[i + 1] == '/');
+        // Find the tag's end, skipping quoted attribute values.
+        size_t j = i + 1;
+        char quote = 0;
+        while (j < n && (quote != 0 || text[j] != '>'))
+        {
+            if (quote != 0)
+            {
+                if (text[j] == quote)
+                    quote = 0;
+            }
+            else if (text[j] == '"' || text[j] == '\'')
+                quote = text[j];
+            ++j;
+        }
+        const bool selfClosing = (j < n && j > i + 1 && text[j - 1] == '/');
+        if (closing)
+        {
+            if (depth > 0)
+                --depth;
+        }
+        else if (!selfClosing)
+        {
+            ++depth;
+            if (depth > deepest)
+                deepest = depth;
+        }
+        else if (depth + 1 > deepest)
+            deepest = depth + 1;
+        i = (j < n) ? j + 1 : n;
+    }
+    return deepest;
+}
+
+} // namespace SceneFormat

@@ -1,0 +1,156 @@
+#include "scene/SceneFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+using namespace SceneFormat;
+
+TEST(SceneFormat, BoolIsExactAndCaseSensitive)
+{
+    const struct
+    {
+        const char* text;
+        bool expected;
+    } cases[] = {
+        {"1", true},       {"true", true},
+        {"TRUE", false},   // capitals mean false
+        {"True", false},   {"yes", false}, {"0", false}, {"false", false},
+        {"", false},       {" 1", false},  // no trimming
+        {"true ", false},  {"10", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parseBool(c.text), c.expected) << '"' << c.text << '"';
+}
+
+TEST(SceneFormat, QueryFlagsFromBitNumber)
+{
+    const struct
+    {
+        uint32_t bit;
+        uint32_t flags;
+    } cases[] = {
+        {0, 1u}, {1, 2u}, {3, 8u},
+        {31, 0x80000000u}, // highest bit, no overflow
+        {32, 1u},          // mod 32
+        {33, 2u},          {4294967295u, 0x80000000u},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(queryFlagsFromBit(c.bit), c.flags) << c.bit;
+}
+
+TEST(SceneFormat, EverySingleBitMaskSavesAsItsBitAndReadsBackTheSame)
+{
+    for (uint32_t bit = 0; bit < 32; ++bit)
+    {
+        const uint32_t mask = uint32_t(1) << bit;
+        bool exact = false;
+        const uint32_t saved = queryBitFromFlags(mask, exact);
+        EXPECT_TRUE(exact) << mask;
+        EXPECT_EQ(saved, bit);
+        EXPECT_EQ(queryFlagsFromBit(saved), mask);
+    }
+}
+
+TEST(SceneFormat, MasksWithoutExactlyOneBitAreReported)
+{
+    const struct
+    {
+        uint32_t mask;
+        uint32_t bit; // what is written
+    } cases[] = {
+        {0u, 0},          // reads back as 1
+        {6u, 1},          // lowest bit kept: 2
+        {0xFFFFFFFFu, 0}, //
+        {0x80000001u, 0},
+    };
+    for (const auto& c : cases)
+    {
+        bool exact = true;
+        EXPECT_EQ(queryBitFromFlags(c.mask, exact), c.bit) << c.mask;
+        EXPECT_FALSE(exact) << c.mask;
+    }
+}
+
+TEST(SceneFormat, RealsUseGeneralNotationWithSixDigits)
+{
+    const struct
+    {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.5, "0.5"},
+        {100, "100"},
+        {1234567, "1.23457e+06"},
+        {1e-05, "1e-05"},
+        {0.0001, "0.0001"},   // exponent -4 is still plain
+        {123456, "123456"},   // exponent 5 is still plain
+        {999999.5, "1e+06"},  // rounding carries into the exponent
+        {double(0.3f), "0.3"}, // a float's extra digits vanish
+        {-2.5, "-2.5"},
+        {-0.0, "0"},           // never "-0"
+        {0, "0"},
+        {1.0 / 3.0, "0.333333"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatReal(c.value), c.text) << c.value;
+}
+
+TEST(SceneFormat, TruncationTowardZeroWithinInt32)
+{
+    const struct
+    {
+        double value;
+        bool ok;
+        int32_t result;
+    } cases[] = {
+        {111.2, true, 111},
+        {-54.1, true, -54},
+        {-1.9, true, -1},
+        {11.2, true, 11},
+        {-0.5, true, 0},
+        {2147483647.9, true, 2147483647},
+        {2147483648.0, false, 0},
+        {-2147483648.5, true, -2147483647 - 1},
+        {-2147483649.0, false, 0},
+        {std::numeric_limits<double>::quiet_NaN(), false, 0},
+        {std::numeric_limits<double>::infinity(), false, 0},
+    };
+    for (const auto& c : cases)
+    {
+        int32_t out = 12345;
+        EXPECT_EQ(truncateToInt(c.value, out), c.ok) << c.value;
+        if (c.ok)
+        {
+            EXPECT_EQ(out, c.result) << c.value;
+        }
+    }
+}
+
+TEST(SceneFormat, NestingDepthOfTags)
+{
+    const struct
+    {
+        std::string text;
+        int depth;
+    } cases[] = {
+        {"", 0},
+        {"<a/>", 1},
+        {"<a></a>", 1},
+        {"<a><b/><c><d x=\"1\"/></c></a>", 3},
+        {"<?xml version=\"1.0\"?><!-- <x><y><z> --><a/>", 1}, // comment and declaration skipped
+        {"<a v=\"/>\"><b/></a>", 2},                          // quoted '>' and '/' are no tag end
+        {"<a v='x>y'></a>", 1},
+        {"<!DOCTYPE a><a/>", 1},
+        {"<a><b>", 2}, // unclosed still counts
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(xmlNestingDepth(c.text), c.depth) << c.text;
+
+    std::string deep;
+    for (int i = 0; i < 5000; ++i)
+        deep += "<node>";
+    EXPECT_EQ(xmlNestingDepth(deep), 5000);
+}
