@@ -1,0 +1,105 @@
+#include "picking/MouseActions.h"
+
+#include "picking/MyRaycast.h"
+
+#include <OgreCamera.h>
+#include <OgreEntity.h>
+#include <OgreRenderWindow.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneQuery.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace Ogre
+{
+
+namespace
+{
+// Query flags of a terrain page; compared as a whole value, not as a bit.
+const uint32 TERRAIN_FLAGS = 4;
+}
+
+Vector2 cursorToViewport(int x, int y, int width, int height)
+{
+    const Real vx = width > 0 ? static_cast<Real>(x) / static_cast<Real>(width) : 0.0f;
+    const Real vy = height > 0 ? static_cast<Real>(y) / static_cast<Real>(height) : 0.0f;
+    return Vector2(vx, vy);
+}
+
+Ray pickingRay(const Camera& camera, int x, int y, int width, int height)
+{
+    const Vector2 v = cursorToViewport(x, y, width, height);
+    return camera.getCameraToViewportRay(v.x, v.y);
+}
+
+Ray MouseActions::getFromCameraRay(const OIS::MouseEvent& e)
+{
+    int width = e.state.width;
+    int height = e.state.height;
+    if (Root* root = Root::getSingletonPtr())
+    {
+        if (RenderWindow* window = root->getAutoCreatedWindow())
+        {
+            width = static_cast<int>(window->getWidth());
+            height = static_cast<int>(window->getHeight());
+        }
+    }
+    return pickingRay(*camera, e.state.X.abs, e.state.Y.abs, width, height);
+}
+
+bool MouseActions::getMouseHitPointGround(const OIS::MouseEvent& e, Vector3& point)
+{
+    MyRaycast raycast(2);
+    raycast.setRayMask(TERRAIN_FLAGS);
+    return raycast.raycastFromPoint(getFromCameraRay(e), point);
+}
+
+bool MouseActions::getMouseHitPoint(const OIS::MouseEvent& e, Vector3& point)
+{
+    MyRaycast raycast(2);
+    return raycast.raycastFromPoint(getFromCameraRay(e), point);
+}
+
+bool MouseActions::getMouseHitPoint(const OIS::MouseEvent& e)
+{
+    Vector3 unused = Vector3::ZERO;
+    return getMouseHitPoint(e, unused);
+}
+
+MovableObject* MouseActions::getObjectHitObject(const OIS::MouseEvent& e, Vector3& point)
+{
+    MyRaycast raycast(5);
+    Entity* hit = nullptr;
+    if (raycast.raycastFromPoint(getFromCameraRay(e), point, hit) &&
+        hit->getQueryFlags() != TERRAIN_FLAGS)
+        return hit;
+    throw std::runtime_error("Thers no object to return");
+}
+
+bool MouseActions::mouseOverGround(const OIS::MouseEvent& e, Vector3& point)
+{
+    MyRaycast raycast(2);
+    Entity* hit = nullptr;
+    if (!raycast.raycastFromPoint(getFromCameraRay(e), point, hit))
+        return false;
+    return hit->getQueryFlags() == TERRAIN_FLAGS;
+}
+
+MovableObject* MouseActions::getObjectHitBox(const OIS::MouseEvent& e, Vector3& /*point*/)
+{
+    SceneManager* scene = sceneManager;
+    auto release = [scene](RaySceneQuery* q) { scene->destroyQuery(q); };
+    std::unique_ptr<RaySceneQuery, decltype(release)> query(
+        scene->createRayQuery(getFromCameraRay(e), 0xFFFFFFFF), release);
+    query->setSortByDistance(true, 0);
+    for (const RaySceneQueryResultEntry& entry : query->execute())
+    {
+        if (entry.movable != nullptr && entry.movable->getQueryFlags() != TERRAIN_FLAGS)
+            return entry.movable;
+    }
+    return nullptr;
+}
+
+} // namespace Ogre
