@@ -1,0 +1,470 @@
+#include "SceneFixture.h"
+
+#include "scene/DotSceneLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using Ogre::MySceneNode;
+using Ogre::Vector3;
+
+namespace
+{
+
+class Loader : public SceneFixture
+{
+protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        loader.setClock([] { return 912ul; });
+    }
+
+    void loadScene(const std::string& text, const std::string& name = "scene.xml")
+    {
+        stage(name, text);
+        loader.parseDotScene(name, "General", sceneManager);
+    }
+
+    static std::string inNodes(const std::string& nodes)
+    {
+        return "<scene><nodes>" + nodes + "</nodes></scene>";
+    }
+
+    Ogre::DotSceneLoader loader;
+};
+
+bool near(const Vector3& a, const Vector3& b)
+{
+    return a.positionEquals(b, 1e-4f);
+}
+
+} // namespace
+
+// ------------------------------------------------------------ values
+
+TEST_F(Loader, RotationFormsInTheirOrder)
+{
+    loadScene(inNodes(R"(
+      <node name="both"><rotation qx="0" qy="1" qz="0" qw="0" axisX="1" axisY="0" axisZ="0" angle="90"/></node>
+      <node name="axis"><rotation axisX="0" axisY="1" axisZ="0" angle="90"/></node>
+      <node name="angles"><rotation angleX="10" angleY="20" angleZ="30"/></node>
+      <node name="zero"><rotation qx="0" qy="0" qz="0" qw="0"/></node>
+      <node name="none"><rotation/></node>)"));
+
+    // The quaternion form wins over axis and angle.
+    EXPECT_TRUE(findNode("both")->getOrientation().equals(Ogre::Quaternion(0, 0, 1, 0),
+                                                         Ogre::Degree(0.01f)));
+    Ogre::Quaternion quarterTurn;
+    quarterTurn.FromAngleAxis(Ogre::Degree(90), Vector3::UNIT_Y);
+    EXPECT_TRUE(findNode("axis")->getOrientation().equals(quarterTurn, Ogre::Degree(0.01f)));
+    // Three angles are not supported: identity, with a line.
+    EXPECT_EQ(findNode("angles")->getOrientation(), Ogre::Quaternion::IDENTITY);
+    EXPECT_TRUE(loggedLine("[DotSceneLoader] Rotation by angleX, angleY, angleZ is not "
+                           "supported, identity used"));
+    // A quaternion that cannot be normalised would make the node NaN.
+    EXPECT_EQ(findNode("zero")->getOrientation(), Ogre::Quaternion::IDENTITY);
+    EXPECT_TRUE(loggedLine(
+        "[DotSceneLoader] Rotation in <rotation> is not a valid orientation, identity used"));
+    EXPECT_EQ(findNode("none")->getOrientation(), Ogre::Quaternion::IDENTITY);
+}
+
+TEST_F(Loader, MissingAndAbsurdNumbersReadAsZeroWithALine)
+{
+    loadScene(inNodes(R"(
+      <node name="noY"><position x="1" z="3"/></node>
+      <node name="nan"><position x="nan" y="1e300" z="-inf"/></node>
+      <node name="junk"><position x="abc" y="2" z="7"/></node>)"));
+
+    EXPECT_TRUE(near(findNode("noY")->getPosition(), Vector3(1, 0, 3)));
+    EXPECT_TRUE(loggedLine("[DotSceneLoader] Missing attribute y in <position>, read as 0"));
+    EXPECT_TRUE(near(findNode("nan")->getPosition(), Vector3::ZERO));
+    EXPECT_TRUE(loggedLine(
+        "[DotSceneLoader] Value 1e300 of y in <position> is not a finite number, read as 0"));
+    // Text the converter cannot read at all is 0 without a line.
+    EXPECT_TRUE(near(findNode("junk")->getPosition(), Vector3(0, 2, 7)));
+}
+
+TEST_F(Loader, AmbientColourWithoutAlphaIsOpaque)
+{
+    loadScene(R"(<scene><environment><colourAmbient r="0.2" g="0.4" b="0.6"/></environment></scene>)");
+    EXPECT_EQ(sceneManager->getAmbientLight(), Ogre::ColourValue(0.2f, 0.4f, 0.6f, 1));
+}
+
+TEST_F(Loader, QueryFlagIsOneBitNumberModulo32)
+{
+    loadScene(inNodes(R"(<node name="n">
+      <entity name="q3" meshFile="box.mesh" queryflag="3"/>
+      <entity name="q33" meshFile="box.mesh" queryflag="33"/>
+      <entity name="q0" meshFile="box.mesh" queryflag="0"/>
+      <entity name="qabsent" meshFile="box.mesh"/></node>)"));
+    const struct
+    {
+        const char* entity;
+        Ogre::uint32 flags;
+    } cases[] = {{"q3", 8}, {"q33", 2}, {"q0", 1}, {"qabsent", 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(sceneManager->getEntity(c.entity)->getQueryFlags(), c.flags) << c.entity;
+}
+
+// ------------------------------------------------------------ building
+
+TEST_F(Loader, NodesTransformMovesTheAttachNode)
+{
+    loadScene(R"(<scene><nodes>
+      <node name="a"><position x="1" y="2" z="3"/></node>
+      <position x="100" y="0" z="-50"/><scale x="2" y="2" z="2"/>
+    </nodes></scene>)");
+    Ogre::SceneNode* root = sceneManager->getRootSceneNode();
+    EXPECT_TRUE(near(root->getPosition(), Vector3(100, 0, -50)));
+    EXPECT_TRUE(near(root->getInitialPosition(), Vector3(100, 0, -50)));
+    EXPECT_TRUE(near(root->getScale(), Vector3(2, 2, 2)));
+    updateScene();
+    EXPECT_TRUE(near(findNode("a")->_getDerivedPosition(), Vector3(102, 4, -44)));
+}
+
+TEST_F(Loader, NodeTransformIsAlsoItsInitialState)
+{
+    loadScene(inNodes(R"(<node name="a"><position x="1" y="2" z="3"/><scale x="4" y="5" z="6"/></node>)"));
+    MySceneNode* a = findNode("a");
+    EXPECT_TRUE(near(a->getInitialPosition(), Vector3(1, 2, 3)));
+    EXPECT_TRUE(near(a->getInitialScale(), Vector3(4, 5, 6)));
+    EXPECT_NE(a->getListener(), nullptr); // every loaded node has its listener
+}
+
+TEST_F(Loader, NameClashesGetTheTimerMilliseconds)
+{
+    sceneManager->getRootSceneNode()->createChildSceneNode("Kafle");
+    loadScene(inNodes(R"(
+      <node name="lamp"/><node name="lamp"/><node name="Kafle"/><node name=""/><node name=""/>
+      <node name="n">
+        <entity name="crate" meshFile="box.mesh"/><entity name="crate" meshFile="box.mesh"/>
+        <entity name="crate" meshFile="box.mesh"/>
+        <light name="sun"/><light name="sun"/><light name="sun"/>
+      </node>)"));
+
+    EXPECT_NE(findNode("lamp"), nullptr);
+    EXPECT_NE(findNode("lamp912"), nullptr);
+    EXPECT_NE(findNode("Kafle912"), nullptr); // clashes with the terrain node
+    // Empty names give unnamed nodes, never a bare suffix.
+    EXPECT_EQ(findNode("912"), nullptr);
+    // Entities: more digits until the name is free.
+    for (const char* name : {"crate", "crate912", "crate912912"})
+        EXPECT_TRUE(sceneManager->hasEntity(name)) << name;
+    // Lights: the suffix once; the third clashes again and is skipped with a
+    // line instead of raising out of the loader.
+    EXPECT_TRUE(sceneManager->hasLight("sun"));
+    EXPECT_TRUE(sceneManager->hasLight("sun912"));
+    EXPECT_EQ(sceneManager->getMovableObjects("Light").size(), 2u);
+    EXPECT_TRUE(loggedLine("[DotSceneLoader] Error creating a light!"));
+}
+
+TEST_F(Loader, NamePrefixAppliesToNodesOnly)
+{
+    stage("p.xml", inNodes(R"(<node name="n"><entity name="e" meshFile="box.mesh"/><light name="l"/></node>)"));
+    loader.parseDotScene("p.xml", "General", sceneManager, nullptr, "pre_");
+    EXPECT_NE(findNode("pre_n"), nullptr);
+    EXPECT_TRUE(sceneManager->hasEntity("e"));
+    EXPECT_TRUE(sceneManager->hasLight("l"));
+}
+
+TEST_F(Loader, EntityAttributesAndChildren)
+{
+    testing::internal::CaptureStdout();
+    loadScene(inNodes(R"(<node name="n">
+      <entity name="two" meshFile="twopart.mesh" castShadows="false">
+        <userDataReference id="ref7"/>
+        <subentities><subentity index="5" materialName="BaseWhiteNoLighting"/></subentities>
+      </entity>
+      <entity name="one" meshFile="box.mesh" materialName="BaseWhiteNoLighting">
+        <subentities><subentity materialName="BaseWhite"/><subentity materialName="BaseWhite"/></subentities>
+      </entity></node>)"));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "two\none\n");
+
+    Ogre::Entity* two = sceneManager->getEntity("two");
+    EXPECT_FALSE(two->getCastShadows());
+    EXPECT_EQ(Ogre::any_cast<Ogre::String>(two->getUserObjectBindings().getUserAny()), "ref7");
+    // Matched by position, not by index: the first element sets part 0.
+    EXPECT_EQ(two->getSubEntity(0)->getMaterialName(), "BaseWhiteNoLighting");
+    EXPECT_EQ(two->getSubEntity(1)->getMaterialName(), "BaseWhite");
+    Ogre::Entity* one = sceneManager->getEntity("one");
+    EXPECT_TRUE(one->getCastShadows());
+    // The sub-entity element overrides the entity material; the extra one is ignored.
+    EXPECT_EQ(one->getSubEntity(0)->getMaterialName(), "BaseWhite");
+}
+
+TEST_F(Loader, MissingMeshSkipsOnlyThatEntity)
+{
+    testing::internal::CaptureStdout();
+    loadScene(inNodes(R"(<node name="n">
+      <entity name="good1" meshFile="box.mesh"/>
+      <entity name="bad" meshFile="nothere.mesh"><userDataReference id="x"/></entity>
+      <entity name="good2" meshFile="box.mesh"/></node>
+      <node name="after"/>)"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "good1\nbad\ngood2\n");
+    EXPECT_TRUE(sceneManager->hasEntity("good1"));
+    EXPECT_TRUE(sceneManager->hasEntity("good2"));
+    EXPECT_FALSE(sceneManager->hasEntity("bad")); // nothing half-built
+    EXPECT_TRUE(loggedLine("[DotSceneLoader] Error loading an entity!"));
+    EXPECT_NE(findNode("after"), nullptr);
+    EXPECT_EQ(findNode("n")->numAttachedObjects(), 2u);
+}
+
+TEST_F(Loader, LightAttributes)
+{
+    loadScene(inNodes(R"(<node name="n">
+      <light name="spot" type="spot" visible="false" castShadows="0">
+        <colourDiffuse r="1" g="0.5" b="0.25"/><colourSpecular r="0.1" g="0.2" b="0.3" a="0.4"/>
+        <lightAttenuation range="900" constant="1" linear="0.002"/>
+      </light>
+      <light name="pointWithCone" type="point"><lightRange inner="10" outer="40" falloff="2"/></light>
+      <light name="dir" type="directional"/><light name="rad" type="radPoint"/><light name="odd" type="laser"/>
+    </node>)"));
+
+    Ogre::Light* spot = sceneManager->getLight("spot");
+    EXPECT_EQ(spot->getType(), Ogre::Light::LT_SPOTLIGHT);
+    EXPECT_FALSE(spot->getVisible());
+    EXPECT_FALSE(spot->getCastShadows());
+    EXPECT_EQ(spot->getDiffuseColour(), Ogre::ColourValue(1, 0.5f, 0.25f, 1));
+    EXPECT_EQ(spot->getSpecularColour(), Ogre::ColourValue(0.1f, 0.2f, 0.3f, 0.4f));
+    EXPECT_FLOAT_EQ(spot->getAttenuationRange(), 900);
+    EXPECT_FLOAT_EQ(spot->getAttenuationConstant(), 1);
+    EXPECT_FLOAT_EQ(spot->getAttenuationLinear(), 0.002f);
+    EXPECT_FLOAT_EQ(spot->getAttenuationQuadric(), 0); // absent reads 0
+
+    Ogre::Light* cone = sceneManager->getLight("pointWithCone");
+    EXPECT_EQ(cone->getType(), Ogre::Light::LT_POINT);
+    EXPECT_NEAR(cone->getSpotlightInnerAngle().valueDegrees(), 10, 1e-3);
+    EXPECT_NEAR(cone->getSpotlightOuterAngle().valueDegrees(), 40, 1e-3);
+    EXPECT_FLOAT_EQ(cone->getSpotlightFalloff(), 2);
+
+    EXPECT_EQ(sceneManager->getLight("dir")->getType(), Ogre::Light::LT_DIRECTIONAL);
+    EXPECT_EQ(sceneManager->getLight("rad")->getType(), Ogre::Light::LT_POINT);
+    EXPECT_EQ(sceneManager->getLight("odd")->getType(), Ogre::Light::LT_POINT);
+}
+
+TEST_F(Loader, SceneLevelLightAndCameraHangOnNoNode)
+{
+    loadScene(R"(<scene formatVersion="1.0" ID="w" author="me">
+      <light name="free1"/><light name="free2"/>
+      <camera name="cam" fov="60" aspectRatio="2" projectionType="orthographic"><clipping near="5" far="900"/></camera>
+    </scene>)");
+    EXPECT_TRUE(loggedLine(
+        "[DotSceneLoader] Parsing dotScene file with version 1.0, id w, author me"));
+    EXPECT_FALSE(sceneManager->getLight("free1")->isAttached());
+    EXPECT_FALSE(sceneManager->hasLight("free2")); // only the first counts
+    Ogre::Camera* cam = sceneManager->getCamera("cam");
+    EXPECT_FALSE(cam->isAttached());
+    EXPECT_NEAR(cam->getFOVy().valueDegrees(), 60, 1e-3);
+    EXPECT_FLOAT_EQ(cam->getAspectRatio(), 2);
+    EXPECT_EQ(cam->getProjectionType(), Ogre::PT_ORTHOGRAPHIC);
+    EXPECT_FLOAT_EQ(cam->getNearClipDistance(), 5);
+    EXPECT_FLOAT_EQ(cam->getFarClipDistance(), 900);
+}
+
+TEST_F(Loader, CameraProblemsAreLoggedNotThrown)
+{
+    loadScene(inNodes(R"(<node name="n">
+      <camera name="c"><clipping far="500"/></camera>
+      <camera name="c"/></node><node name="after"/>)"));
+    Ogre::Camera* c = sceneManager->getCamera("c");
+    EXPECT_GT(c->getNearClipDistance(), 0); // the engine's default kept
+    EXPECT_FLOAT_EQ(c->getFarClipDistance(), 500);
+    EXPECT_TRUE(loggedLine(
+        "[DotSceneLoader] Camera c: near clip distance must be above 0; the default is kept"));
+    EXPECT_TRUE(loggedLine("[DotSceneLoader] Error creating a camera!"));
+    EXPECT_NE(findNode("after"), nullptr);
+}
+
+TEST_F(Loader, LookAndTrackTargets)
+{
+    sceneManager->getRootSceneNode()->createChildSceneNode("target", Vector3(0, 0, 100));
+    loadScene(inNodes(R"(
+      <node name="looksAtPoint"><lookTarget><position x="100" y="0" z="0"/></lookTarget></node>
+      <node name="looksAtNode"><lookTarget nodeName="target" relativeTo="world"/></node>
+      <node name="looksAtNothing"><lookTarget/></node>
+      <node name="looksAtMissing"><lookTarget nodeName="ghost"/></node>
+      <node name="tracks"><trackTarget nodeName="target"/></node>
+      <node name="tracksMissing"><trackTarget nodeName="ghost"/></node>)"));
+
+    const Vector3 forward = Vector3::NEGATIVE_UNIT_Z;
+    EXPECT_TRUE(near(findNode("looksAtPoint")->getOrientation() * forward, Vector3::UNIT_X));
+    EXPECT_TRUE(near(findNode("looksAtNode")->getOrientation() * forward, Vector3::UNIT_Z));
+    EXPECT_EQ(findNode("looksAtNothing")->getOrientation(), Ogre::Quaternion::IDENTITY);
+    EXPECT_TRUE(loggedPart("Look target of node looksAtNothing has neither nodeName nor position"));
+    EXPECT_EQ(findNode("looksAtMissing")->getOrientation(), Ogre::Quaternion::IDENTITY);
+    EXPECT_TRUE(loggedLine("[DotSceneLoader] Error processing a look target!"));
+    EXPECT_EQ(findNode("tracks")->getAutoTrackTarget(), sceneManager->getSceneNode("target"));
+    EXPECT_EQ(findNode("tracksMissing")->getAutoTrackTarget(), nullptr);
+    EXPECT_TRUE(loggedLine("[DotSceneLoader] Error processing a track target!"));
+
+    // A tracking node deleted by the program must leave the manager's list.
+    findNode("tracks")->destroyAllNodes();
+    updateScene();
+    sceneManager->_updateSceneGraph(nullptr);
+}
+
+TEST_F(Loader, EnvironmentFogAndSkies)
+{
+    loadScene(R"(<scene><environment>
+      <fog mode="linear" linearStart="10" linearEnd="500"><colourDiffuse r="0.5" g="0.5" b="0.5"/></fog>
+      <skyBox material="no such material"/>
+      <skyDome/>
+      <colourAmbient r="0.3" g="0.3" b="0.3"/>
+    </environment></scene>)");
+    EXPECT_EQ(sceneManager->getFogMode(), Ogre::FOG_LINEAR);
+    EXPECT_FLOAT_EQ(sceneManager->getFogStart(), 10);
+    EXPECT_FLOAT_EQ(sceneManager->getFogEnd(), 500);
+    EXPECT_EQ(sceneManager->getFogColour(), Ogre::ColourValue(0.5f, 0.5f, 0.5f, 1));
+    // Sky errors are logged; the rest of the environment still applies.
+    EXPECT_TRUE(loggedLine("[DotSceneLoader] Error creating the sky box!"));
+    EXPECT_TRUE(loggedLine("[DotSceneLoader] Missing attribute material in <skyDome>, read as empty"));
+    EXPECT_TRUE(loggedLine("[DotSceneLoader] Error creating the sky dome!"));
+    EXPECT_EQ(sceneManager->getAmbientLight(), Ogre::ColourValue(0.3f, 0.3f, 0.3f, 1));
+}
+
+TEST_F(Loader, ParticleSystemWithUnknownTemplateIsSkipped)
+{
+    loadScene(inNodes(R"(<node name="n"><particleSystem name="smoke" file="NoTemplate"/></node>)"));
+    EXPECT_TRUE(loggedLine("[DotSceneLoader] Error creating a particle system!"));
+    EXPECT_EQ(findNode("n")->numAttachedObjects(), 0u);
+}
+
+// ------------------------------------------------------------ bad documents
+
+TEST_F(Loader, BadDocumentsBuildNothing)
+{
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "<node>";
+    const struct
+    {
+        const char* why;
+        std::string text;
+        std::string firstLine;
+    } cases[] = {
+        {"malformed", "<scene><nodes><node name='a'></nodes></scene>",
+         "[DotSceneLoader] The TiXmlDocument reported an error"},
+        {"empty file", "", "[DotSceneLoader] The TiXmlDocument reported an error"},
+        {"wrong root", "<world><nodes><node name='a'/></nodes></world>",
+         "[DotSceneLoader] Error: Invalid .scene File. Missing <scene>"},
+        {"no element", "<!-- nothing here -->",
+         "[DotSceneLoader] Error: Invalid .scene File. Missing <scene>"},
+        {"too deep", "<scene><nodes>" + deep,
+         "[DotSceneLoader] Error: bad.xml nests elements deeper than 256 levels"},
+    };
+    for (const auto& c : cases)
+    {
+        logLines.clear();
+        loadScene(c.text, "bad.xml");
+        const auto lines = loaderLines();
+        ASSERT_FALSE(lines.empty()) << c.why;
+        EXPECT_EQ(lines.front(), c.firstLine) << c.why;
+        EXPECT_TRUE(sceneManager->getRootSceneNode()->getChildren().empty()) << c.why;
+    }
+}
+
+TEST_F(Loader, MissingSceneFileGivesTwoLinesAndAnEmptyWorld)
+{
+    loader.parseDotScene("scene.xml", "General", sceneManager);
+    const auto lines = loaderLines();
+    ASSERT_EQ(lines.size(), 1u); // the description follows without the prefix
+    EXPECT_EQ(lines[0], "[DotSceneLoader] Error creating TiXmlDocument");
+    auto it = std::find(logLines.begin(), logLines.end(), lines[0]);
+    ASSERT_NE(it + 1, logLines.end());
+    EXPECT_NE((it + 1)->find("scene.xml"), std::string::npos) << *(it + 1);
+    EXPECT_TRUE(sceneManager->getRootSceneNode()->getChildren().empty());
+}
+
+TEST_F(Loader, NestingUpToTheLimitLoads)
+{
+    std::string open;
+    std::string close;
+    for (int i = 0; i < Ogre::DotSceneLoader::MAX_NESTING - 2; ++i)
+    {
+        open += "<node name=\"d" + std::to_string(i) + "\">";
+        close += "</node>";
+    }
+    loadScene("<scene><nodes>" + open + close + "</nodes></scene>");
+    EXPECT_NE(findNode("d0"), nullptr);
+    EXPECT_NE(findNode("d" + std::to_string(Ogre::DotSceneLoader::MAX_NESTING - 3)), nullptr);
+}
+
+TEST_F(Loader, FileIsFoundInAnotherGroupAndPathIsStripped)
+{
+    stage("elsewhere.xml", inNodes(R"(<node name="found"/>)"));
+    Ogre::ResourceGroupManager::getSingleton().createResourceGroup("Objects");
+    loader.parseDotScene("some/folder/elsewhere.xml", "Objects", sceneManager);
+    EXPECT_NE(findNode("found"), nullptr);
+}
+
+// ------------------------------------------------------------ object files
+
+TEST_F(Loader, ObjectFilePlacementKeepsWholeUnits)
+{
+    stage("crate.oxml", R"(<node name="crate" joint="true"><position x="10.7" y="0" z="-3.9"/>
+                           <entity name="crate" meshFile="box.mesh"/></node>)");
+    stage("bare.oxml", R"(<node name="bare" joint="true"/>)");
+    const struct
+    {
+        const char* file;
+        Vector3 at;
+        const char* node;
+        Vector3 placed;
+    } cases[] = {
+        {"crate.oxml", Vector3(100.5f, 20, -50.2f), "crate", Vector3(111, 20, -54)},
+        {"crate.oxml", Vector3(0.5f, 0, 2), "crate912", Vector3(11, 0, -1)},
+        {"bare.oxml", Vector3(100.5f, 20.9f, -50.2f), "bare", Vector3(100, 20, -50)},
+    };
+    for (const auto& c : cases)
+    {
+        loader.parseDotNode(c.file, "General", sceneManager, c.at.x, c.at.y, c.at.z);
+        MySceneNode* node = findNode(c.node);
+        ASSERT_NE(node, nullptr) << c.node;
+        EXPECT_EQ(node->getPosition(), c.placed) << c.node;
+        EXPECT_TRUE(node->isJoint());
+        EXPECT_EQ(node->getParent(), sceneManager->getRootSceneNode());
+    }
+    // The second copy's entity got a suffix too; the file is unchanged.
+    EXPECT_TRUE(sceneManager->hasEntity("crate912"));
+    EXPECT_NE(readScratch("crate.oxml").find("x=\"10.7\""), std::string::npos);
+}
+
+TEST_F(Loader, ObjectFileGoesBelowTheRootWhateverTheAttachNode)
+{
+    Ogre::SceneNode* other = sceneManager->getRootSceneNode()->createChildSceneNode("other");
+    stage("o.oxml", R"(<node name="o"/>)");
+    loader.parseDotNode("o.oxml", "General", sceneManager, 0, 0, 0, other, "x_");
+    ASSERT_NE(findNode("x_o"), nullptr);
+    EXPECT_EQ(findNode("x_o")->getParent(), sceneManager->getRootSceneNode());
+}
+
+TEST_F(Loader, BadObjectFilesInsertNothing)
+{
+    stage("empty.oxml", "<!-- no node -->");
+    stage("far.oxml", R"(<node name="far"><position x="3e9" y="0" z="0"/></node>)");
+    loader.parseDotNode("empty.oxml", "General", sceneManager, 0, 0, 0);
+    EXPECT_TRUE(loggedLine("[DotSceneLoader] Error: Invalid object file. Missing <node>"));
+    loader.parseDotNode("far.oxml", "General", sceneManager, 0, 0, 0);
+    EXPECT_TRUE(loggedLine("[DotSceneLoader] Error geting node position"));
+    loader.parseDotNode("absent.oxml", "General", sceneManager, 0, 0, 0);
+    EXPECT_TRUE(loggedLine("[DotSceneLoader] Error creating TiXmlDocument"));
+    EXPECT_TRUE(sceneManager->getRootSceneNode()->getChildren().empty());
+}
+
+TEST_F(Loader, NameHelpers)
+{
+    Ogre::SceneNode* kafle = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle");
+    kafle->createChildSceneNode("page");
+    loadScene(inNodes(R"(<node name="a"><node name="b"/><light name="l1"/></node><node name="c"/>)"));
+    const std::vector<Ogre::String> expected = {"Kafle", "page", "a", "b", "c"};
+    EXPECT_EQ(loader.getAllNodes(sceneManager->getRootSceneNode()), expected);
+    std::vector<Ogre::String> appended = {"x"};
+    loader.getAllNodes(kafle, appended);
+    EXPECT_EQ(appended, std::vector<Ogre::String>({"x", "page"}));
+    EXPECT_EQ(loader.getAllLights(), std::vector<Ogre::String>({"l1"}));
+    EXPECT_TRUE(Ogre::DotSceneLoader::nameExists(expected, "page"));
+    EXPECT_FALSE(Ogre::DotSceneLoader::nameExists(expected, "Page"));
+}
