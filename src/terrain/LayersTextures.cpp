@@ -1,12 +1,11 @@
 #include "terrain/LayersTextures.h"
 
 #include "terrain/MyImage.h"
+#include "terrain/SafeFile.h"
 
 #include <OgreException.h>
 #include <OgreResourceGroupManager.h>
 
-#include <cstdio>
-#include <fstream>
 #include <vector>
 
 LayersTextures::LayersTextures(const std::string& name) : name(name)
@@ -20,29 +19,15 @@ void LayersTextures::save()
     const size_t dot = name.find_last_of('.');
     const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
 
-    // Encode in memory first, then write beside the target and swap it in:
-    // a failure at any step leaves the previous file as it was.
+    // Encoded in memory first, so a failing encoder never touches the file.
     Ogre::DataStreamPtr encoded = image.encode(extension);
     std::vector<char> bytes(encoded->size());
     const size_t got = bytes.empty() ? 0 : encoded->read(bytes.data(), bytes.size());
 
-    const std::string temporary = path + ".saving";
-    bool written = false;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out)
-        {
-            out.write(bytes.data(), static_cast<std::streamsize>(got));
-            out.close();
-            written = !out.fail() && got == bytes.size();
-        }
-    }
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        std::remove(temporary.c_str());
+    // An encoder may also "succeed" with nothing (FreeImage does for RGBA as JPG).
+    if (bytes.empty() || got != bytes.size() || !replaceFileContents(path, bytes.data(), bytes.size()))
         OGRE_EXCEPT(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE, "cannot write '" + path + "'",
                     "LayersTextures::save");
-    }
 }
 
 Ogre::Image LayersTextures::getCropImage(unsigned x, unsigned y, unsigned width, unsigned height) const

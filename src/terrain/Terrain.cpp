@@ -1,5 +1,6 @@
 #include "terrain/Terrain.h"
 
+#include "terrain/SafeFile.h"
 #include "terrain/TerrainMath.h"
 
 #include <OgreArchive.h>
@@ -7,7 +8,6 @@
 #include <OgreLogManager.h>
 #include <OgreResourceGroupManager.h>
 
-#include <cstdio>
 
 namespace
 {
@@ -64,40 +64,36 @@ void Terrain::saveTerrainData()
     std::vector<unsigned char> bytes(terrainData.size() * 2);
     TerrainMath::encodeSamples(terrainData.data(), terrainData.size(), bytes.data());
 
-    // Write beside the target first and swap it in afterwards, so a failed
-    // write never leaves a truncated heightmap behind.
-    const std::string temporary = name + ".saving";
-    Ogre::DataStreamPtr out = groups.createResource(temporary, heightmapGroup, true);
+    // The engine creates resources in the group's first writable location.
+    // When the file already exists there as a plain file, write beside it and
+    // swap it in, so a failed write never leaves a truncated heightmap behind.
+    for (const auto& location : groups.getResourceLocationList(heightmapGroup))
+    {
+        const Ogre::Archive* archive = location.archive;
+        if (archive->isReadOnly())
+            continue;
+        if (archive->getType() == "FileSystem" && archive->exists(name))
+        {
+            const std::string path = archive->getName() + "/" + name;
+            if (!replaceFileContents(path, bytes.data(), bytes.size()))
+                OGRE_EXCEPT(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE, "cannot write '" + path + "'",
+                            "Terrain::saveTerrainData");
+            stream.reset();
+            return;
+        }
+        break;
+    }
+
+    // Nothing there to lose: let the engine create (and index) the file.
+    Ogre::DataStreamPtr out = groups.createResource(name, heightmapGroup, true);
     const size_t written = bytes.empty() ? 0 : out->write(bytes.data(), bytes.size());
     out->close();
     stream = out;
     if (written != bytes.size())
-    {
-        groups.deleteResource(temporary, heightmapGroup);
         OGRE_EXCEPT(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE,
                     "wrote " + std::to_string(written) + " of " + std::to_string(bytes.size()) +
                         " bytes of '" + name + "'",
                     "Terrain::saveTerrainData");
-    }
-
-    Ogre::FileInfoListPtr found = groups.findResourceFileInfo(heightmapGroup, temporary);
-    for (const Ogre::FileInfo& info : *found)
-    {
-        if (info.archive == nullptr || info.archive->getType() != "FileSystem" || info.archive->isReadOnly())
-            continue;
-        const std::string folder = info.archive->getName() + "/";
-        const std::string from = folder + info.filename;
-        const std::string to = folder + (info.path.empty() ? "" : info.path) + name;
-        if (std::rename(from.c_str(), to.c_str()) != 0)
-        {
-            groups.deleteResource(temporary, heightmapGroup);
-            OGRE_EXCEPT(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE, "cannot replace '" + to + "'",
-                        "Terrain::saveTerrainData");
-        }
-        return;
-    }
-    OGRE_EXCEPT(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE,
-                "no file-system location holds '" + temporary + "'", "Terrain::saveTerrainData");
 }
 
 uint16_t* Terrain::setMapSize(long width, long height)

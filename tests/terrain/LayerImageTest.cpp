@@ -1,0 +1,132 @@
+#include "TerrainWorld.h"
+
+#include "terrain/LayersTextures.h"
+#include "terrain/MyImage.h"
+
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace
+{
+// 1000 x 1000 RGB with every pixel telling its own position.
+Ogre::Image patternImage()
+{
+    Ogre::Image image(Ogre::PF_BYTE_RGB, 1000, 1000);
+    Ogre::uchar* p = image.getData();
+    for (unsigned y = 0; y < 1000; ++y)
+        for (unsigned x = 0; x < 1000; ++x, p += 3)
+        {
+            p[0] = static_cast<Ogre::uchar>(x);
+            p[1] = static_cast<Ogre::uchar>(y);
+            p[2] = static_cast<Ogre::uchar>((x >> 8) | ((y >> 8) << 4));
+        }
+    return image;
+}
+
+bool sameRect(const Ogre::Image& cut, const Ogre::Image& source, unsigned x, unsigned y)
+{
+    for (unsigned r = 0; r < cut.getHeight(); ++r)
+        if (std::memcmp(cut.getData() + r * cut.getRowSpan(),
+                        source.getData() + (y + r) * source.getRowSpan() + x * 3, cut.getWidth() * 3) != 0)
+            return false;
+    return true;
+}
+}
+
+TEST(MyImage, CropCopiesFittingRectanglesAndReturnsTheWholeImageOtherwise)
+{
+    const Ogre::Image source = patternImage();
+    const struct
+    {
+        unsigned x, y, w, h;
+        bool fits;
+        const char* why;
+    } cases[] = {
+        {0, 0, 50, 50, true, "top-left corner"},
+        {950, 950, 50, 50, true, "bottom-right corner fits exactly"},
+        {120, 730, 50, 50, true, "inside"},
+        {960, 0, 50, 50, false, "crosses the right edge"},
+        {0, 951, 50, 50, false, "crosses the bottom edge"},
+        {UINT_MAX - 10, 0, 50, 50, false, "x + width wraps round in 32 bits"},
+    };
+    for (const auto& c : cases)
+    {
+        const Ogre::Image cut = MyImage::cropImage(source, c.x, c.y, c.w, c.h);
+        EXPECT_EQ(cut.getFormat(), source.getFormat()) << c.why;
+        if (c.fits)
+        {
+            ASSERT_EQ(cut.getWidth(), c.w) << c.why;
+            ASSERT_EQ(cut.getHeight(), c.h) << c.why;
+            EXPECT_EQ(cut.getRowSpan(), c.w * 3) << c.why << ": rows packed without gaps";
+            EXPECT_TRUE(sameRect(cut, source, c.x, c.y)) << c.why;
+        }
+        else
+        {
+            ASSERT_EQ(cut.getWidth(), 1000u) << c.why;
+            ASSERT_EQ(cut.getHeight(), 1000u) << c.why;
+            EXPECT_EQ(std::memcmp(cut.getData(), source.getData(), source.getSize()), 0) << c.why;
+        }
+    }
+}
+
+class LayerImage : public TerrainWorld
+{
+protected:
+    void SetUp() override
+    {
+        TerrainWorld::SetUp();
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(previous);
+        TerrainWorld::TearDown();
+    }
+    std::filesystem::path previous;
+};
+
+TEST_F(LayerImage, SaveThenReloadGivesThePaintedPixels)
+{
+    std::filesystem::create_directory(path("Media"));
+    writeImage("Media/terrain.png", 64, 48, 0, 0, 0);
+    Ogre::ResourceGroupManager::getSingleton().addResourceLocation(path("Media"), "FileSystem", "General");
+    initialiseGroups();
+
+    LayersTextures layers("terrain.png");
+    ASSERT_EQ(layers.getImage().getWidth(), 64u);
+    layers.getImage().setColourAt(Ogre::ColourValue(1, 0, 0), 0, 0, 0);
+    layers.getImage().setColourAt(Ogre::ColourValue(0, 128 / 255.0f, 1), 63, 47, 0);
+    layers.save();
+    EXPECT_FALSE(std::filesystem::exists(path("Media/terrain.png.saving")));
+
+    std::ifstream in(path("Media/terrain.png"), std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Ogre::DataStreamPtr stream(new Ogre::MemoryDataStream(bytes.data(), bytes.size(), false));
+    Ogre::Image reloaded;
+    reloaded.load(stream, "png");
+    ASSERT_EQ(reloaded.getWidth(), 64u);
+    ASSERT_EQ(reloaded.getHeight(), 48u);
+    EXPECT_EQ(reloaded.getColourAt(0, 0, 0), Ogre::ColourValue(1, 0, 0));
+    EXPECT_EQ(reloaded.getColourAt(63, 47, 0), Ogre::ColourValue(0, 128 / 255.0f, 1));
+    EXPECT_EQ(reloaded.getColourAt(1, 0, 0), Ogre::ColourValue(0, 0, 0));
+}
+
+TEST_F(LayerImage, FailedSaveRaisesAndLeavesNoFile)
+{
+    writeImage("terrain.png", 8, 8, 10, 20, 30);
+    openFolder();
+    LayersTextures layers("terrain.png");
+    // No Media folder under the working folder.
+    EXPECT_THROW(layers.save(), Ogre::Exception);
+    EXPECT_FALSE(std::filesystem::exists(path("Media")));
+}
+
+TEST_F(LayerImage, MissingImageRaises)
+{
+    openFolder();
+    EXPECT_THROW(LayersTextures("absent.png"), Ogre::Exception);
+}

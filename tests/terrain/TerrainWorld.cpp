@@ -1,0 +1,83 @@
+#include "TerrainWorld.h"
+
+#include "DataConnectSing.h"
+
+#include <OgreHighLevelGpuProgramManager.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+void TerrainWorld::SetUp()
+{
+    HeadlessOgre::SetUp();
+    std::string pattern = (std::filesystem::temp_directory_path() / "kafle-terrain-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    DataConnectSing::getSingleton()->data->sceneManager = sceneManager;
+}
+
+void TerrainWorld::TearDown()
+{
+    DataConnectSing::getSingleton()->data->sceneManager = nullptr;
+    HeadlessOgre::TearDown();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+void TerrainWorld::openFolder()
+{
+    // A location is indexed when it is added: add it once its files exist.
+    Ogre::ResourceGroupManager::getSingleton().addResourceLocation(folder, "FileSystem", "General", false, false);
+    initialiseGroups();
+}
+
+void TerrainWorld::writeBytes(const std::string& file, const std::vector<unsigned char>& bytes) const
+{
+    std::ofstream out(path(file), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << path(file);
+}
+
+std::vector<unsigned char> TerrainWorld::readBytes(const std::string& file) const
+{
+    std::ifstream in(path(file), std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void TerrainWorld::writeHeightmap(const std::string& file, int width, int height, uint16_t raw) const
+{
+    std::vector<unsigned char> bytes(size_t(width) * size_t(height) * 2);
+    for (size_t k = 0; k < bytes.size(); k += 2)
+    {
+        bytes[k] = static_cast<unsigned char>(raw & 0xFF);
+        bytes[k + 1] = static_cast<unsigned char>(raw >> 8);
+    }
+    writeBytes(file, bytes);
+}
+
+void TerrainWorld::writeImage(const std::string& file, unsigned width, unsigned height, unsigned char r,
+                              unsigned char g, unsigned char b) const
+{
+    Ogre::Image image(Ogre::PF_BYTE_RGB, width, height);
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x)
+            image.setColourAt(Ogre::ColourValue(r / 255.0f, g / 255.0f, b / 255.0f), x, y, 0);
+    image.save(path(file));
+}
+
+void TerrainWorld::declareTerrainPrograms()
+{
+    auto& programs = Ogre::HighLevelGpuProgramManager::getSingleton();
+    programs.createProgram("TerrainVP", "General", "glsl", Ogre::GPT_VERTEX_PROGRAM);
+    programs.createProgram("TerrainFP", "General", "glsl", Ogre::GPT_FRAGMENT_PROGRAM);
+}
+
+std::string TerrainWorld::logText() const
+{
+    std::ifstream in("Ogre.log");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
