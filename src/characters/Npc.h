@@ -1,0 +1,50 @@
+#pragma once
+
+#include <OgreVector.h>
+
+#include <cstdint>
+
+namespace Ogre
+{
+class Entity;
+
+// A scene character that walks one entity over the terrain like the player,
+// without a camera. Its render listener gives it targets and elapsed time.
+class Npc
+{
+public:
+    Npc();
+
+    // Starts a straight walk from the entity's node to point.
+    void startMove(const Vector3& point);
+    // One walking step for the given elapsed milliseconds.
+    void move(float milliseconds);
+    void stop();
+    void setStop(const Vector3& point);
+    bool isMoving();
+    void setGear(int32_t gear);
+    int32_t getGear();
+    // The point being walked to (after an obstacle or slope stop, the step
+    // point where the walk was refused).
+    const Vector3& getTarget() const;
+
+    bool getGroundPosition(Vector3& point);
+    bool colision(const Vector3& position, const Vector3& direction);
+    bool angel(const Vector3& position, const Vector3& direction);
+
+    // The walking entity; its parent scene node is what moves. Set by the
+    // creator right after construction.
+    Entity* entity = nullptr;
+
+private:
+    float prevDistance = 0.0f;
+    int32_t gear = 5;
+    Vector3 direction = Vector3::ZERO;
+    Vector3 target = Vector3::ZERO;
+    Vector3 stepPoint = Vector3::ZERO;
+    float travelled = 0.0f;
+    Vector3 walkStart = Vector3::ZERO;
+    bool moving = false;
+};
+
+} // namespace Ogre

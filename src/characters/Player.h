@@ -1,0 +1,81 @@
+#pragma once
+
+#include "DataConnect.h"
+
+#include <OgreMovableObject.h>
+#include <OgreVector.h>
+
+#include <cstdint>
+
+namespace Ogre
+{
+class Camera;
+class Entity;
+class SceneNode;
+class Timer;
+
+// The character walked over the terrain in walk mode. It is its own entity's
+// render listener: each time the entity is rendered it takes one step sized
+// by the real time since the previous call.
+class Player : public DataConnect, public MovableObject::Listener
+{
+public:
+    // The player's node will hang under parentNode (the terrain root "Kafle").
+    explicit Player(SceneNode* parentNode);
+    virtual ~Player();
+
+    // Creates the node "ninia1" and the entity "robot2" from "ninja.mesh".
+    void preparePlayerNode();
+
+    Entity* getPlayerEnt();
+    SceneNode* getPlayerNode();
+    Vector3 getPlayerPosition();
+    // The point being walked to (after an obstacle or slope stop, the step
+    // point where the walk was refused).
+    const Vector3& getTarget() const;
+
+    // Places the player without ground snapping and moves the camera to it.
+    void setStartPosition(const Vector3& point);
+    // Starts a straight walk from the current position to point.
+    void moveToPoint(const Vector3& point);
+    // One walking step for the given elapsed time.
+    void movePlayer(float seconds);
+    // Whether a walk is in progress.
+    bool movePlayer();
+
+    void setGear(int gear);
+    int getGear();
+
+    void stopPlayer();
+    void stopPlayer(const Vector3& point);
+
+    // Puts the registry's camera at (1200, 700, 0) from the player, looking at it.
+    void moveCamera();
+
+    bool getGroundPosition(Vector3& point);
+    bool colision(const Vector3& position, const Vector3& direction);
+    bool angel(const Vector3& position, const Vector3& direction);
+
+    bool objectRendering(const MovableObject* object, const Camera* camera) override;
+    // Forgets the entity so that nothing touches it after the engine destroyed it.
+    void objectDestroyed(MovableObject* object) override;
+
+private:
+    Timer* timer;
+    uint32_t lastTime;
+    uint32_t nowTime = 0;
+    bool moving = false;
+    SceneNode* parentNode;
+    float prevDistance = 0.0f;
+    Vector3 direction = Vector3::ZERO;
+    Vector3 target = Vector3::ZERO;
+    Vector3 stepPoint = Vector3::ZERO;
+    uint16_t gear = 5;
+    float travelled = 0.0f;
+    float stepLength = 0.0f;
+    SceneNode* node = nullptr;
+    Entity* entity = nullptr;
+    Vector3 walkStart = Vector3::ZERO;
+};
+
+} // namespace Ogre

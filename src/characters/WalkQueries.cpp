@@ -1,0 +1,125 @@
+#include "characters/WalkQueries.h"
+
+#include "characters/WalkMath.h"
+#include "picking/MyRaycast.h"
+
+#include <OgreAnimationState.h>
+#include <OgreEntity.h>
+#include <OgreException.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+
+// Takes an entity out of every ray query while in scope.
+class QueryFlagsOff
+{
+public:
+    explicit QueryFlagsOff(Ogre::Entity* entity) : entity(entity)
+    {
+        if (entity != nullptr)
+        {
+            saved = entity->getQueryFlags();
+            entity->setQueryFlags(0);
+        }
+    }
+    ~QueryFlagsOff()
+    {
+        if (entity != nullptr)
+            entity->setQueryFlags(saved);
+    }
+    QueryFlagsOff(const QueryFlagsOff&) = delete;
+    QueryFlagsOff& operator=(const QueryFlagsOff&) = delete;
+
+private:
+    Ogre::Entity* entity;
+    Ogre::uint32 saved = 0;
+};
+
+} // namespace
+
+bool snapToGround(Ogre::Vector3& point, int resultLimit)
+{
+    Ogre::MyRaycast ray(resultLimit);
+    ray.setRayMask(GROUND_QUERY_MASK);
+    const Ogre::Vector3 from(point.x, point.y + 1000.0f, point.z);
+    return ray.raycastFromPoint(from, Ogre::Vector3::NEGATIVE_UNIT_Y, point);
+}
+
+float entityHalfDepth(const Ogre::Entity* entity)
+{
+    if (entity == nullptr)
+        return 0.0f;
+    const Ogre::AxisAlignedBox& box = entity->getBoundingBox();
+    return halfDepth(box.getMinimum().z, box.getMaximum().z, box.isNull(), box.isInfinite());
+}
+
+bool groundTooSteep(const Ogre::Vector3& position, const Ogre::Vector3& direction, float half,
+                    int resultLimit)
+{
+    // An unbounded entity would sample for ever.
+    if (!std::isfinite(half))
+        return false;
+    std::vector<float> heights;
+    for (float s = 0.0f; s < half; s += SLOPE_SAMPLE_STEP)
+    {
+        Ogre::Vector3 sample = position + direction * s;
+        snapToGround(sample, resultLimit);
+        heights.push_back(sample.y);
+    }
+    return slopeTooSteep(position.y, heights);
+}
+
+bool obstacleAhead(const Ogre::Vector3& position, const Ogre::Vector3& direction,
+                   const Ogre::Vector3& walkStart, float half, int groundLimit,
+                   int obstacleLimit, Ogre::Entity* self)
+{
+    if (!std::isfinite(half))
+        return false;
+
+    Ogre::Vector3 a = walkStart;
+    snapToGround(a, groundLimit);
+    Ogre::Vector3 b = walkStart + direction * half;
+    snapToGround(b, groundLimit);
+    Ogre::Vector3 along = b - a;
+    const float length = along.length();
+    if (length > 0.0f)
+        along /= length;
+
+    const Ogre::Vector3 origin(position.x, position.y + 2.0f * half, position.z);
+    const Ogre::Vector3 lookAhead = origin + along * 10.0f;
+    Ogre::Vector3 hit;
+    Ogre::Entity* hitEntity = nullptr;
+    try
+    {
+        // The character's own geometry is not an obstacle; taking it out of
+        // the query also lets an obstacle right behind it be seen.
+        QueryFlagsOff hidden(self);
+        Ogre::MyRaycast ray(obstacleLimit);
+        ray.setRayMask(OBSTACLE_QUERY_MASK);
+        if (!ray.raycastFromPoint(Ogre::Ray(origin, along), hit, hitEntity))
+            return false;
+    }
+    catch (const Ogre::Exception&)
+    {
+        return false;
+    }
+    if (self != nullptr && hitEntity == self)
+        return false;
+    return lookAhead.distance(hit) <= half * 0.5f;
+}
+
+Ogre::AnimationState* walkAnimation(Ogre::Entity* entity)
+{
+    if (entity == nullptr || !entity->hasAnimationState("Walk"))
+        return nullptr;
+    return entity->getAnimationState("Walk");
+}
+
+void enableWalkAnimation(Ogre::Entity* entity, bool enabled)
+{
+    if (Ogre::AnimationState* walk = walkAnimation(entity))
+        walk->setEnabled(enabled);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <OgreVector.h>
+
+namespace Ogre
+{
+class AnimationState;
+class Entity;
+}
+
+// Ray questions and animation access shared by the player and the
+// non-player characters; they differ only in the ray caster's result limit
+// and in whether their own entity is ignored by the obstacle test.
+
+// Query flags used by the characters' rays.
+constexpr int GROUND_QUERY_MASK = 4;
+constexpr int OBSTACLE_QUERY_MASK = 2;
+
+// Ground under a point, looked for from 1000 units above it, straight down,
+// on terrain pages only. On a hit the point becomes the ground point and the
+// result is true; otherwise the point is unchanged.
+bool snapToGround(Ogre::Vector3& point, int resultLimit);
+
+// Half depth of the entity's local bounding box along z.
+float entityHalfDepth(const Ogre::Entity* entity);
+
+// True when the ground sampled every 12 units from `position` along
+// `direction`, while the distance is below `half`, is too steep to walk.
+bool groundTooSteep(const Ogre::Vector3& position, const Ogre::Vector3& direction, float half,
+                    int resultLimit);
+
+// True when an entity carrying query flag 2 stands in the way: a ray from
+// 2 * half above `position`, along the walk direction following the ground
+// between `walkStart` and `half` ahead of it, hits within half / 2 of the
+// point 10 units along it. `self`, when given, is left out of the query.
+// Engine errors during the query count as no obstacle.
+bool obstacleAhead(const Ogre::Vector3& position, const Ogre::Vector3& direction,
+                   const Ogre::Vector3& walkStart, float half, int groundLimit,
+                   int obstacleLimit, Ogre::Entity* self);
+
+// The entity's "Walk" animation, or null when its mesh has none.
+Ogre::AnimationState* walkAnimation(Ogre::Entity* entity);
+
+// Switches "Walk" on or off; a mesh without it walks unanimated.
+void enableWalkAnimation(Ogre::Entity* entity, bool enabled);
