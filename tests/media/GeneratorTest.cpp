@@ -1,0 +1,178 @@
+// The media generator: repeatable output and sound pieces.
+
+#include "GroundTextures.h"
+#include "Humanoid.h"
+#include "Noise.h"
+#include "Props.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+namespace
+{
+
+using namespace worldgen;
+namespace fs = std::filesystem;
+
+// The build puts the generator beside the default world.
+const std::string generator = std::string(KAFLE_WORLD_DIR) + "/../tools/worldgen/worldgen";
+
+std::vector<char> readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(Generator, TwoRunsWriteIdenticalFiles)
+{
+    const fs::path base = fs::temp_directory_path() / ("kafle-worldgen-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    const fs::path first = base / "a", second = base / "b";
+    for (const fs::path& out : {first, second})
+    {
+        const std::string command = "\"" + generator + "\" \"" + out.string() + "\" \"" OGRE_PLUGIN_DIR "\"";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    int files = 0;
+    for (const auto& f : fs::recursive_directory_iterator(first))
+    {
+        if (!f.is_regular_file())
+            continue;
+        ++files;
+        const fs::path relative = fs::relative(f.path(), first);
+        SCOPED_TRACE(relative.string());
+        const std::vector<char> a = readFile(f.path());
+        EXPECT_FALSE(a.empty());
+        EXPECT_TRUE(a == readFile(second / relative));
+    }
+    EXPECT_GT(files, 0);
+    fs::remove_all(base);
+}
+
+TEST(Noise, PeriodicNoiseWraps)
+{
+    for (int period : {1, 4, 7})
+        for (float x : {0.1f, 1.7f, 3.3f})
+        {
+            const float y = 0.45f * x + 0.2f;
+            EXPECT_NEAR(gradientNoise(x, y, 9u, period), gradientNoise(x + period, y, 9u, period), 1e-4f);
+            EXPECT_NEAR(gradientNoise(x, y, 9u, period), gradientNoise(x, y - period, 9u, period), 1e-4f);
+        }
+}
+
+// Mean absolute difference between neighbouring columns (or rows) a and b.
+double edgeDifference(const std::vector<std::uint8_t>& rgb, int size, int a, int b, bool columns)
+{
+    double sum = 0.0;
+    for (int i = 0; i < size; ++i)
+        for (int ch = 0; ch < 3; ++ch)
+        {
+            const std::size_t pa = columns ? (static_cast<std::size_t>(i) * size + a) : (static_cast<std::size_t>(a) * size + i);
+            const std::size_t pb = columns ? (static_cast<std::size_t>(i) * size + b) : (static_cast<std::size_t>(b) * size + i);
+            sum += std::abs(static_cast<int>(rgb[3 * pa + ch]) - static_cast<int>(rgb[3 * pb + ch]));
+        }
+    return sum / (size * 3);
+}
+
+TEST(GroundTextures, TileWithoutVisibleSeams)
+{
+    const int size = 256;
+    const struct
+    {
+        const char* name;
+        std::function<std::vector<std::uint8_t>(int)> make;
+    } textures[] = {{"dirt", makeDirtTexture}, {"rock", makeRockTexture}, {"grass", makeGrassTexture}};
+    for (const auto& t : textures)
+    {
+        SCOPED_TRACE(t.name);
+        const std::vector<std::uint8_t> rgb = t.make(size);
+        ASSERT_EQ(rgb.size(), static_cast<std::size_t>(size * size * 3));
+        for (bool columns : {true, false})
+        {
+            double inner = 0.0;
+            for (int k = 0; k + 1 < size; ++k)
+                inner += edgeDifference(rgb, size, k, k + 1, columns);
+            inner /= size - 1;
+            const double seam = edgeDifference(rgb, size, size - 1, 0, columns);
+            EXPECT_GT(inner, 1.0) << "flat texture";
+            EXPECT_LT(seam, 1.5 * inner) << (columns ? "left/right seam" : "top/bottom seam");
+        }
+    }
+}
+
+// Back faces are culled: every triangle must wind counter-clockwise seen
+// from the side its normals point to, or the model shows holes.
+TEST(Models, TrianglesFaceTheirNormals)
+{
+    const struct
+    {
+        const char* name;
+        std::function<MeshBuilder()> build;
+    } models[] = {
+        {"sphere", buildPointerSphere},
+        {"tree", buildBroadleafTree},
+        {"pine", buildPine},
+        {"rock", buildRock},
+        {"house", buildHouse},
+        {"crate", buildCrate},
+        {"lamp post", buildLampPost},
+        {"well", buildWell},
+        {"ninja", [] { return buildHumanoid(ninjaStyle()).geometry; }},
+        {"villager", [] { return buildHumanoid(villagerStyle()).geometry; }},
+    };
+    for (const auto& m : models)
+    {
+        SCOPED_TRACE(m.name);
+        const MeshBuilder g = m.build();
+        std::size_t wrong = 0, checked = 0;
+        for (const MeshBuilder::Part& part : g.parts())
+            for (std::size_t i = 0; i + 2 < part.indices.size(); i += 3)
+            {
+                const MeshVertex& a = part.vertices[part.indices[i]];
+                const MeshVertex& b = part.vertices[part.indices[i + 1]];
+                const MeshVertex& c = part.vertices[part.indices[i + 2]];
+                const Ogre::Vector3 face = (b.position - a.position).crossProduct(c.position - a.position);
+                if (face.squaredLength() < 1e-8f)
+                    continue;
+                ++checked;
+                if (face.dotProduct(a.normal + b.normal + c.normal) <= 0.0f)
+                    ++wrong;
+            }
+        EXPECT_GT(checked, 0u);
+        EXPECT_EQ(wrong, 0u) << "of " << checked;
+    }
+}
+
+TEST(Models, CharactersFaceNegativeZ)
+{
+    // Toes point forward: the feet reach further towards -Z than towards +Z.
+    for (const HumanoidStyle& style : {ninjaStyle(), villagerStyle(), farmerStyle()})
+    {
+        const Humanoid h = buildHumanoid(style);
+        float front = 0.0f, back = 0.0f;
+        for (const MeshBuilder::Part& part : h.geometry.parts())
+            for (const MeshVertex& v : part.vertices)
+                if (v.bone == BoneFootL || v.bone == BoneFootR)
+                {
+                    front = std::min(front, v.position.z);
+                    back = std::max(back, v.position.z);
+                }
+        EXPECT_LT(front, -back - 5.0f);
+    }
+}
+
+TEST(Models, LampPostStandsBelowItsLantern)
+{
+    const Ogre::AxisAlignedBox box = buildLampPost().bounds();
+    EXPECT_NEAR(box.getMinimum().y, -lampHeight, 25.0f);
+    EXPECT_GT(box.getMaximum().y, 0.0f);
+}
+
+} // namespace
