@@ -380,13 +380,18 @@ void SkinAtlas::defineSkins()
     // List rows (also the rows of popup menus).
     const auto rowStates = statesOf("row.", {"", "highlighted", "pushed", "", "selected",
                                              "selected_highlighted", "selected", "disabled_selected"});
+    // Menu rows light up in the accent colour; list rows only brighten, the
+    // accent there means "selected".
+    const auto menuRowStates = statesOf("row.", {"", "selected", "pushed", "", "selected",
+                                                 "selected_highlighted", "selected", "disabled_selected"});
     auto rowSkin = [&](const std::string& name, int left) {
-        SkinDef s = nine(name, 64, 22, 3, rowStates);
+        const bool menu = name != "ListLine";
+        SkinDef s = nine(name, 64, 22, 3, menu ? menuRowStates : rowStates);
         for (auto& st : s.states)
             if (st.second == "row.")
                 st.second = "clear";
         // Menus size their rows to the text plus these margins.
-        s.text = text(left, 2, 6, 3, "Left VCenter");
+        s.text = text(left, 2, menu ? 16 : 6, 3, "Left VCenter");
         return s;
     };
     mSkins.push_back(rowSkin("ListLine", 6));
