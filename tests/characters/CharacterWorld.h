@@ -36,6 +36,23 @@ protected:
     // Flat ground y = 0 with terrain query flag 4.
     void flatGround();
 
+    // Steps a walker until its walk ends, updating the scene graph before each
+    // step as the engine does before rendering a frame (ray queries see the
+    // characters where the last update put them). The bound only guards
+    // against a walk that never ends.
+    template <class Walker>
+    int walkUntilStopped(Walker& walker, float elapsed)
+    {
+        int steps = 0;
+        while (walker.isMoving() && steps < 100000)
+        {
+            updateScene();
+            walker.move(elapsed);
+            ++steps;
+        }
+        return steps;
+    }
+
     Ogre::SceneNode* kafle = nullptr;
     Ogre::Camera* camera = nullptr;
     Ogre::SceneNode* cameraNode = nullptr;

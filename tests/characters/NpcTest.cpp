@@ -6,22 +6,6 @@
 
 using namespace Ogre;
 
-namespace
-{
-
-int walkUntilStopped(Npc& npc, float milliseconds)
-{
-    int steps = 0;
-    while (npc.isMoving() && steps < 100000)
-    {
-        npc.move(milliseconds);
-        ++steps;
-    }
-    return steps;
-}
-
-} // namespace
-
 class NpcWalk : public CharacterWorld
 {
 protected:

@@ -10,17 +10,13 @@ using namespace Ogre;
 namespace
 {
 
-// Steps until the walk ends; the bound only guards against a walk that never does.
-int walkUntilStopped(Player& player, float seconds)
+// The player's step under the names the walking helper expects.
+struct PlayerWalker
 {
-    int steps = 0;
-    while (player.movePlayer() && steps < 100000)
-    {
-        player.movePlayer(seconds);
-        ++steps;
-    }
-    return steps;
-}
+    Player& player;
+    bool isMoving() { return player.movePlayer(); }
+    void move(float seconds) { player.movePlayer(seconds); }
+};
 
 bool walkEnabled(Player& player)
 {
@@ -54,6 +50,11 @@ protected:
         CharacterWorld::TearDown();
     }
     Vector3 cameraPosition() { return camera->getDerivedPosition(); }
+    int walk(Player& p, float seconds)
+    {
+        PlayerWalker walker{p};
+        return walkUntilStopped(walker, seconds);
+    }
 
     std::unique_ptr<Player> player;
 };
@@ -149,7 +150,7 @@ TEST_F(PlayerWalk, ArrivalEndsWithinOneStepOfTheTarget)
         Player& p = makePlayer(Vector3::ZERO);
         const Vector3 target(c.distance, 0, 0);
         p.moveToPoint(target);
-        EXPECT_EQ(walkUntilStopped(p, 0.1f), c.expectedSteps);
+        EXPECT_EQ(walk(p, 0.1f), c.expectedSteps);
         EXPECT_NEAR(p.getPlayerPosition().x, c.expectedX, 1e-3f);
         EXPECT_LE(std::fabs(p.getPlayerPosition().x - c.distance), 67.5f);
         EXPECT_EQ(p.getTarget(), target) << "arrival keeps the target";
@@ -171,7 +172,7 @@ TEST_F(PlayerWalk, ZeroLengthWalkStaysWalkingWithoutMoving)
 
     // The next walk starts normally.
     p.moveToPoint(Vector3(500, 0, 20));
-    walkUntilStopped(p, 0.1f);
+    walk(p, 0.1f);
     EXPECT_GT(p.getPlayerPosition().x, 400.0f);
 }
 
@@ -185,7 +186,7 @@ TEST_F(PlayerWalk, SteepGroundStopsTheWalkAtItsFoot)
     place("ridge.mesh", 4);
     Player& p = makePlayer(Vector3::ZERO);
     p.moveToPoint(Vector3(2000, 0, 0));
-    walkUntilStopped(p, 0.1f);
+    walk(p, 0.1f);
 
     EXPECT_FALSE(p.movePlayer());
     EXPECT_NEAR(p.getPlayerPosition().x, 945.0f, 1e-3f);
@@ -206,6 +207,7 @@ TEST_F(PlayerWalk, GentleGroundIsWalkedOver)
     float highest = 0.0f;
     while (p.movePlayer())
     {
+        updateScene();
         p.movePlayer(0.1f);
         highest = std::max(highest, p.getPlayerPosition().y);
     }
@@ -238,7 +240,7 @@ TEST_F(PlayerWalk, ObstaclesWithQueryFlagTwoStopTheWalk)
         Entity* wall = place("wall.mesh", c.wallFlags);
         Player& p = makePlayer(Vector3::ZERO);
         p.moveToPoint(Vector3(1500, 0, 0));
-        walkUntilStopped(p, 0.01f);
+        walk(p, 0.01f);
         EXPECT_FALSE(walkEnabled(p));
         if (c.stops)
         {
@@ -265,7 +267,7 @@ TEST_F(PlayerWalk, OwnEntityIsNoObstacle)
     Player& p = makePlayer(Vector3::ZERO);
     p.moveToPoint(Vector3(500, 0, 0));
     EXPECT_FALSE(p.colision(Vector3::ZERO, Vector3::UNIT_X));
-    walkUntilStopped(p, 0.01f);
+    walk(p, 0.01f);
     EXPECT_NEAR(p.getPlayerPosition().x, 500.0f, 6.75f);
 }
 
@@ -291,22 +293,22 @@ TEST_F(PlayerWalk, WalkAnimationRunsOnlyWhileWalking)
 {
     flatGround();
     Player& p = makePlayer(Vector3::ZERO);
-    AnimationState* walk = p.getPlayerEnt()->getAnimationState("Walk");
-    EXPECT_FALSE(walk->getEnabled());
+    AnimationState* anim = p.getPlayerEnt()->getAnimationState("Walk");
+    EXPECT_FALSE(anim->getEnabled());
     p.moveToPoint(Vector3(300, 0, 0));
-    EXPECT_TRUE(walk->getEnabled());
+    EXPECT_TRUE(anim->getEnabled());
     p.movePlayer(0.1f);
     p.movePlayer(0.1f);
-    EXPECT_NEAR(walk->getTimePosition(), 1.0f, 1e-4f);
-    walkUntilStopped(p, 0.1f);
-    EXPECT_FALSE(walk->getEnabled());
-    const float stoppedAt = walk->getTimePosition();
+    EXPECT_NEAR(anim->getTimePosition(), 1.0f, 1e-4f);
+    walk(p, 0.1f);
+    EXPECT_FALSE(anim->getEnabled());
+    const float stoppedAt = anim->getTimePosition();
     p.movePlayer(0.1f);
-    EXPECT_EQ(walk->getTimePosition(), stoppedAt) << "a stopped player does not animate";
+    EXPECT_EQ(anim->getTimePosition(), stoppedAt) << "a stopped player does not animate";
 
     p.moveToPoint(Vector3(0, 0, 0));
     p.movePlayer(0.1f);
     p.stopPlayer();
-    EXPECT_FALSE(walk->getEnabled());
+    EXPECT_FALSE(anim->getEnabled());
     EXPECT_FALSE(p.movePlayer());
 }
