@@ -46,7 +46,9 @@ void discardMaterial(const MaterialPtr& material, const String& textureName)
         material->getTechnique(0)->getPass(0)->removeAllTextureUnitStates();
     material->removeAllTechniques();
     MaterialManager::getSingleton().remove(material->getHandle());
-    TextureManager::getSingleton().remove(textureName, RGN_DEFAULT);
+    // A build that failed early never made the texture.
+    if (TextureManager::getSingleton().resourceExists(textureName, RGN_DEFAULT))
+        TextureManager::getSingleton().remove(textureName, RGN_DEFAULT);
 }
 
 // The page's blend texture from its cut of the layer image. Without a render
