@@ -1,5 +1,6 @@
 #include "scene/DotSceneLoader.h"
 
+#include "characters/ListenerEntity.h"
 #include "characters/ListenerNode.h"
 #include "scene/MySceneNode.h"
 #include "scene/SceneFormat.h"
@@ -7,6 +8,7 @@
 #include <Ogre.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <string>
@@ -43,7 +45,13 @@ void setCameraOrientation(Camera* camera, const Quaternion& q) { camera->setOrie
 
 DotSceneLoader::DotSceneLoader() = default;
 
-DotSceneLoader::~DotSceneLoader() = default;
+DotSceneLoader::~DotSceneLoader()
+{
+    // Characters outlive their entities safely (a destroyed entity is
+    // forgotten by its listener), so they end with the loader.
+    for (ListenerEntity* character : mCharacters)
+        delete character;
+}
 
 void DotSceneLoader::setClock(std::function<unsigned long()> clock)
 {
@@ -551,17 +559,20 @@ void DotSceneLoader::processUserDataReference(TiXmlElement* element, Entity* ent
 
 void DotSceneLoader::makeNonPlayerCharacter(Entity* entity)
 {
-    // WIRING POINT for non-player characters: create an Npc (entity set,
-    // gear 2) and a ListenerEntity (root timer, times 0, enabled, driving the
-    // Npc) and install it as the entity's movable-object listener. Connected
-    // once the character classes are in the build.
-    log("[DotSceneLoader] Entity " + entity->getName() +
-        " is marked npc, but this build has no non-player characters");
+    // The listener makes the character (gear 2), takes the root's timer and
+    // installs itself as the entity's listener; from then on the character
+    // walks while its entity is rendered.
+    mCharacters.push_back(new ListenerEntity(entity));
 }
 
 void DotSceneLoader::releaseNonPlayerCharacter(Entity* entity)
 {
-    entity->setListener(nullptr);
+    auto* listener = dynamic_cast<ListenerEntity*>(entity->getListener());
+    if (listener == nullptr)
+        return;
+    mCharacters.erase(std::remove(mCharacters.begin(), mCharacters.end(), listener),
+                      mCharacters.end());
+    delete listener; // also leaves the entity without a listener
 }
 
 // ---------------------------------------------------------------- lights

@@ -18,6 +18,7 @@ class TiXmlElement;
 namespace Ogre
 {
 
+class ListenerEntity;
 class MySceneNode;
 
 // Reads scene files ("scene.xml") and object files (".oxml") into the scene:
@@ -29,6 +30,8 @@ class DotSceneLoader
 public:
     DotSceneLoader();
     virtual ~DotSceneLoader();
+    DotSceneLoader(const DotSceneLoader&) = delete;
+    DotSceneLoader& operator=(const DotSceneLoader&) = delete;
 
     // Reads a whole scene; its top-level nodes go below `attachNode`, or the
     // scene root when that is null. Node names get `namePrefix` in front.
@@ -126,6 +129,9 @@ private:
     void releaseNonPlayerCharacter(Entity* entity);
 
     std::function<unsigned long()> mClock;
+    // The render listeners of the characters this loader made; each owns its
+    // Npc. They live as long as the loader, which lives for the whole run.
+    std::vector<ListenerEntity*> mCharacters;
     // Names of all nodes below the scene root while an entry call runs, so
     // that each new node's clash test does not walk the whole graph.
     std::unordered_set<String> mNodeNames;

@@ -1,5 +1,7 @@
 #include "SceneFixture.h"
 
+#include "characters/ListenerEntity.h"
+#include "characters/Npc.h"
 #include "scene/DotSceneLoader.h"
 
 #include <gtest/gtest.h>
@@ -467,4 +469,27 @@ TEST_F(Loader, NameHelpers)
     EXPECT_EQ(loader.getAllLights(), std::vector<Ogre::String>({"l1"}));
     EXPECT_TRUE(Ogre::DotSceneLoader::nameExists(expected, "page"));
     EXPECT_FALSE(Ogre::DotSceneLoader::nameExists(expected, "Page"));
+}
+
+// ------------------------------------------------------------ characters
+
+TEST_F(Loader, NpcEntityGetsAWanderingCharacter)
+{
+    testing::internal::CaptureStdout();
+    loadScene(inNodes(R"(<node name="n">
+      <entity name="walker" meshFile="box.mesh" npc="1"/>
+      <entity name="statue" meshFile="box.mesh" npc="TRUE"/>
+      <entity name="ghost" meshFile="nothere.mesh" npc="1"/></node>)"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "walker\nstatue\nghost\n");
+
+    auto* listener =
+        dynamic_cast<Ogre::ListenerEntity*>(sceneManager->getEntity("walker")->getListener());
+    ASSERT_NE(listener, nullptr);
+    EXPECT_TRUE(listener->isEnabled());
+    ASSERT_NE(listener->getNpc(), nullptr);
+    EXPECT_EQ(listener->getNpc()->entity, sceneManager->getEntity("walker"));
+    EXPECT_EQ(listener->getNpc()->getGear(), 2);
+    EXPECT_FALSE(listener->getNpc()->isMoving());
+    EXPECT_EQ(sceneManager->getEntity("statue")->getListener(), nullptr);
+    EXPECT_FALSE(sceneManager->hasEntity("ghost"));
 }

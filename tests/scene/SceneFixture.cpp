@@ -59,7 +59,12 @@ void SceneFixture::messageLogged(const Ogre::String& message, Ogre::LogMessageLe
 void SceneFixture::stage(const std::string& name, const std::string& text)
 {
     std::ofstream(scratchPath(name), std::ios::binary) << text;
-    // The group indexes a folder when it is added: add it again to see the file.
+    reindex();
+}
+
+void SceneFixture::reindex()
+{
+    // The group indexes a folder when it is added: add it again to see new files.
     auto& groups = Ogre::ResourceGroupManager::getSingleton();
     groups.removeResourceLocation(scratch, "General");
     groups.addResourceLocation(scratch, "FileSystem", "General");

@@ -24,6 +24,8 @@ protected:
 
     // Writes a file into the scratch folder and makes the group see it.
     void stage(const std::string& name, const std::string& text);
+    // Makes the group see files written into the scratch folder since.
+    void reindex();
     std::string readScratch(const std::string& name) const;
     std::string scratchPath(const std::string& name) const;
 
