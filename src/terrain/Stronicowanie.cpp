@@ -24,7 +24,12 @@ Stronicowanie::Stronicowanie(SceneNode* root) : rootNode(root)
 {
 }
 
-Stronicowanie::~Stronicowanie() = default;
+Stronicowanie::~Stronicowanie()
+{
+    removeAllPlanes();
+    delete terrain;
+    delete layers;
+}
 
 void Stronicowanie::loadTerrain(const std::string& name, int width, int height)
 {

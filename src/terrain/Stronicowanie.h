@@ -24,8 +24,8 @@ class Stronicowanie
 public:
     // root is the parent of every page node and of the pointer node.
     explicit Stronicowanie(SceneNode* root);
-    // Releases the list storage only; pages and stores live until the process
-    // ends.
+    // Deletes the pages, the heightmap and the layer image; needs the scene
+    // manager of the pages still alive.
     ~Stronicowanie();
 
     Stronicowanie(const Stronicowanie&) = delete;
