@@ -177,13 +177,13 @@ std::vector<std::uint8_t> generateLayerImage(const std::vector<std::int16_t>& sa
         {
             const float x = static_cast<float>(c - width / 2) * sampleSpacing;
             const float patch = fbm(x / 1500.0f, z / 1500.0f, 4, 21u);
-            // A worn square in the middle of the village and a lane leading west.
+            // A worn square in the middle of the village.
             const float dx = x - startX + 250.0f, dz = z - startZ;
             const float square = smoothstep(330.0f, 230.0f, std::sqrt(dx * dx + dz * dz));
+            // The lane runs east-west through the village.
             const float laneZ = startZ + 120.0f * std::sin(x / 900.0f);
-            const float lane = x < startX ? smoothstep(70.0f, 35.0f, std::fabs(z - laneZ)) *
-                                                smoothstep(-2600.0f, -2200.0f, x)
-                                          : 0.0f;
+            const float lane = smoothstep(70.0f, 35.0f, std::fabs(z - laneZ)) * smoothstep(-2600.0f, -2200.0f, x) *
+                               smoothstep(2600.0f, 2200.0f, x);
             const float path = std::max(square, lane) * 0.85f;
             const std::size_t i = static_cast<std::size_t>(r) * width + c;
             const LayerWeights w = layerWeights(samples[i], slopeAt(samples, width, height, c, r), patch, path);

@@ -40,28 +40,34 @@ void fillMesh(Ogre::Mesh* mesh, const MeshBuilder& geometry, bool skinned)
         sub->vertexData = data;
         data->vertexStart = 0;
         data->vertexCount = part.vertices.size();
+        // Position and normal in buffer 0, colour and texture coordinates in
+        // buffer 1: software skinning rewrites buffer 0 only, and would
+        // leave other elements sharing that buffer undefined.
         Ogre::VertexDeclaration* decl = data->vertexDeclaration;
-        std::size_t offset = 0;
-        offset += decl->addElement(0, offset, Ogre::VET_FLOAT3, Ogre::VES_POSITION).getSize();
-        offset += decl->addElement(0, offset, Ogre::VET_FLOAT3, Ogre::VES_NORMAL).getSize();
-        offset += decl->addElement(0, offset, Ogre::VET_UBYTE4_NORM, Ogre::VES_DIFFUSE).getSize();
-        offset += decl->addElement(0, offset, Ogre::VET_FLOAT2, Ogre::VES_TEXTURE_COORDINATES, 0).getSize();
-
-        Ogre::HardwareVertexBufferSharedPtr vbuf =
-            buffers.createVertexBuffer(offset, part.vertices.size(), Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
-        std::vector<unsigned char> bytes(offset * part.vertices.size());
-        for (std::size_t i = 0; i < part.vertices.size(); ++i)
+        decl->addElement(0, 0, Ogre::VET_FLOAT3, Ogre::VES_POSITION);
+        decl->addElement(0, 12, Ogre::VET_FLOAT3, Ogre::VES_NORMAL);
+        decl->addElement(1, 0, Ogre::VET_UBYTE4_NORM, Ogre::VES_DIFFUSE);
+        decl->addElement(1, 4, Ogre::VET_FLOAT2, Ogre::VES_TEXTURE_COORDINATES, 0);
+        const std::size_t count = part.vertices.size();
+        std::vector<float> geometryData(count * 6);
+        std::vector<unsigned char> surfaceData(count * 12);
+        for (std::size_t i = 0; i < count; ++i)
         {
             const MeshVertex& v = part.vertices[i];
-            unsigned char* p = bytes.data() + i * offset;
             const float f[6] = {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z};
-            std::memcpy(p, f, sizeof f);
-            std::memcpy(p + 24, v.rgba, 4);
+            std::memcpy(&geometryData[i * 6], f, sizeof f);
+            std::memcpy(&surfaceData[i * 12], v.rgba, 4);
             const float uv[2] = {v.uv.x, v.uv.y};
-            std::memcpy(p + 28, uv, sizeof uv);
+            std::memcpy(&surfaceData[i * 12 + 4], uv, sizeof uv);
         }
-        vbuf->writeData(0, bytes.size(), bytes.data(), true);
-        data->vertexBufferBinding->setBinding(0, vbuf);
+        Ogre::HardwareVertexBufferSharedPtr geometryBuffer =
+            buffers.createVertexBuffer(24, count, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
+        geometryBuffer->writeData(0, geometryData.size() * sizeof(float), geometryData.data(), true);
+        Ogre::HardwareVertexBufferSharedPtr surfaceBuffer =
+            buffers.createVertexBuffer(12, count, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
+        surfaceBuffer->writeData(0, surfaceData.size(), surfaceData.data(), true);
+        data->vertexBufferBinding->setBinding(0, geometryBuffer);
+        data->vertexBufferBinding->setBinding(1, surfaceBuffer);
 
         const bool wide = part.vertices.size() > 65535;
         Ogre::HardwareIndexBufferSharedPtr ibuf = buffers.createIndexBuffer(

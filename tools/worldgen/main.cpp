@@ -1,5 +1,5 @@
 // Generates the binary media of the default world into a Media folder:
-// models/ (meshes, skeletons), textures/ (ground textures), the heightmap
+// models/ (meshes, skeletons), textures/ (ground and sky textures), the heightmap
 // "mapa.bin" and the layer image "terrain.png". Deterministic: the same
 // bytes on every run.
 //
@@ -12,6 +12,7 @@
 #include "Humanoid.h"
 #include "MediaExport.h"
 #include "Props.h"
+#include "SkyTexture.h"
 
 #include <Ogre.h>
 #include <OgreDefaultHardwareBufferManager.h>
@@ -58,6 +59,7 @@ void generate(const std::string& media)
     saveRgbImage(makeDirtTexture(size), size, size, textures + "Dirt.jpg");
     saveRgbImage(makeRockTexture(size), size, size, textures + "terr_rock6.jpg");
     saveRgbImage(makeGrassTexture(size), size, size, textures + "grass_1024.jpg");
+    saveRgbImage(makeSkyTexture(512), 512, 512, textures + "sky.jpg");
 
     const std::vector<std::int16_t> heights = generateHeightmap(worldSamples, worldSamples);
     writeBytes(encodeHeightmap(heights), media + "/mapa.bin");
