@@ -1,0 +1,121 @@
+#include "SceneFixture.h"
+
+#include "scene/DotSceneLoader.h"
+#include "scene/DotSceneSaver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace
+{
+
+// Every element and attribute kind the loader reads, to be damaged below.
+const char* const RICH = R"(<scene formatVersion="1" ID="i" sceneManager="s" minOgreVersion="1" author="a">
+<nodes>
+  <node name="a" joint="1" id="1" isTarget="true">
+    <position x="1" y="2" z="3"/><rotation qx="0" qy="0.7" qz="0" qw="0.7"/><scale x="1" y="2" z="1"/>
+    <lookTarget relativeTo="world"><position x="5" y="0" z="5"/><localDirection x="0" y="0" z="-1"/></lookTarget>
+    <trackTarget nodeName="a"><offset x="0" y="1" z="0"/></trackTarget>
+    <entity name="e" meshFile="twopart.mesh" materialName="BaseWhite" queryflag="7" npc="1" castShadows="1">
+      <userDataReference id="u"/><subentities><subentity materialName="BaseWhite"/></subentities>
+    </entity>
+    <light name="l" type="spot" visible="1" castShadows="0">
+      <position x="0" y="1" z="0"/><normal x="0" y="-1" z="0"/>
+      <colourDiffuse r="1" g="1" b="1" a="1"/><colourSpecular r="0" g="0" b="0"/>
+      <lightRange inner="10" outer="20" falloff="1"/>
+      <lightAttenuation range="100" constant="1" linear="0" quadratic="0"/>
+    </light>
+    <camera name="c" fov="45" aspectRatio="1.5" projectionType="perspective">
+      <clipping near="1" far="1000"/><position x="0" y="0" z="10"/><rotation axisX="0" axisY="1" axisZ="0" angle="30"/>
+    </camera>
+    <particleSystem name="p" file="x"/>
+    <node name="b"><entity name="e" meshFile="box.mesh"/></node>
+  </node>
+  <position x="0" y="0" z="0"/><rotation qx="0" qy="0" qz="0" qw="1"/><scale x="1" y="1" z="1"/>
+</nodes>
+<environment>
+  <fog mode="exp" expDensity="0.01"><colourDiffuse r="1" g="1" b="1"/></fog>
+  <skyBox material="m"/><skyDome material="m"/><skyPlane material="m" planeY="-1"/>
+  <clipping near="1" far="2"/><colourAmbient r="0.3" g="0.3" b="0.3"/>
+</environment>
+<light name="free"/><camera name="freeCam"/>
+</scene>)";
+
+// Damages the text deterministically: cuts, swapped characters and
+// absurd numbers.
+std::string damage(const std::string& text, uint32_t seed)
+{
+    uint32_t state = seed * 2654435761u + 1;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    std::string out = text;
+    const char* const junk[] = {"<", ">", "\"", "/", "nan", "1e300", "-1e38", "0", "",
+                                "<node>", "</node>", "&", "\xff", "name=\"a\""};
+    const int edits = 1 + int(next() % 4);
+    for (int i = 0; i < edits && !out.empty(); ++i)
+    {
+        const size_t at = next() % out.size();
+        switch (next() % 3)
+        {
+        case 0:
+            out.erase(at, 1 + next() % 20);
+            break;
+        case 1:
+            out.insert(at, junk[next() % (sizeof junk / sizeof junk[0])]);
+            break;
+        default:
+            out = out.substr(0, at);
+            break;
+        }
+    }
+    return out;
+}
+
+class HostileInput : public SceneFixture
+{
+};
+
+} // namespace
+
+TEST_F(HostileInput, DamagedScenesNeverThrowOrCrash)
+{
+    // The terrain node and a node the look and track targets can find.
+    sceneManager->getRootSceneNode()->createChildSceneNode("Kafle");
+    testing::internal::CaptureStdout();
+    for (uint32_t seed = 0; seed < 300; ++seed)
+    {
+        const std::string name = "d" + std::to_string(seed) + ".xml";
+        stage(name, damage(RICH, seed));
+        Ogre::DotSceneLoader loader;
+        EXPECT_NO_THROW(loader.parseDotScene(name, "General", sceneManager)) << seed;
+        EXPECT_NO_THROW(loader.parseDotNode(name, "General", sceneManager, 1, 2, 3)) << seed;
+        // What was built can be saved and deleted again.
+        EXPECT_NO_THROW(Ogre::DotSceneSaver(sceneManager).saveSceneToXML(scratchPath("s.xml")));
+        destroyPlacedNodes(sceneManager);
+        updateScene();
+        sceneManager->_updateSceneGraph(nullptr);
+    }
+    testing::internal::GetCapturedStdout();
+}
+
+TEST_F(HostileInput, UndamagedRichSceneLoadsEverything)
+{
+    // The base text itself must be valid, or the damage above tests little.
+    stage("rich.xml", RICH);
+    Ogre::DotSceneLoader loader;
+    testing::internal::CaptureStdout();
+    loader.parseDotScene("rich.xml", "General", sceneManager);
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(findNode("a"), nullptr);
+    ASSERT_NE(findNode("b"), nullptr);
+    EXPECT_TRUE(sceneManager->hasEntity("e"));
+    EXPECT_TRUE(sceneManager->hasLight("l"));
+    EXPECT_TRUE(sceneManager->hasCamera("c"));
+    EXPECT_TRUE(sceneManager->hasLight("free"));
+    EXPECT_TRUE(sceneManager->hasCamera("freeCam"));
+    EXPECT_EQ(findNode("a")->getTyp(), Ogre::MySceneNode::TYPE_LIGHT);
+}
