@@ -49,6 +49,12 @@ void CharacterWorld::SetUp()
     cameraNode->attachObject(camera);
     data->camera = camera;
     kafle = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle");
+    if (!manualCharacterMesh)
+    {
+        addWorldLocation("models");
+        initialiseGroups();
+        return;
+    }
 
     // Character: box plus the inner panel, all bound to one bone.
     std::vector<Vector3> v;

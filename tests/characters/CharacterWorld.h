@@ -53,6 +53,9 @@ protected:
         return steps;
     }
 
+    // Off: "ninja.mesh" comes from the default world's models instead.
+    bool manualCharacterMesh = true;
+
     Ogre::SceneNode* kafle = nullptr;
     Ogre::Camera* camera = nullptr;
     Ogre::SceneNode* cameraNode = nullptr;

@@ -312,3 +312,27 @@ TEST_F(PlayerWalk, WalkAnimationRunsOnlyWhileWalking)
     EXPECT_FALSE(anim->getEnabled());
     EXPECT_FALSE(p.movePlayer());
 }
+
+// The shipped character: it must have "Walk", and neither its own geometry
+// nor its size may stop a walk over flat ground.
+class DefaultCharacter : public PlayerWalk
+{
+protected:
+    DefaultCharacter() { manualCharacterMesh = false; }
+};
+
+TEST_F(DefaultCharacter, WalksOverFlatGroundWithItsAnimation)
+{
+    flatGround();
+    Player& p = makePlayer(Vector3(100, 0, 350));
+    ASSERT_TRUE(p.getPlayerEnt()->hasAnimationState("Walk"));
+    AnimationState* anim = p.getPlayerEnt()->getAnimationState("Walk");
+    p.moveToPoint(Vector3(-400, 0, 850));
+    p.movePlayer(0.02f);
+    p.movePlayer(0.02f);
+    EXPECT_TRUE(anim->getEnabled());
+    EXPECT_GT(anim->getTimePosition(), 0.0f);
+    walk(p, 0.02f);
+    EXPECT_FALSE(anim->getEnabled());
+    EXPECT_LE(p.getPlayerPosition().distance(Vector3(-400, 0, 850)), 13.5f);
+}
