@@ -14,7 +14,7 @@ void HeadlessOgre::SetUp()
     textureManager = new Ogre::DefaultTextureManager();
     programManager = new Ogre::GpuProgramManager();
     root->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Codec_FreeImage");
-    sceneManager = root->createSceneManager(Ogre::SMT_DEFAULT, "test");
+    sceneManager = root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "test");
 }
 
 void HeadlessOgre::TearDown()

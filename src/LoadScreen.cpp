@@ -1,0 +1,19 @@
+#include "LoadScreen.h"
+
+#include <MyGUI.h>
+
+LoadScreen::LoadScreen(MyGUI::ImageBox* image) : image(image)
+{
+}
+
+void LoadScreen::show()
+{
+    MyGUI::PointerManager::getInstance().setVisible(false);
+    image->setVisible(true);
+}
+
+void LoadScreen::hide()
+{
+    MyGUI::PointerManager::getInstance().setVisible(true);
+    image->setVisible(false);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace MyGUI
+{
+class ImageBox;
+}
+
+// The full-window image shown while the world is created.
+class LoadScreen
+{
+public:
+    explicit LoadScreen(MyGUI::ImageBox* image);
+
+    // Hides the GUI pointer and shows the image.
+    void show();
+    // Shows the GUI pointer again and hides the image.
+    void hide();
+
+    MyGUI::ImageBox* image;
+};

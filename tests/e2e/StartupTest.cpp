@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/WindowSession.h"
+
+namespace
+{
+
+// Start-up steps as the engine log must show them, in this order.
+const std::vector<std::string> kStartupLines = {
+    "*** CHOICE SCENEMANAGER ***", "*** CREATE CMERA ***", "*** CREATE VIEWPORT ***",
+    "*** LOAD RESORCES ***", "*** Initializing GUI ***", "*** Create Game Map ***",
+};
+
+const char* kReady = "*** Editor ready ***";
+const double kStartSeconds = 120;
+
+void expectInOrder(const std::string& log, const std::vector<std::string>& lines)
+{
+    size_t at = 0;
+    for (const auto& line : lines)
+    {
+        size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line;
+        at = found + line.size();
+    }
+}
+
+} // namespace
+
+TEST(Startup, OpensTheWindowAndEscapeEndsWithStatusZero)
+{
+    WindowSession s;
+    s.start();
+    ASSERT_TRUE(s.waitForWindow(kStartSeconds)) << s.stderrText();
+    ASSERT_TRUE(s.waitForLog(kReady, kStartSeconds)) << s.stderrText();
+    EXPECT_GT(s.windowWidth, 0);
+
+    std::string shot = s.screenshot("startup");
+    ImageStats stats = imageStats(shot);
+    EXPECT_GT(stats.stddev, 0.01) << "the window shows one flat colour: " << shot;
+
+    s.key("Escape");
+    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+    expectInOrder(s.readFile("Ogre.log"), kStartupLines);
+    EXPECT_NE(s.readFile("MyGUI.log").size(), 0u);
+}
+
+TEST(Startup, ClosingTheWindowEndsWithStatusZero)
+{
+    WindowSession s;
+    s.start();
+    ASSERT_TRUE(s.waitForWindow(kStartSeconds)) << s.stderrText();
+    ASSERT_TRUE(s.waitForLog(kReady, kStartSeconds)) << s.stderrText();
+    s.closeWindow();
+    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+}
+
+// Bad configuration ends with the error text on standard error, a non-zero
+// status and no window.
+TEST(Startup, BadConfigurationEndsWithAClearErrorAndNonZeroStatus)
+{
+    const struct
+    {
+        const char* what;
+        const char* file;
+        const char* content;  // nullptr removes the file
+        const char* expected; // part of the error text
+    } cases[] = {
+        {"unknown archive type", "resources.cfg", "[General]\nNoSuchArchive=Media\n", "NoSuchArchive"},
+        {"missing plug-in", "plugins.cfg", "PluginFolder=/usr/lib/x86_64-linux-gnu/OGRE\nPlugin=RenderSystem_GL\nPlugin=Plugin_NoSuchThing\n",
+         "Plugin_NoSuchThing"},
+        {"missing GUI core file", "Media/gui/MyGUI_Core.xml", nullptr, "MyGUI_Core.xml"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        WindowSession s;
+        if (c.content)
+            s.writeFile(c.file, c.content);
+        else
+            s.removeFile(c.file);
+        s.start();
+        int status = s.waitExit(kStartSeconds);
+        EXPECT_NE(status, 0);
+        EXPECT_NE(status, -1) << "did not end by itself";
+        std::string err = s.stderrText();
+        EXPECT_NE(err.find("An exception has occured!"), std::string::npos) << err;
+        EXPECT_NE(err.find(c.expected), std::string::npos) << err;
+    }
+}

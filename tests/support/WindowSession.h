@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// One run of the real editor under the test display: a private copy of the
+// default world, the program started there, real input through xdotool,
+// screenshots, and a guaranteed end of the process.
+class WindowSession
+{
+public:
+    // Copies the build's default world into a fresh temporary folder.
+    WindowSession();
+    // Ends the program if it still runs and removes the temporary world.
+    ~WindowSession();
+
+    WindowSession(const WindowSession&) = delete;
+    WindowSession& operator=(const WindowSession&) = delete;
+
+    // The temporary world folder (the program's working directory).
+    const std::string& dir() const { return worldDir; }
+    void writeFile(const std::string& relative, const std::string& content);
+    std::string readFile(const std::string& relative) const;
+    bool exists(const std::string& relative) const;
+    void removeFile(const std::string& relative);
+
+    // Starts the program in the world folder; standard output and error go to files.
+    void start();
+    bool running();
+
+    // Waits until the named log file in the world folder holds the text.
+    bool waitForLog(const std::string& text, double seconds, const std::string& log = "Ogre.log");
+    // Waits until the render window is mapped; fills windowId and its geometry.
+    bool waitForWindow(double seconds);
+    // Waits for the process to end; returns its exit status, or -1 after killing
+    // it when it did not end in time (or -2 - signal when a signal ended it).
+    int waitExit(double seconds);
+
+    // Input, in window coordinates.
+    void moveMouse(int x, int y);
+    void click(int x, int y, int button = 1);
+    void key(const std::string& keysym);
+    void closeWindow();
+
+    // Saves a screenshot of the window as PNG under the test artifacts folder
+    // and returns its path.
+    std::string screenshot(const std::string& name);
+
+    std::string stdoutText() const;
+    std::string stderrText() const;
+
+    std::string windowId;
+    int windowX = 0, windowY = 0, windowWidth = 0, windowHeight = 0;
+
+private:
+    std::string worldDir;
+    int pid = -1;
+    int exitStatus = 0;
+    bool exited = false;
+};
+
+// Runs a command line (test use only: fixed programs and numbers) and returns
+// its standard output.
+std::string runCommand(const std::string& cmd);
+
+// Folder where window tests keep screenshots for a person to look at.
+std::string artifactsDir();
+
+// Mean and standard deviation of the grey level over an image file, and the
+// number of distinct colours in a coarse histogram; used to tell a drawn
+// scene from a black or one-colour window.
+struct ImageStats
+{
+    double mean = 0;
+    double stddev = 0;
+    int colours = 0;
+};
+ImageStats imageStats(const std::string& path);
