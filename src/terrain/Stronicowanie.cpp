@@ -186,6 +186,9 @@ Strona* Stronicowanie::getPlaneFromList(int i, int j) const
 
 Plane Stronicowanie::getFirstPlane() const
 {
+    if (pages.empty())
+        OGRE_EXCEPT(Exception::ERR_INVALID_STATE, "no page is loaded yet; call dodajStrone first",
+                    "Stronicowanie::getFirstPlane");
     return pages.front()->getPlane();
 }
 

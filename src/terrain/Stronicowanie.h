@@ -54,7 +54,7 @@ public:
     bool findPlaneOnList(int i, int j) const;
     // The loaded page (i, j), or null.
     Strona* getPlaneFromList(int i, int j) const;
-    // Plane of the first loaded page; the list must not be empty.
+    // Plane of the first loaded page; raises when no page is loaded.
     Plane getFirstPlane() const;
     // Distance in pages between (i, j) and the remembered centre page.
     float getDistanceToPlayerPos(int i, int j) const;

@@ -196,6 +196,7 @@ TEST_F(Pager, RemoveAllPlanesDeletesEveryPage)
     EXPECT_TRUE(pager->getPages().empty());
     EXPECT_EQ(root->numChildren(), 0u);
     EXPECT_FALSE(Ogre::MeshManager::getSingleton().resourceExists("groundx:500y:500"));
+    EXPECT_THROW(pager->getFirstPlane(), Ogre::InvalidStateException);
 }
 
 TEST_F(Pager, PointerIsAScaledSphereWithQueryFlagTwo)
