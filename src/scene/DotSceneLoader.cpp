@@ -25,6 +25,26 @@ TiXmlElement* firstChild(TiXmlElement* element, const char* name)
     return element->FirstChildElement(name);
 }
 
+// Beyond this a transform is no placement in any world of ours, and
+// products of such values overflow the engine's floats: infinite or NaN
+// bounds end in an assertion abort inside the engine.
+const Real MAX_COORDINATE = 1e9f;
+
+bool sane(const Vector3& v)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        if (!std::isfinite(v[i]) || std::fabs(v[i]) > MAX_COORDINATE)
+            return false;
+    }
+    return true;
+}
+
+bool placedSanely(SceneNode* node)
+{
+    return sane(node->_getDerivedPosition()) && sane(node->_getDerivedScale());
+}
+
 bool finiteQuaternion(const Quaternion& q)
 {
     return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
@@ -333,6 +353,14 @@ void DotSceneLoader::processNodes(TiXmlElement* element)
         mAttachNode->setScale(parseVector3(child));
         mAttachNode->setInitialState();
     }
+    if (!placedSanely(mAttachNode))
+    {
+        log("[DotSceneLoader] The nodes transform is out of range; it is reset");
+        mAttachNode->setPosition(Vector3::ZERO);
+        mAttachNode->setOrientation(Quaternion::IDENTITY);
+        mAttachNode->setScale(Vector3::UNIT_SCALE);
+        mAttachNode->setInitialState();
+    }
 }
 
 void DotSceneLoader::processExternals(TiXmlElement*) {}
@@ -378,6 +406,14 @@ MySceneNode* DotSceneLoader::processNode(TiXmlElement* element, SceneNode* paren
     if (TiXmlElement* child = firstChild(element, "scale"))
     {
         node->setScale(parseVector3(child));
+        node->setInitialState();
+    }
+    if (!placedSanely(node))
+    {
+        log("[DotSceneLoader] Node " + name + " is placed out of range; its transform is reset");
+        node->setPosition(Vector3::ZERO);
+        node->setOrientation(Quaternion::IDENTITY);
+        node->setScale(Vector3::UNIT_SCALE);
         node->setInitialState();
     }
 
@@ -602,7 +638,13 @@ Light* DotSceneLoader::processLight(TiXmlElement* element, SceneNode* parent)
         light->setCastShadows(getAttribBool(element, "castShadows", true));
 
         if (TiXmlElement* child = firstChild(element, "position"))
-            setLightPosition(light, parseVector3(child));
+        {
+            const Vector3 position = parseVector3(child);
+            if (sane(position))
+                setLightPosition(light, position);
+            else
+                log("[DotSceneLoader] Position of light " + name + " is out of range, ignored");
+        }
         if (TiXmlElement* child = firstChild(element, "normal"))
             setLightDirection(light, parseVector3(child));
         if (TiXmlElement* child = firstChild(element, "colourDiffuse"))
@@ -669,7 +711,13 @@ Camera* DotSceneLoader::processCamera(TiXmlElement* element, SceneNode* parent)
         if (TiXmlElement* child = firstChild(element, "clipping"))
             processClipping(child, camera);
         if (TiXmlElement* child = firstChild(element, "position"))
-            setCameraPosition(camera, parseVector3(child));
+        {
+            const Vector3 position = parseVector3(child);
+            if (sane(position))
+                setCameraPosition(camera, position);
+            else
+                log("[DotSceneLoader] Position of camera " + name + " is out of range, ignored");
+        }
         if (TiXmlElement* child = firstChild(element, "rotation"))
             setCameraOrientation(camera, parseQuaternion(child));
     }

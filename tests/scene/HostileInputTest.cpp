@@ -119,3 +119,50 @@ TEST_F(HostileInput, UndamagedRichSceneLoadsEverything)
     EXPECT_TRUE(sceneManager->hasCamera("freeCam"));
     EXPECT_EQ(findNode("a")->getTyp(), Ogre::MySceneNode::TYPE_LIGHT);
 }
+
+TEST_F(HostileInput, HugeFiniteNumbersDoNotAbortTheSceneUpdate)
+{
+    stage("huge.xml", R"(<scene><nodes>
+      <node name="a"><position x="3e38" y="-3e38" z="3e38"/><scale x="3e38" y="3e38" z="3e38"/>
+        <entity name="e" meshFile="box.mesh"/>
+        <node name="b"><position x="3e38" y="3e38" z="-3e38"/><entity name="f" meshFile="box.mesh"/>
+          <light name="l"/></node>
+      </node></nodes></scene>)");
+    Ogre::DotSceneLoader loader;
+    testing::internal::CaptureStdout();
+    loader.parseDotScene("huge.xml", "General", sceneManager);
+    testing::internal::GetCapturedStdout();
+    updateScene();
+    sceneManager->_updateSceneGraph(nullptr);
+    ASSERT_NE(findNode("b"), nullptr);
+    // Out-of-range placements fall back to the parent's place, with a line.
+    EXPECT_EQ(findNode("a")->getPosition(), Ogre::Vector3::ZERO);
+    EXPECT_EQ(findNode("a")->getScale(), Ogre::Vector3::UNIT_SCALE);
+    EXPECT_TRUE(loggedLine(
+        "[DotSceneLoader] Node a is placed out of range; its transform is reset"));
+}
+
+TEST_F(HostileInput, NestedScalesCannotOverflow)
+{
+    // Each scale is modest; their product is not.
+    std::string open;
+    std::string close;
+    for (int i = 0; i < 50; ++i)
+    {
+        open += "<node name=\"n" + std::to_string(i) + "\"><scale x=\"10\" y=\"10\" z=\"10\"/>";
+        close += "</node>";
+    }
+    stage("nested.xml", "<scene><nodes>" + open +
+                            "<node name=\"leaf\"><entity name=\"e\" meshFile=\"box.mesh\"/></node>" +
+                            close + "</nodes></scene>");
+    Ogre::DotSceneLoader loader;
+    testing::internal::CaptureStdout();
+    loader.parseDotScene("nested.xml", "General", sceneManager);
+    testing::internal::GetCapturedStdout();
+    updateScene();
+    sceneManager->_updateSceneGraph(nullptr);
+    ASSERT_NE(findNode("leaf"), nullptr);
+    EXPECT_LE(findNode("leaf")->_getDerivedScale().x, 1e9f);
+    EXPECT_EQ(findNode("n8")->getScale(), Ogre::Vector3(10, 10, 10)); // 1e9 still fine
+    EXPECT_EQ(findNode("n9")->getScale(), Ogre::Vector3::UNIT_SCALE); // 1e10 is not
+}
