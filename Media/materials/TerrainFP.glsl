@@ -40,9 +40,11 @@ void main()
     vec3 normal = normalize(cross(dFdx(worldPos), dFdy(worldPos)));
     if (normal.y < 0.0)
         normal = -normal;
+    // Gentle hills barely turn the normal; exaggerate the tilt so they read.
+    normal = normalize(normal * vec3(2.0, 1.0, 2.0));
     vec3 toLight = normalize(lightPosition.xyz - worldPos * lightPosition.w);
     // Slightly wrapped so slopes facing away from the sun are not flat black.
-    float diffuse = max((dot(normal, toLight) + 0.2) / 1.2, 0.0);
+    float diffuse = max((dot(normal, toLight) + 0.1) / 1.1, 0.0);
     vec3 light = ambient.rgb + lightDiffuse.rgb * diffuse;
     fragColour = vec4(colour * light, 1.0);
 }

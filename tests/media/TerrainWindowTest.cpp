@@ -1,6 +1,6 @@
 // Renders the default world through GL (the preview program builds terrain
-// pages the way the editor does) and checks the picture: the terrain shaders
-// compile, and the ground comes out textured and lit.
+// pages the way the editor does) and checks the picture: the terrain and
+// blur programs compile, and the ground comes out textured and lit.
 
 #include "support/HeadlessOgre.h"
 
@@ -19,33 +19,16 @@ class TerrainWindow : public HeadlessOgre
 {
 };
 
-TEST_F(TerrainWindow, StartViewShowsTexturedLitGround)
+// The lower third of the start view is open ground around the village:
+// grass-green, neither black nor one flat colour.
+void checkGround(const std::string& image)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        GTEST_SKIP() << "needs an X display (Xvfb)";
-    const std::string image = "terrain-window.png";
-    std::filesystem::remove(image);
-    std::filesystem::remove("terrainpreview.log");
-    const std::string command = "\"" + preview + "\" \"" KAFLE_WORLD_DIR "\" " + image;
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-
-    // Programs that fail to compile are reported in the engine log.
-    std::ifstream log("terrainpreview.log");
-    for (std::string line; std::getline(log, line);)
-    {
-        EXPECT_EQ(line.find("is not supported"), std::string::npos) << line;
-        EXPECT_EQ(line.find("Error:"), std::string::npos) << line;
-    }
-
     Ogre::Image shot;
     std::ifstream in(image, std::ios::binary);
     Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(&in, false));
     shot.load(stream, "png");
     ASSERT_GT(shot.getWidth(), 0u);
 
-    // The lower third of the start view is open ground around the village:
-    // grass-green, neither black nor one flat colour.
     double sum[3] = {0, 0, 0}, sumSq = 0, n = 0;
     for (uint32_t y = shot.getHeight() * 2 / 3; y < shot.getHeight(); y += 2)
         for (uint32_t x = 0; x < shot.getWidth(); x += 2)
@@ -66,6 +49,34 @@ TEST_F(TerrainWindow, StartViewShowsTexturedLitGround)
     EXPECT_GT(deviation, 0.02) << "ground is one flat colour";
     EXPECT_GT(g, r) << "no grass";
     EXPECT_GT(g, b) << "no grass";
+}
+
+TEST_F(TerrainWindow, StartViewShowsTexturedLitGround)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        GTEST_SKIP() << "needs an X display (Xvfb)";
+
+    // Once plain, once through the "blur" compositor, whose programs must
+    // compile as well.
+    for (const char* variant : {"", "PREVIEW_BLUR=1 "})
+    {
+        SCOPED_TRACE(*variant ? "with blur" : "plain");
+        const std::string image = "terrain-window.png";
+        std::filesystem::remove(image);
+        std::filesystem::remove("terrainpreview.log");
+        const std::string command = std::string(variant) + "\"" + preview + "\" \"" KAFLE_WORLD_DIR "\" " + image;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+        // Programs that fail to compile are reported in the engine log.
+        std::ifstream log("terrainpreview.log");
+        for (std::string line; std::getline(log, line);)
+        {
+            EXPECT_EQ(line.find("is not supported"), std::string::npos) << line;
+            EXPECT_EQ(line.find("Error:"), std::string::npos) << line;
+        }
+        checkGround(image);
+    }
 }
 
 } // namespace

@@ -13,8 +13,8 @@ namespace
 
 using Segment = RidgeLine;
 
-// Steep ridges the walker cannot cross: a triangular cross-section rising
-// 420 units over 260, far steeper than the walk's slope limit.
+// Steep ridges the walker cannot cross: their flanks rise 420 units over
+// 400, up to 1.6 units per unit, twice the walk's slope limit.
 const std::vector<Segment> ridges = {
     {1400.0f, -2300.0f, 3000.0f, -4200.0f},
     {-1700.0f, 1900.0f, -800.0f, 2800.0f},
@@ -22,7 +22,7 @@ const std::vector<Segment> ridges = {
     {-5500.0f, -3500.0f, -4200.0f, -5200.0f},
 };
 constexpr float ridgeHeight = 420.0f;
-constexpr float ridgeHalfWidth = 260.0f;
+constexpr float ridgeHalfWidth = 400.0f;
 
 constexpr float plateauX = -3400.0f, plateauZ = -600.0f;
 constexpr float plateauRadius = 1400.0f;
@@ -62,8 +62,8 @@ const std::vector<RidgeLine>& ridgeLines()
 float terrainHeight(float x, float z)
 {
     // Rolling hills: broad swells plus smaller hills.
-    float h = fbm(x / 3600.0f, z / 3600.0f, 5, 11u, 0, 0.45f) * 240.0f;
-    h += gradientNoise(x / 11000.0f, z / 11000.0f, 12u) * 260.0f;
+    float h = fbm(x / 3600.0f, z / 3600.0f, 5, 11u, 0, 0.45f) * 300.0f;
+    h += gradientNoise(x / 11000.0f, z / 11000.0f, 12u) * 320.0f;
 
     // Mountains along the far north edge, for the skyline.
     const float north = smoothstep(-6500.0f, -9500.0f, z);
@@ -76,8 +76,9 @@ float terrainHeight(float x, float z)
         const float d = distanceToSegment(x, z, s, along);
         if (d < ridgeHalfWidth)
         {
-            const float crest = 1.0f + 0.25f * gradientNoise(along * 4.0f, 0.5f, 14u);
-            h += ridgeHeight * crest * (1.0f - d / ridgeHalfWidth);
+            const float crest = 1.0f + 0.2f * gradientNoise(along * 3.0f, 0.5f, 14u);
+            // Rounded crest and foot: sharp creases alias on the coarse page mesh.
+            h += ridgeHeight * crest * smoothstep(ridgeHalfWidth, 0.0f, d);
         }
     }
 

@@ -201,7 +201,8 @@ void MeshBuilder::addEllipsoid(const Ogre::Vector3& centre, const Ogre::Vector3&
         {
             // Noise on the unit sphere, periodic around it so the seam closes.
             const float s = phi / 6.2831853f * 8.0f;
-            k += bumps * fbm(s, theta / 3.1415927f * 4.0f, 3, seed, 8);
+            // Fades out at the poles, where all of a ring's points meet.
+            k += bumps * fbm(s, theta / 3.1415927f * 4.0f, 3, seed, 8) * smoothstep(0.0f, 0.5f, std::sin(theta));
         }
         return Ogre::Vector3(dir.x * radii.x, dir.y * radii.y, dir.z * radii.z) * k;
     };
