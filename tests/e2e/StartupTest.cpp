@@ -91,3 +91,24 @@ TEST(Startup, BadConfigurationEndsWithAClearErrorAndNonZeroStatus)
         EXPECT_NE(err.find(c.expected), std::string::npos) << err;
     }
 }
+
+// Without a usable ogre.cfg the engine's configuration dialog asks; its
+// Cancel ends the program quietly: status 0, no render window, and none of
+// the start-up steps after the dialog in the log.
+TEST(Startup, CancelledConfigurationEndsWithStatusZeroAndNoWindow)
+{
+    WindowSession s;
+    s.removeFile("ogre.cfg");
+    s.start();
+    std::string dialog = s.waitForWindowTitled("Rendering Settings", kStartSeconds);
+    ASSERT_FALSE(dialog.empty()) << s.stderrText();
+    s.screenshot("config-dialog");
+    // The dialog is 500 x 380 with Cancel left of Accept in its bottom-right corner.
+    s.clickIn(dialog, 375, 353);
+    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+    EXPECT_TRUE(s.waitForWindowTitled("OGRE Render Window", 0.5).empty());
+    std::string log = s.readFile("Ogre.log");
+    for (const auto& line : kStartupLines)
+        EXPECT_EQ(log.find(line), std::string::npos) << line;
+    EXPECT_EQ(log.find(kReady), std::string::npos);
+}

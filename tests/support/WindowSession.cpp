@@ -159,39 +159,42 @@ bool WindowSession::waitForLog(const std::string& text, double seconds, const st
     return false;
 }
 
-bool WindowSession::waitForWindow(double seconds)
+std::string WindowSession::waitForWindowTitled(const std::string& title, double seconds)
 {
     double end = now() + seconds;
     while (now() < end && running())
     {
-        std::string ids = runCommand("xdotool search --onlyvisible --pid " + std::to_string(pid) +
-                                     " --name 'OGRE Render Window' 2>/dev/null");
-        if (ids.empty())
-            ids = runCommand("xdotool search --onlyvisible --name '^OGRE Render Window$' 2>/dev/null");
-        std::istringstream lines(ids);
+        std::istringstream lines(runCommand("xdotool search --onlyvisible --pid " + std::to_string(pid) +
+                                            " --name '^" + title + "$' 2>/dev/null"));
         std::string id;
         if (std::getline(lines, id) && !id.empty())
-        {
-            windowId = id;
-            std::istringstream geo(runCommand("xdotool getwindowgeometry --shell " + id));
-            std::string line;
-            while (std::getline(geo, line))
-            {
-                auto eq = line.find('=');
-                if (eq == std::string::npos)
-                    continue;
-                std::string k = line.substr(0, eq);
-                int v = std::atoi(line.c_str() + eq + 1);
-                if (k == "X") windowX = v;
-                if (k == "Y") windowY = v;
-                if (k == "WIDTH") windowWidth = v;
-                if (k == "HEIGHT") windowHeight = v;
-            }
-            return true;
-        }
+            return id;
         sleepSeconds(0.2);
     }
-    return false;
+    return "";
+}
+
+bool WindowSession::waitForWindow(double seconds)
+{
+    std::string id = waitForWindowTitled("OGRE Render Window", seconds);
+    if (id.empty())
+        return false;
+    windowId = id;
+    std::istringstream geo(runCommand("xdotool getwindowgeometry --shell " + id));
+    std::string line;
+    while (std::getline(geo, line))
+    {
+        auto eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        std::string k = line.substr(0, eq);
+        int v = std::atoi(line.c_str() + eq + 1);
+        if (k == "X") windowX = v;
+        if (k == "Y") windowY = v;
+        if (k == "WIDTH") windowWidth = v;
+        if (k == "HEIGHT") windowHeight = v;
+    }
+    return true;
 }
 
 int WindowSession::waitExit(double seconds)
@@ -220,6 +223,12 @@ void WindowSession::click(int x, int y, int button)
     moveMouse(x, y);
     sleepSeconds(0.1);
     runCommand("xdotool click " + std::to_string(button));
+}
+
+void WindowSession::clickIn(const std::string& window, int x, int y)
+{
+    runCommand("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
+               " click 1");
 }
 
 void WindowSession::key(const std::string& keysym)

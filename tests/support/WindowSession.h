@@ -33,6 +33,9 @@ public:
     bool waitForLog(const std::string& text, double seconds, const std::string& log = "Ogre.log");
     // Waits until the render window is mapped; fills windowId and its geometry.
     bool waitForWindow(double seconds);
+    // Waits until a visible window of this process with the exact title is
+    // mapped; returns its id, or an empty string.
+    std::string waitForWindowTitled(const std::string& title, double seconds);
     // Waits for the process to end; returns its exit status, or -1 after killing
     // it when it did not end in time (or -2 - signal when a signal ended it).
     int waitExit(double seconds);
@@ -42,6 +45,8 @@ public:
     void click(int x, int y, int button = 1);
     void key(const std::string& keysym);
     void closeWindow();
+    // A click at window coordinates of another window of the program (a dialog).
+    void clickIn(const std::string& window, int x, int y);
 
     // Saves a screenshot of the window as PNG under the test artifacts folder
     // and returns its path.
