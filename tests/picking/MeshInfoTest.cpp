@@ -1,5 +1,6 @@
 #include "TestMeshes.h"
 
+#include "Stronicowanie/basics/MyPlane.h"
 #include "picking/MeshInfo.h"
 
 #include <memory>
@@ -48,11 +49,16 @@ using MeshInfoTest = HeadlessOgre;
 
 } // namespace
 
-// A terrain-page-sized grid on a node moved to the page's place: every vertex
-// is copied once, moved by the node, and the indices are the grid's own.
-TEST_F(MeshInfoTest, TerrainPageGridIsCopiedAndTranslated)
+// A terrain page mesh on a node moved to the page's place: every vertex is
+// copied once, moved by the node, and the indices are the page's own.
+TEST_F(MeshInfoTest, TerrainPageMeshIsCopiedAndTranslated)
 {
-    Ogre::MeshPtr grid = buildGrid("page", 1000, 16);
+    Ogre::MyPlane plane;
+    plane.setPlane(Ogre::Plane(Ogre::Vector3::UNIT_Y, 0));
+    plane.setSamplesPerPage(50);
+    plane.setPageSize(1000);
+    plane.createPlain("x:0y:0");
+    const Ogre::MeshPtr& grid = plane.getMesh();
     const Ogre::Vector3 pageCentre(1500, 0, -2500);
     Extracted page = extract(grid, pageCentre);
     const Extracted local = extract(grid);
