@@ -8,7 +8,6 @@
 #include <OgreLogManager.h>
 #include <OgreResourceGroupManager.h>
 
-
 namespace
 {
 const char* const heightmapGroup = "General";

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 void TerrainWorld::SetUp()
 {
     HeadlessOgre::SetUp();
+    logManager->getDefaultLog()->addListener(&capture);
     std::string pattern = (std::filesystem::temp_directory_path() / "kafle-terrain-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder = pattern;
@@ -21,6 +21,7 @@ void TerrainWorld::SetUp()
 void TerrainWorld::TearDown()
 {
     DataConnectSing::getSingleton()->data->sceneManager = nullptr;
+    logManager->getDefaultLog()->removeListener(&capture);
     HeadlessOgre::TearDown();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
@@ -72,12 +73,4 @@ void TerrainWorld::declareTerrainPrograms()
     auto& programs = Ogre::HighLevelGpuProgramManager::getSingleton();
     programs.createProgram("TerrainVP", "General", "glsl", Ogre::GPT_VERTEX_PROGRAM);
     programs.createProgram("TerrainFP", "General", "glsl", Ogre::GPT_FRAGMENT_PROGRAM);
-}
-
-std::string TerrainWorld::logText() const
-{
-    std::ifstream in("Ogre.log");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }

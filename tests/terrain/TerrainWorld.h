@@ -30,8 +30,20 @@ protected:
     // Stand-ins for the terrain shader programs, so page materials build
     // without a render system.
     void declareTerrainPrograms();
-    // Text of the engine log so far.
-    std::string logText() const;
+    // Text of the engine log so far (from this test only: several test
+    // processes share one log file).
+    std::string logText() const { return capture.text; }
+
+    struct LogCapture : Ogre::LogListener
+    {
+        void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&,
+                           bool&) override
+        {
+            text += message + "\n";
+        }
+        std::string text;
+    };
 
     std::string folder;
+    LogCapture capture;
 };
