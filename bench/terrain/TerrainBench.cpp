@@ -1,0 +1,172 @@
+// Cost of the terrain's editing and paging work on a headless engine: one
+// brush stroke of radius 20 (stamp plus refresh of the pages around it) for
+// heights and for paint, creating the disc of 69 pages around the viewer, and
+// one dodajStrone call that moves the centre page by one.
+//
+// Without a render system the blend textures are registered but not uploaded,
+// so paint strokes and page creation measure the CPU side only. Writes its
+// heightmap and layer image into a temporary folder. Links with kafle_lib,
+// OgreMain and Google Benchmark.
+
+#include "DataConnectSing.h"
+#include "terrain/Stronicowanie.h"
+#include "terrain/Terrain.h"
+
+#include <Ogre.h>
+#include <OgreDefaultHardwareBufferManager.h>
+#include <OgreHighLevelGpuProgramManager.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// One headless engine for the whole run, with a 1000 x 1000 world.
+struct Engine
+{
+    Engine()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kafle-bench-XXXXXX").string();
+        folder = mkdtemp(pattern.data());
+        {
+            std::vector<char> heights(1000 * 1000 * 2, 0);
+            std::ofstream(folder + "/mapa.bin", std::ios::binary).write(heights.data(), heights.size());
+        }
+        logs = new Ogre::LogManager();
+        logs->createLog("bench.log", true, false, true);
+        root = new Ogre::Root("", "", "");
+        Ogre::MaterialManager::getSingleton().initialise();
+        buffers = new Ogre::DefaultHardwareBufferManager();
+        textures = new Ogre::DefaultTextureManager();
+        programs = new Ogre::GpuProgramManager();
+        root->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Codec_FreeImage");
+        scene = root->createSceneManager("DefaultSceneManager", "test");
+        {
+            Ogre::Image image(Ogre::PF_BYTE_RGB, 1000, 1000);
+            std::fill(image.getData(), image.getData() + image.getSize(), Ogre::uchar(40));
+            image.save(folder + "/terrain.png");
+        }
+        auto& groups = Ogre::ResourceGroupManager::getSingleton();
+        groups.addResourceLocation(folder, "FileSystem", "General");
+        groups.initialiseAllResourceGroups();
+        // Stand-ins for the terrain shaders, which need a render system.
+        auto& shaders = Ogre::HighLevelGpuProgramManager::getSingleton();
+        shaders.createProgram("TerrainVP", "General", "glsl", Ogre::GPT_VERTEX_PROGRAM);
+        shaders.createProgram("TerrainFP", "General", "glsl", Ogre::GPT_FRAGMENT_PROGRAM);
+        DataConnectSing::getSingleton()->data->sceneManager = scene;
+    }
+
+    ~Engine()
+    {
+        root->destroySceneManager(scene);
+        Ogre::MeshManager::getSingleton().removeAll();
+        Ogre::MaterialManager::getSingleton().removeAll();
+        delete programs;
+        delete textures;
+        delete root;
+        delete buffers;
+        delete logs;
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    std::unique_ptr<Ogre::Stronicowanie> pager()
+    {
+        std::unique_ptr<Ogre::Stronicowanie> made(
+            new Ogre::Stronicowanie(scene->getRootSceneNode()->createChildSceneNode()));
+        made->loadTerrain("mapa.bin", 1000, 1000);
+        made->loadLayers("terrain.png");
+        return made;
+    }
+
+    std::string folder;
+    Ogre::LogManager* logs = nullptr;
+    Ogre::Root* root = nullptr;
+    Ogre::DefaultHardwareBufferManager* buffers = nullptr;
+    Ogre::TextureManager* textures = nullptr;
+    Ogre::GpuProgramManager* programs = nullptr;
+    Ogre::SceneManager* scene = nullptr;
+};
+
+Engine& engine()
+{
+    static Engine e;
+    return e;
+}
+
+// Stroke as the mouse handler makes it: world point to sample, stamp, refresh.
+void stroke(benchmark::State& state, int layer)
+{
+    std::unique_ptr<Ogre::Stronicowanie> pager = engine().pager();
+    pager->dodajStrone(Ogre::Vector3(0, 0, 0));
+    pager->setSelectedLayer(layer);
+    int k = 0;
+    for (auto _ : state)
+    {
+        const float x = float(k % 200) * 5.0f, z = 120.0f;
+        const Ogre::Vector2 sample = pager->getPixeltoVertexCoords(x, z);
+        pager->drawCircle(long(sample.x), long(sample.y), 20, (k % 2) ? 40 : -40);
+        pager->refreshInRadius(int(x), int(z));
+        ++k;
+    }
+}
+
+void BM_BrushStrokeHeights(benchmark::State& state)
+{
+    stroke(state, 0);
+}
+BENCHMARK(BM_BrushStrokeHeights)->Unit(benchmark::kMillisecond);
+
+void BM_BrushStrokePaint(benchmark::State& state)
+{
+    stroke(state, 2);
+}
+BENCHMARK(BM_BrushStrokePaint)->Unit(benchmark::kMillisecond);
+
+void BM_CreateDisc(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::unique_ptr<Ogre::Stronicowanie> pager = engine().pager();
+        state.ResumeTiming();
+        pager->dodajStrone(Ogre::Vector3(100, 0, 350));
+        state.PauseTiming();
+        pager.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CreateDisc)->Unit(benchmark::kMillisecond);
+
+// Walks the viewer east one page per call across the map, starting over with
+// a fresh pager at the far edge.
+void BM_MoveCentreByOnePage(benchmark::State& state)
+{
+    std::unique_ptr<Ogre::Stronicowanie> pager;
+    int page = 9;
+    for (auto _ : state)
+    {
+        if (page == 9)
+        {
+            state.PauseTiming();
+            pager.reset();
+            pager = engine().pager();
+            page = -9;
+            pager->dodajStrone(Ogre::Vector3(page * 1000.0f, 0, 0));
+            state.ResumeTiming();
+        }
+        ++page;
+        pager->dodajStrone(Ogre::Vector3(page * 1000.0f, 0, 0));
+    }
+    pager.reset();
+}
+BENCHMARK(BM_MoveCentreByOnePage)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_MAIN();
