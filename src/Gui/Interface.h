@@ -1,0 +1,68 @@
+#pragma once
+
+#include <OgreVector.h>
+
+#include <MyGUI.h>
+
+#include <cstddef>
+#include <string>
+
+namespace Ogre
+{
+class Stronicowanie;
+class Player;
+class MyMovableObject;
+}
+
+namespace Gui
+{
+class ColourPanel;
+class ObjectInfo;
+class LightInfo;
+class InfoWindow;
+
+// The editor's main control surface: menu buttons choose the edit mode, the
+// tool sheets set the brush, the texture layer and the object to insert, and
+// the read-outs show frame statistics and coordinates. The layouts
+// "main.layout" and "menubar.layout" must be loaded before construction.
+class Interface
+{
+public:
+    explicit Interface(MyGUI::Gui* gui);
+    // The picker and the inspectors live until the process ends.
+    ~Interface() {}
+
+    void setStronicowanie(Ogre::Stronicowanie* pager);
+    void setPlayer(Ogre::Player* player);
+    // Lays the menu bar and the statistics text out for a window this wide.
+    void setWindowWidth(unsigned int width);
+    void setFPS(std::string text);
+    void setCORD(Ogre::Vector3 position);
+    // The inspector for the object's joint node: objects (type 1) or lights.
+    InfoWindow* selectWindow(Ogre::MyMovableObject* object);
+
+    void clickMenu(MyGUI::Widget* sender);
+    void tb1SaveToFile(MyGUI::Widget* sender);
+    void tb1ShowBox(MyGUI::Widget* sender);
+    void tb1OknoZamknij(MyGUI::Widget* sender);
+    void tb3InsertObject(MyGUI::Widget* sender);
+    void clickShowPanelColor(MyGUI::Widget* sender);
+    void tb1ScrollSize(MyGUI::ScrollBar* bar, size_t position);
+    void tb1ScrollHeight(MyGUI::ScrollBar* bar, size_t position);
+    void tb2Select(MyGUI::ComboBox* combo, size_t index);
+    void tb3Select(MyGUI::ComboBox* combo, size_t index);
+    void closeWindow(MyGUI::Window* window, const std::string& buttonName);
+
+private:
+    MyGUI::Gui* gui = nullptr;
+    Ogre::Stronicowanie* pager = nullptr;
+    MyGUI::TextBox* fpsText = nullptr;
+    MyGUI::TextBox* locText = nullptr;
+    Ogre::Player* player = nullptr;
+    MyGUI::ListBox* objectList = nullptr;
+    ColourPanel* colourPanel = nullptr;
+    ObjectInfo* objectInfo = nullptr;
+    LightInfo* lightInfo = nullptr;
+};
+
+} // namespace Gui
