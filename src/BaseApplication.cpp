@@ -8,6 +8,12 @@
 #include "LoadScreen.h"
 #include "OisToBites.h"
 #include "ResourceLocations.h"
+#include "characters/Player.h"
+#include "scene/DotSceneLoader.h"
+#include "scene/DotSceneSaver.h"
+#include "scene/MyMovableObject.h"
+#include "scene/MySceneNode.h"
+#include "terrain/Stronicowanie.h"
 #include "platform/X11WindowEvents.h"
 
 namespace Ogre
@@ -189,6 +195,8 @@ void BaseApplication::createMyGUI()
     windowEvents = new X11WindowEvents(window, this);
 
     platform = new MyGUI::OgrePlatform();
+    // Standard output carries the editor's own lines; the GUI logs to its file.
+    MyGUI::LogManager::getInstance().setSTDOutputEnabled(false);
     platform->initialise(window, sceneManager, ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME, "MyGUI.log");
     // The GUI library only logs a missing core file and then fails later on an
     // unrelated widget; name the real problem instead.
@@ -209,7 +217,48 @@ void BaseApplication::createMyGUI()
 void BaseApplication::createGameMap()
 {
     LogManager::getSingleton().logMessage("*** Create Game Map ***");
-    tilesNode = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle");
+    DataConnector* reg = DataConnectSing::getSingleton()->data;
+    tilesNode = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle", Vector3::ZERO, Quaternion::IDENTITY);
+    pager = new Stronicowanie(tilesNode);
+    pager->setAmbient(sceneManager->getAmbientLight());
+    pager->loadTerrain("mapa.bin", 1000, 1000);
+    pager->loadLayers("terrain.png");
+    pager->creat3dPointer();
+    reg->pager = pager;
+
+    DotSceneLoader* loader = new DotSceneLoader();
+    loader->parseDotScene("scene.xml", "General", sceneManager, nullptr, "");
+    reg->sceneLoader = loader;
+    reg->sceneSaver = new DotSceneSaver(sceneManager);
+
+    player = new Player(tilesNode);
+    player->preparePlayerNode();
+    player->setStartPosition(Vector3(100, 0, 350));
+    pager->dodajStrone(player->getPlayerPosition());
+}
+
+void BaseApplication::openInspector(MyMovableObject* object)
+{
+    (void)object;
+}
+
+void BaseApplication::toggleGui()
+{
+    for (const char* name : {"pop", "w1"})
+    {
+        MyGUI::Widget* w = gui->findWidget<MyGUI::Widget>(name);
+        w->setVisible(!w->getVisible());
+    }
+}
+
+void BaseApplication::showCoordinates(const Vector3& position)
+{
+    (void)position;
+}
+
+void BaseApplication::showStatistics(const std::string& text)
+{
+    (void)text;
 }
 
 bool BaseApplication::frameRenderingQueued(const FrameEvent& evt)
@@ -223,6 +272,26 @@ bool BaseApplication::frameRenderingQueued(const FrameEvent& evt)
     cameraMan->frameRendered(evt);
     keyboard->capture();
     mouse->capture();
+
+    SceneNode* pointer = pager->get3dPointer();
+    if (DataConnectSing::getSingleton()->data->editMode == EDIT_WALK)
+    {
+        pager->dodajStrone(player->getPlayerPosition());
+        showCoordinates(player->getPlayerPosition());
+    }
+    else
+    {
+        pager->dodajStrone(camera->getDerivedPosition());
+        showCoordinates(pointer->getPosition());
+    }
+
+    if (fpsTimer > 2.0f)
+    {
+        fpsTimer = 0;
+        const RenderTarget::FrameStats& stats = window->getStatistics();
+        showStatistics("FPS: " + StringConverter::toString(stats.avgFPS, 6) + " Tri: " +
+                       StringConverter::toString(stats.triangleCount));
+    }
     fpsTimer += evt.timeSinceLastFrame;
     return true;
 }
@@ -235,10 +304,32 @@ bool BaseApplication::keyPressed(const OIS::KeyEvent& arg)
     if (input.injectMouseMove(ms.X.abs, ms.Y.abs, ms.Z.abs))
         input.injectKeyPress(MyGUI::KeyCode::Enum(arg.key), arg.text);
 
+    DataConnector* reg = DataConnectSing::getSingleton()->data;
     switch (arg.key)
     {
     case OIS::KC_ESCAPE:
         shutDown = true;
+        break;
+    case OIS::KC_C:
+        reg->selectedObject = nullptr;
+        break;
+    case OIS::KC_H:
+        toggleGui();
+        break;
+    case OIS::KC_I:
+        if (reg->selectedObject)
+            reg->selectedObject->getParentSceneNode()->setPosition(pager->get3dPointer()->getPosition());
+        break;
+    case OIS::KC_R:
+        switch (camera->getPolygonMode())
+        {
+        case PM_SOLID: camera->setPolygonMode(PM_WIREFRAME); break;
+        case PM_WIREFRAME: camera->setPolygonMode(PM_POINTS); break;
+        default: camera->setPolygonMode(PM_SOLID); break;
+        }
+        break;
+    case OIS::KC_SYSRQ:
+        window->writeContentsToTimestampedFile("screenshot", ".jpg");
         break;
     default:
         break;
@@ -270,6 +361,40 @@ bool BaseApplication::mouseMoved(const OIS::MouseEvent& arg)
     int mode = DataConnectSing::getSingleton()->data->editMode;
     if ((modifier && mode == EDIT_WALK) || (!modifier && mode > EDIT_WALK))
         cameraMan->mouseMoved(toBitesMotion(arg));
+
+    DataConnector* reg = DataConnectSing::getSingleton()->data;
+    bool leftHeld = arg.state.buttonDown(OIS::MB_Left);
+    if (leftHeld && mode == EDIT_OBJECTS && reg->selectedObject)
+    {
+        SceneNode* joint = reg->selectedObject->getJointNode();
+        Vector3 pos = joint->getPosition();
+        if (keyboard->isKeyDown(OIS::KC_X))
+        {
+            joint->setPosition(pos.x + (Real(arg.state.X.abs) - reg->lastMouseX), pos.y, pos.z);
+            reg->lastMouseX = Real(arg.state.X.abs);
+        }
+        else if (keyboard->isKeyDown(OIS::KC_Y))
+        {
+            joint->setPosition(pos.x, pos.y + (reg->lastMouseY - Real(arg.state.Y.abs)), pos.z);
+            reg->lastMouseY = Real(arg.state.Y.abs);
+        }
+        else
+        {
+            Vector3 point;
+            if (getMouseHitPointGround(arg, point))
+                joint->setPosition(point.x, pos.y, point.z);
+        }
+    }
+    if (!leftHeld && mode == EDIT_OBJECTS)
+    {
+        Vector3 point;
+        const std::string wanted = mouseOverGround(arg, point) ? "arrow" : "hand";
+        if (currentPointer != wanted)
+        {
+            MyGUI::PointerManager::getInstance().setPointer(wanted);
+            currentPointer = wanted;
+        }
+    }
     return true;
 }
 
@@ -282,9 +407,72 @@ bool BaseApplication::mousePressed(const OIS::MouseEvent& arg, OIS::MouseButtonI
 
 bool BaseApplication::mouseReleased(const OIS::MouseEvent& arg, OIS::MouseButtonID id)
 {
-    MyGUI::InputManager::getInstance().injectMouseRelease(arg.state.X.abs, arg.state.Y.abs,
-                                                          MyGUI::MouseButton::Enum(id));
+    if (MyGUI::InputManager::getInstance().injectMouseRelease(arg.state.X.abs, arg.state.Y.abs,
+                                                              MyGUI::MouseButton::Enum(id)))
+        return true;
+    DataConnector* reg = DataConnectSing::getSingleton()->data;
+    Vector3 point;
+    switch (reg->editMode)
+    {
+    case EDIT_WALK:
+        if (id == OIS::MB_Left && getMouseHitPointGround(arg, point))
+            player->moveToPoint(point);
+        break;
+    case EDIT_TEXTURE:
+    case EDIT_MAP:
+        if (getMouseHitPointGround(arg, point))
+        {
+            Vector2 sample = pager->getPixeltoVertexCoords(point.x, point.z);
+            pager->drawCircle(long(sample.x), long(sample.y), long(reg->brushSize), reg->brushHeight);
+            pager->refreshInRadius(int(point.x), int(point.z));
+        }
+        break;
+    case EDIT_OBJECTS:
+    {
+        bool overGround = mouseOverGround(arg, point);
+        if (id == OIS::MB_Left)
+        {
+            if (overGround)
+                pager->get3dPointer()->setPosition(point);
+            else
+                selectObjectUnderCursor(arg);
+        }
+        else if (id == OIS::MB_Right)
+        {
+            if (overGround)
+                reg->selectedObject = nullptr;
+            else if (reg->selectedObject)
+                openInspector(reg->selectedObject);
+        }
+        reg->lastMouseX = Real(arg.state.X.abs);
+        reg->lastMouseY = Real(arg.state.Y.abs);
+        reg->lastMouseZ = Real(arg.state.Z.abs);
+        break;
+    }
+    default:
+        break;
+    }
     return true;
+}
+
+void BaseApplication::selectObjectUnderCursor(const OIS::MouseEvent& arg)
+{
+    DataConnector* reg = DataConnectSing::getSingleton()->data;
+    if (reg->selectedObject)
+        reg->selectedObject->getJointNode()->showBoundingBox(false);
+    try
+    {
+        Vector3 point;
+        auto* object = static_cast<MyMovableObject*>(getObjectHitObject(arg, point));
+        reg->selectedObject = object;
+        if (object)
+            object->getJointNode()->showBoundingBox(true);
+    }
+    catch (const std::exception& e)
+    {
+        // Nothing under the cursor: the selection stays, its box hidden.
+        LogManager::getSingleton().logMessage(e.what());
+    }
 }
 
 void BaseApplication::windowResized(RenderWindow* rw)

@@ -26,6 +26,7 @@ namespace Ogre
 {
 class Stronicowanie;
 class Player;
+class MyMovableObject;
 
 // The editor's application object: engine start-up and shutdown, the frame
 // listener, the window-event listener and the input handlers.
@@ -68,6 +69,15 @@ protected:
     void createMyGUI();
     void createGameMap();
 
+    // Left click away from the ground in edit-objects mode.
+    void selectObjectUnderCursor(const OIS::MouseEvent& arg);
+    // Right click on a selected object: its inspector window.
+    void openInspector(Ogre::MyMovableObject* object);
+    // Key H: the menu bar "pop" and the window "w1" each swap visibility.
+    void toggleGui();
+    void showCoordinates(const Ogre::Vector3& position);
+    void showStatistics(const std::string& text);
+
     Ogre::RenderWindow* window = nullptr;
     Ogre::String resourcesCfg;
     Ogre::String pluginsCfg;
@@ -91,6 +101,7 @@ private:
     // output, which carries the editor's own lines; deleted after the root.
     Ogre::LogManager* logManager = nullptr;
     X11WindowEvents* windowEvents = nullptr;
+    std::string currentPointer;
 };
 
 } // namespace Ogre
