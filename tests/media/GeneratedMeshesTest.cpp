@@ -110,6 +110,19 @@ TEST_F(GeneratedMeshes, ScriptsDeclareWhatTheEditorNames)
     EXPECT_TRUE(Ogre::HighLevelGpuProgramManager::getSingleton().resourceExists("TerrainVP"));
     EXPECT_TRUE(Ogre::HighLevelGpuProgramManager::getSingleton().resourceExists("TerrainFP"));
     EXPECT_TRUE(Ogre::CompositorManager::getSingleton().resourceExists("blur"));
+
+    // Materials the scene file names for its sky.
+    TiXmlDocument scene(worldPath("Media/scene.xml"));
+    ASSERT_TRUE(scene.LoadFile());
+    const TiXmlElement* environment = scene.RootElement()->FirstChildElement("environment");
+    ASSERT_NE(environment, nullptr);
+    for (const TiXmlElement* e = environment->FirstChildElement(); e; e = e->NextSiblingElement())
+    {
+        if (const char* material = e->Attribute("material"))
+        {
+            EXPECT_TRUE(Ogre::MaterialManager::getSingleton().resourceExists(material)) << material;
+        }
+    }
 }
 
 // Placed objects, as the scene reader builds them: each node's position and

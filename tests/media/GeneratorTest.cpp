@@ -4,6 +4,7 @@
 #include "Humanoid.h"
 #include "Noise.h"
 #include "Props.h"
+#include "SkyTexture.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,11 @@ TEST(GroundTextures, TileWithoutVisibleSeams)
     {
         const char* name;
         std::function<std::vector<std::uint8_t>(int)> make;
-    } textures[] = {{"dirt", makeDirtTexture}, {"rock", makeRockTexture}, {"grass", makeGrassTexture}};
+        double minDetail; // mean step between neighbouring pixels
+    } textures[] = {{"dirt", makeDirtTexture, 1.0},
+                    {"rock", makeRockTexture, 1.0},
+                    {"grass", makeGrassTexture, 1.0},
+                    {"sky", makeSkyTexture, 0.3}};
     for (const auto& t : textures)
     {
         SCOPED_TRACE(t.name);
@@ -101,7 +106,7 @@ TEST(GroundTextures, TileWithoutVisibleSeams)
                 inner += edgeDifference(rgb, size, k, k + 1, columns);
             inner /= size - 1;
             const double seam = edgeDifference(rgb, size, size - 1, 0, columns);
-            EXPECT_GT(inner, 1.0) << "flat texture";
+            EXPECT_GT(inner, t.minDetail) << "flat texture";
             EXPECT_LT(seam, 1.5 * inner) << (columns ? "left/right seam" : "top/bottom seam");
         }
     }
