@@ -257,6 +257,15 @@ int main(int argc, char** argv)
     walk->setEnabled(true);
     walkers.push_back(walk);
 
+    // The editor's 3D pointer, beside the player.
+    Entity* pointer = sm->createEntity("sphare", "sphere.mesh");
+    pointer->setCastShadows(false);
+    pointer->setMaterialName("Template/Red50");
+    SceneNode* pointerNode = sm->getRootSceneNode()->createChildSceneNode("SphereNode");
+    pointerNode->attachObject(pointer);
+    pointerNode->setScale(15, 15, 15);
+    pointerNode->setPosition(target + Vector3(-60, 15, 120));
+
     for (int frame = 0; frame < 4; ++frame)
     {
         for (AnimationState* a : walkers)

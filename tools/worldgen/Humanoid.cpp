@@ -157,11 +157,13 @@ Humanoid buildHumanoid(const HumanoidStyle& style)
     g.addEllipsoid(Vector3(0, 143, 0), Vector3(22, 8, 11), 14, 6);
     if (style.headwear == Headwear::Hood)
     {
-        // Sash across the chest.
+        // Sash across the chest and the back.
         g.setColour(style.belt);
-        Ogre::Affine3 t(Vector3(0, 128, 0), aboutZ(-35.0f));
-        g.setTransform(t);
-        g.addBox(Vector3(0, 0, 0), Vector3(4, 30, 12.6f));
+        for (float z : {-10.8f, 10.8f})
+        {
+            g.setTransform(Ogre::Affine3(Vector3(0, 128, z), aboutZ(-35.0f)));
+            g.addBox(Vector3::ZERO, Vector3(3.5f, 24, 1.6f));
+        }
         g.resetTransform();
     }
 
