@@ -118,6 +118,7 @@ TEST_F(PageMesh, ThreeSamplesMakeOneCell)
 TEST_F(PageMesh, UpVectorAlongTheNormalIsRefused)
 {
     Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual("bad", Ogre::RGN_DEFAULT);
+    mesh->load(); // an unloaded mesh never frees its sub-meshes
     Ogre::MyPlane::MeshBuildParams params;
     params.plane = Ogre::Plane(Ogre::Vector3::UNIT_Y, 0);
     params.width = params.height = 100;
@@ -139,6 +140,7 @@ TEST_F(PageMesh, UpVectorAlongTheNormalIsRefused)
 TEST_F(PageMesh, DoubleSidedTesselationDoublesTheIndices)
 {
     Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual("grid", Ogre::RGN_DEFAULT);
+    mesh->load();
     Ogre::SubMesh* subMesh = mesh->createSubMesh();
     plane.tesselate2DMesh(subMesh, 4, 3, true, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true);
     EXPECT_EQ(subMesh->indexData->indexCount, 3u * 2u * 6u * 2u);
