@@ -1,26 +1,287 @@
 #include "Gui/Interface.h"
 
+#include <OgreException.h>
+#include <OgreLogManager.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreSceneNode.h>
+
+#include <iostream>
+
+#include "DataConnectSing.h"
+#include "Gui/ColourPanel.h"
+#include "Gui/EditorMath.h"
+#include "Gui/LightInfo.h"
+#include "Gui/ObjectInfo.h"
+#include "characters/Player.h"
+#include "scene/DotSceneLoader.h"
+#include "scene/DotSceneSaver.h"
+#include "scene/MyMovableObject.h"
+#include "scene/MySceneNode.h"
+#include "terrain/LayersTextures.h"
+#include "terrain/Stronicowanie.h"
+#include "terrain/Terrain.h"
+
 namespace Gui
 {
 
-Interface::Interface(MyGUI::Gui* gui) : gui(gui) {}
+namespace
+{
+DataConnector* registry()
+{
+    return DataConnectSing::getSingleton()->data;
+}
+}
 
-void Interface::setStronicowanie(Ogre::Stronicowanie* p) { pager = p; }
-void Interface::setPlayer(Ogre::Player* p) { player = p; }
-void Interface::setWindowWidth(unsigned int) {}
-void Interface::setFPS(std::string) {}
-void Interface::setCORD(Ogre::Vector3) {}
-InfoWindow* Interface::selectWindow(Ogre::MyMovableObject*) { return nullptr; }
-void Interface::clickMenu(MyGUI::Widget*) {}
-void Interface::tb1SaveToFile(MyGUI::Widget*) {}
-void Interface::tb1ShowBox(MyGUI::Widget*) {}
-void Interface::tb1OknoZamknij(MyGUI::Widget*) {}
-void Interface::tb3InsertObject(MyGUI::Widget*) {}
-void Interface::clickShowPanelColor(MyGUI::Widget*) {}
-void Interface::tb1ScrollSize(MyGUI::ScrollBar*, size_t) {}
-void Interface::tb1ScrollHeight(MyGUI::ScrollBar*, size_t) {}
-void Interface::tb2Select(MyGUI::ComboBox*, size_t) {}
-void Interface::tb3Select(MyGUI::ComboBox*, size_t) {}
-void Interface::closeWindow(MyGUI::Window*, const std::string&) {}
+Interface::Interface(MyGUI::Gui* gui) : gui(gui)
+{
+    gui->findWidget<MyGUI::Button>("tb1/save")->eventMouseButtonClick +=
+        MyGUI::newDelegate(this, &Interface::tb1SaveToFile);
+    gui->findWidget<MyGUI::Button>("w2/zamknij")->eventMouseButtonClick +=
+        MyGUI::newDelegate(this, &Interface::tb1OknoZamknij);
+    gui->findWidget<MyGUI::Button>("tb1/showbox")->eventMouseButtonClick +=
+        MyGUI::newDelegate(this, &Interface::tb1ShowBox);
+
+    gui->findWidget<MyGUI::ScrollBar>("tb1/bar/size")->eventScrollChangePosition +=
+        MyGUI::newDelegate(this, &Interface::tb1ScrollSize);
+    gui->findWidget<MyGUI::ScrollBar>("tb2/bar/size")->eventScrollChangePosition +=
+        MyGUI::newDelegate(this, &Interface::tb1ScrollSize);
+    gui->findWidget<MyGUI::ScrollBar>("tb1/bar/height")->eventScrollChangePosition +=
+        MyGUI::newDelegate(this, &Interface::tb1ScrollHeight);
+    gui->findWidget<MyGUI::ScrollBar>("tb2/bar/height")->eventScrollChangePosition +=
+        MyGUI::newDelegate(this, &Interface::tb1ScrollHeight);
+
+    MyGUI::ComboBox* layers = gui->findWidget<MyGUI::ComboBox>("tb2/select");
+    layers->removeAllItems();
+    layers->addItem("diffuse - black");
+    layers->addItem("alpha0 - grass");
+    layers->addItem("alpha1 - rock");
+    layers->setIndexSelected(0);
+    layers->setComboModeDrop(true);
+    layers->eventComboChangePosition += MyGUI::newDelegate(this, &Interface::tb2Select);
+
+    gui->findWidget<MyGUI::Button>("tb3/insert")->eventMouseButtonClick +=
+        MyGUI::newDelegate(this, &Interface::tb3InsertObject);
+    for (const char* name : {"button1", "button2", "button3", "button4"})
+        gui->findWidget<MyGUI::Button>(name)->eventMouseButtonClick +=
+            MyGUI::newDelegate(this, &Interface::clickMenu);
+
+    for (const char* name : {"w3", "w4"})
+    {
+        MyGUI::Window* window = gui->findWidget<MyGUI::Window>(name);
+        window->setVisible(false);
+        window->eventWindowButtonPressed += MyGUI::newDelegate(this, &Interface::closeWindow);
+    }
+
+    objectList = gui->findWidget<MyGUI::ListBox>("tb3/list");
+    MyGUI::ComboBox* groups = gui->findWidget<MyGUI::ComboBox>("tb3/combo");
+    groups->setComboModeDrop(true);
+    groups->eventComboChangePosition += MyGUI::newDelegate(this, &Interface::tb3Select);
+    tb3Select(groups, 0);
+
+    fpsText = gui->findWidget<MyGUI::TextBox>("fps");
+    locText = gui->findWidget<MyGUI::TextBox>("loc");
+
+    colourPanel = new ColourPanel(gui);
+    objectInfo = new ObjectInfo(gui);
+    lightInfo = new LightInfo(gui, colourPanel);
+
+    gui->findWidget<MyGUI::MenuItem>("pop/ambient")->eventMouseButtonClick +=
+        MyGUI::newDelegate(this, &Interface::clickShowPanelColor);
+}
+
+void Interface::setStronicowanie(Ogre::Stronicowanie* p)
+{
+    pager = p;
+}
+
+void Interface::setPlayer(Ogre::Player* p)
+{
+    player = p;
+}
+
+void Interface::setWindowWidth(unsigned int width)
+{
+    fpsText->setPosition(static_cast<int>(width) - 200, fpsText->getTop());
+    MyGUI::MenuBar* bar = gui->findWidget<MyGUI::MenuBar>("pop");
+    bar->setSize(static_cast<int>(width), bar->getHeight());
+}
+
+void Interface::setFPS(std::string text)
+{
+    fpsText->setCaption(text);
+}
+
+void Interface::setCORD(Ogre::Vector3 position)
+{
+    locText->setCaption(coordinateText(position));
+}
+
+InfoWindow* Interface::selectWindow(Ogre::MyMovableObject* object)
+{
+    Ogre::MySceneNode* joint = object != nullptr ? object->getJointNode() : nullptr;
+    if (joint != nullptr && joint->getTyp() == Ogre::MySceneNode::TYPE_OBJECT)
+        return objectInfo;
+    return lightInfo;
+}
+
+void Interface::clickMenu(MyGUI::Widget* sender)
+{
+    const std::string name = sender->getName();
+    for (const char* button : {"button1", "button2", "button3", "button4"})
+        gui->findWidget<MyGUI::Button>(button)->setColour(MyGUI::Colour::White);
+    sender->setColour(MyGUI::Colour::Green);
+
+    DataConnector* data = registry();
+    MyGUI::TabControl* tabs = gui->findWidget<MyGUI::TabControl>("tabs");
+    if (name == "button1")
+    {
+        pager->setSelectedLayer(0);
+        data->editMode = EDIT_MAP;
+        std::cout << "Edit map " << std::endl;
+        tabs->setIndexSelected(0);
+    }
+    else if (name == "button2")
+    {
+        data->editMode = EDIT_TEXTURE;
+        pager->setSelectedLayer(1);
+        gui->findWidget<MyGUI::ComboBox>("tb2/select")->setIndexSelected(0);
+        tabs->setIndexSelected(1);
+        std::cout << "Edit texture " << std::endl;
+    }
+    else if (name == "button3")
+    {
+        data->editMode = EDIT_OBJECTS;
+        std::cout << "Edit objects " << std::endl;
+        tabs->setIndexSelected(2);
+    }
+    else
+    {
+        data->editMode = EDIT_WALK;
+        tabs->setIndexSelected(0);
+        std::cout << "Walk " << std::endl;
+        player->moveCamera();
+    }
+}
+
+void Interface::tb2Select(MyGUI::ComboBox*, size_t index)
+{
+    if (index == MyGUI::ITEM_NONE)
+        return;
+    pager->setSelectedLayer(static_cast<int>(index) + 1);
+}
+
+void Interface::tb1ScrollSize(MyGUI::ScrollBar*, size_t position)
+{
+    DataConnector* data = registry();
+    data->brushSize = static_cast<uint32_t>(position);
+    const size_t sheet = gui->findWidget<MyGUI::TabControl>("tabs")->getIndexSelected();
+    gui->findWidget<MyGUI::TextBox>("label/size" + std::to_string(sheet))
+        ->setCaption(sizeCaption(data->brushSize));
+}
+
+void Interface::tb1ScrollHeight(MyGUI::ScrollBar* bar, size_t position)
+{
+    DataConnector* data = registry();
+    data->brushHeight = brushHeightFromBar(position, bar->getScrollRange());
+    const size_t sheet = gui->findWidget<MyGUI::TabControl>("tabs")->getIndexSelected();
+    gui->findWidget<MyGUI::TextBox>("label/height" + std::to_string(sheet))
+        ->setCaption(heightCaption(data->brushHeight));
+}
+
+void Interface::tb3Select(MyGUI::ComboBox*, size_t index)
+{
+    objectList->removeAllItems();
+    const char* group = index == 0 ? "Objects" : (index == 1 ? "OtherObjects" : nullptr);
+    if (group == nullptr)
+        return;
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
+    if (!groups.resourceGroupExists(group))
+        return;
+    Ogre::StringVectorPtr names = groups.listResourceNames(group, false);
+    for (const std::string& name : *names)
+    {
+        if (isObjectFileName(name))
+            objectList->addItem(name);
+    }
+}
+
+void Interface::tb3InsertObject(MyGUI::Widget*)
+{
+    if (objectList->getIndexSelected() == MyGUI::ITEM_NONE || !objectList->isItemSelectedVisible(true))
+        return;
+    const std::string fileName = objectList->getItemNameAt(objectList->getIndexSelected());
+    DataConnector* data = registry();
+    const Ogre::Vector3 at = data->pager->get3dPointer()->getPosition();
+    data->sceneLoader->parseDotNode(fileName, "General", data->sceneManager, at.x, at.y, at.z,
+                                    nullptr, "");
+}
+
+void Interface::tb1SaveToFile(MyGUI::Widget*)
+{
+    Ogre::LogManager::getSingleton().logMessage(" == Button hit - SaveToFile ==");
+    DataConnector* data = registry();
+
+    // Each file is written on its own, so one failure does not stop the
+    // others; every writer keeps its old file when it cannot write the new.
+    std::vector<std::string> failed;
+    try
+    {
+        pager->getLayersTexturesPtr()->save();
+    }
+    catch (const Ogre::Exception& e)
+    {
+        Ogre::LogManager::getSingleton().logMessage(e.getFullDescription());
+        failed.push_back("Media/" + pager->getLayersTexturesPtr()->getName());
+    }
+    try
+    {
+        pager->getTerrainPtr()->saveTerrainData();
+    }
+    catch (const Ogre::Exception& e)
+    {
+        Ogre::LogManager::getSingleton().logMessage(e.getFullDescription());
+        failed.push_back(pager->getTerrainPtr()->getName());
+    }
+    const std::string scenePath = "Media/scene.xml";
+    if (data->sceneSaver == nullptr || !data->sceneSaver->saveSceneToXML(scenePath))
+        failed.push_back(scenePath);
+
+    std::string notice = "The world has been saved.";
+    if (!failed.empty())
+    {
+        notice = "Could not save:";
+        for (const std::string& file : failed)
+        {
+            notice += "\n" + file;
+            Ogre::LogManager::getSingleton().logMessage("Save failed: " + file);
+        }
+    }
+    gui->findWidget<MyGUI::TextBox>("w2/text")->setCaption(notice);
+    gui->findWidget<MyGUI::Window>("w2")->setVisible(true);
+}
+
+void Interface::tb1OknoZamknij(MyGUI::Widget*)
+{
+    gui->findWidget<MyGUI::Window>("w2")->setVisible(false);
+}
+
+void Interface::tb1ShowBox(MyGUI::Widget* sender)
+{
+    MyGUI::Button* button = sender->castType<MyGUI::Button>();
+    const bool show = !button->getStateSelected();
+    button->setStateSelected(show);
+    pager->setAllBoundinBoxes(show);
+}
+
+void Interface::closeWindow(MyGUI::Window* window, const std::string&)
+{
+    window->setVisible(false);
+}
+
+void Interface::clickShowPanelColor(MyGUI::Widget*)
+{
+    colourPanel->show();
+    colourPanel->setAmbientColour(registry()->sceneManager);
+}
 
 } // namespace Gui

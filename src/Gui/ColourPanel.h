@@ -1,0 +1,88 @@
+#pragma once
+
+#include <MyGUI.h>
+
+#include <vector>
+
+#include "DataConnect.h"
+
+namespace Ogre
+{
+class ColourValue;
+class Light;
+class SceneManager;
+}
+
+namespace Gui
+{
+
+// Non-modal colour picker: a hue strip, a saturation / brightness field with a
+// draggable marker, a swatch and three 0..255 fields. OK applies the colour to
+// every armed target (ambient light, a light's diffuse or specular colour);
+// Cancel closes the window and disarms them all. Loads "colourpanel.layout".
+class ColourPanel : public DataConnect
+{
+public:
+    explicit ColourPanel(MyGUI::Gui* gui);
+    virtual ~ColourPanel();
+
+    void show();
+    void hide();
+    bool isVisible() const;
+
+    const MyGUI::Colour& getColour() const { return currentColour; }
+    // Loads a colour into the controls without applying it anywhere.
+    void setColour(Ogre::ColourValue& colour);
+
+    void setAmbientColour(Ogre::SceneManager* sceneManager);
+    void setDiffuseColour(Ogre::Light* light);
+    void setSpecularColour(Ogre::Light* light);
+    // Drops the light from the targets when it is the one targeted, so that
+    // OK never touches a light that is about to be destroyed.
+    void forgetLight(Ogre::Light* light);
+    Ogre::Light* getTargetLight() const { return targetLight; }
+
+    void notifyMouseButtonPressed(MyGUI::Widget* sender, int left, int top,
+                                  MyGUI::MouseButton id);
+    void notifyMouseDrag(MyGUI::Widget* sender, int left, int top, MyGUI::MouseButton id);
+    void notifyScrollChangePosition(MyGUI::ScrollBar* sender, size_t position);
+    void notifyEditTextChange(MyGUI::EditBox* sender);
+    void notifyMouseButtonClick(MyGUI::Widget* sender);
+    void cancelMouseButtonClick(MyGUI::Widget* sender);
+
+private:
+    void createTexture();
+    void destroyTexture();
+    void updateTexture(const MyGUI::Colour& colour);
+    void updateFirst();
+    void updateFromPoint(const MyGUI::IntPoint& point);
+    void updateFromColour(const MyGUI::Colour& colour);
+    MyGUI::Colour getSaturate(const MyGUI::Colour& colour) const;
+    float& byIndex(MyGUI::Colour& colour, size_t index);
+    // Moves the marker's centre to a point of the field and takes its colour.
+    void pickAt(MyGUI::IntPoint point);
+    void createPickerMark();
+
+    MyGUI::Gui* gui = nullptr;
+    MyGUI::ImageBox* colourRect = nullptr;
+    MyGUI::Widget* colourView = nullptr;
+    MyGUI::ImageBox* picker = nullptr;
+    MyGUI::EditBox* editRed = nullptr;
+    MyGUI::EditBox* editGreen = nullptr;
+    MyGUI::EditBox* editBlue = nullptr;
+    MyGUI::ScrollBar* rangeBar = nullptr;
+    MyGUI::Button* okButton = nullptr;
+    MyGUI::Button* cancelButton = nullptr;
+    MyGUI::Colour currentColour;
+    MyGUI::Colour baseColour;
+    std::vector<MyGUI::Colour> colourRange;
+    MyGUI::ITexture* texture = nullptr;
+    MyGUI::Window* window = nullptr;
+    bool toAmbient = false;
+    Ogre::Light* targetLight = nullptr;
+    bool toDiffuse = false;
+    bool toSpecular = false;
+    MyGUI::ITexture* markTexture = nullptr;
+};
+
+} // namespace Gui

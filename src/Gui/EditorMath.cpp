@@ -1,0 +1,130 @@
+#include "Gui/EditorMath.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <iomanip>
+#include <sstream>
+
+namespace Gui
+{
+
+std::string formatGeneral(double value, int digits)
+{
+    std::ostringstream out;
+    out << std::setprecision(digits) << value;
+    return out.str();
+}
+
+std::string realTostring(float value, int digits)
+{
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(digits) << static_cast<double>(value);
+    return out.str();
+}
+
+std::string coordinateText(const Ogre::Vector3& p)
+{
+    return "X: " + formatGeneral(p.x, 6) + " \nY: " + formatGeneral(p.y, 6) +
+           "\nZ: " + formatGeneral(p.z, 6);
+}
+
+std::string positionText(const Ogre::Vector3& p)
+{
+    return "X: " + formatGeneral(p.x, 4) + ", Y: " + formatGeneral(p.y, 4) +
+           ", Z: " + formatGeneral(p.z, 4);
+}
+
+int32_t brushHeightFromBar(size_t position, size_t range)
+{
+    return static_cast<int32_t>(static_cast<int64_t>(position) -
+                                static_cast<int64_t>(range / 2));
+}
+
+std::string sizeCaption(uint32_t size)
+{
+    return "Size (" + std::to_string(size) + ")";
+}
+
+std::string heightCaption(int32_t height)
+{
+    return "Height (" + std::to_string(height) + ")";
+}
+
+bool isObjectFileName(const std::string& name)
+{
+    static const std::string suffix = ".oxml";
+    if (name.size() < suffix.size())
+        return false;
+    return std::equal(suffix.begin(), suffix.end(), name.end() - suffix.size(),
+                      [](char a, char b) {
+                          return std::tolower(static_cast<unsigned char>(a)) ==
+                                 std::tolower(static_cast<unsigned char>(b));
+                      });
+}
+
+Attenuation attenuationForRange(float range)
+{
+    Attenuation a;
+    a.range = range;
+    a.constant = 1.0f;
+    a.linear = 4.5f / range;
+    a.quadratic = 75.0f / (range * range);
+    return a;
+}
+
+float parseReal(const std::string& text)
+{
+    std::istringstream stream(text);
+    float value = 0.0f;
+    if (!(stream >> value))
+        return 0.0f;
+    return value;
+}
+
+float scaleFromSlider(float size, size_t position, size_t range)
+{
+    if (range == 0)
+        return size;
+    return size * static_cast<float>(position) / static_cast<float>(range);
+}
+
+Ogre::Quaternion rotationFromSlider(const Ogre::Quaternion& base, float fraction, bool x,
+                                    bool y, bool z)
+{
+    const Ogre::Radian angle = Ogre::Degree(fraction * 360.0f);
+    Ogre::Quaternion q = base;
+    // local-space turns, as a node's pitch, yaw and roll do
+    if (x)
+        q = q * Ogre::Quaternion(angle, Ogre::Vector3::UNIT_X);
+    if (y)
+        q = q * Ogre::Quaternion(angle, Ogre::Vector3::UNIT_Y);
+    if (z)
+        q = q * Ogre::Quaternion(angle, Ogre::Vector3::UNIT_Z);
+    q.normalise();
+    return q;
+}
+
+std::vector<std::pair<int, int>> imprintPoints(float halfX, float halfZ, float centreX,
+                                               float centreZ)
+{
+    std::vector<std::pair<int, int>> points;
+    if (!std::isfinite(halfX) || !std::isfinite(halfZ) || !std::isfinite(centreX) ||
+        !std::isfinite(centreZ) || halfX < 0.0f || halfZ < 0.0f)
+        return points;
+    // far wider than the whole terrain: nothing sensible to stamp
+    const float limit = 100000.0f;
+    if (halfX > limit || halfZ > limit || std::fabs(centreX) > limit || std::fabs(centreZ) > limit)
+        return points;
+    for (int i = static_cast<int>(-halfX); static_cast<float>(i) < halfX; i += 20)
+    {
+        for (int j = static_cast<int>(-halfZ); static_cast<float>(j) < halfZ; j += 20)
+        {
+            points.emplace_back(static_cast<int>(static_cast<float>(i) + centreX),
+                                static_cast<int>(static_cast<float>(j) + centreZ));
+        }
+    }
+    return points;
+}
+
+} // namespace Gui

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <OgreQuaternion.h>
+#include <OgreVector.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Number formats and small formulas of the editor windows, free of widgets so
+// that they can be checked on their own.
+namespace Gui
+{
+
+// General notation with at most `digits` significant digits (like %g).
+std::string formatGeneral(double value, int digits);
+
+// Fixed notation with exactly `digits` decimals; the attenuation fields use 9
+// so that they show the float the light really stores.
+std::string realTostring(float value, int digits);
+
+// "X: x \nY: y\nZ: z" with 6 significant digits, the coordinate read-out.
+std::string coordinateText(const Ogre::Vector3& position);
+
+// "X: x, Y: y, Z: z" with 4 significant digits, the object inspector's line.
+std::string positionText(const Ogre::Vector3& position);
+
+// Brush height of a height bar: the middle position is 0.
+int32_t brushHeightFromBar(size_t position, size_t range);
+
+std::string sizeCaption(uint32_t size);
+std::string heightCaption(int32_t height);
+
+// Object files offered for insertion end in ".oxml", in any letter case.
+bool isObjectFileName(const std::string& name);
+
+// Attenuation terms that the light inspector derives from a range.
+struct Attenuation
+{
+    float range = 0.0f;
+    float constant = 1.0f;
+    float linear = 0.0f;
+    float quadratic = 0.0f;
+};
+
+// Constant 1, linear 4.5 / r, quadratic 75 / r^2; r = 0 gives infinite terms.
+Attenuation attenuationForRange(float range);
+
+// A real typed into a field; text that does not start with a number is 0.
+float parseReal(const std::string& text);
+
+// Uniform scale of a size slider: size at the end of the slider's range.
+float scaleFromSlider(float size, size_t position, size_t range);
+
+// Orientation for a rotation slider: the base turned by fraction * 360
+// degrees about the chosen local axes, x (pitch) then y (yaw) then z (roll).
+Ogre::Quaternion rotationFromSlider(const Ogre::Quaternion& base, float fraction, bool x,
+                                    bool y, bool z);
+
+// World (x, z) points at which an object of this box is sampled when it is
+// stamped into the heightmap: every 20 units over the box, truncated to whole
+// numbers. Empty for a box that is not finite.
+std::vector<std::pair<int, int>> imprintPoints(float halfX, float halfZ, float centreX,
+                                               float centreZ);
+
+} // namespace Gui

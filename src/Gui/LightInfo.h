@@ -1,0 +1,63 @@
+#pragma once
+
+#include <MyGUI.h>
+
+#include <string>
+
+#include "DataConnect.h"
+#include "Gui/InfoWindow.h"
+
+namespace Ogre
+{
+class Light;
+}
+
+namespace Gui
+{
+class ColourPanel;
+
+// Inspector of a placed light ("w4"): range slider with the derived
+// attenuation, exact range and attenuation fields, diffuse and specular
+// colour through the colour picker, shadow casting, and delete. The controls
+// are disabled while the selected node holds no light.
+class LightInfo : public InfoWindow, public DataConnect
+{
+public:
+    LightInfo(MyGUI::Gui* gui, ColourPanel* colourPanel);
+
+    void setObject(Ogre::MyMovableObject* object) override;
+    void showWindow() override;
+    Ogre::Light* getLight() const { return light; }
+
+    void hitDiffuse(MyGUI::Widget* sender);
+    void hitSpecular(MyGUI::Widget* sender);
+    void hitDelete(MyGUI::Widget* sender);
+    void hitAccept(MyGUI::Widget* sender);
+    void hitClose(MyGUI::Widget* sender);
+    void hitSave(MyGUI::Widget* sender);
+    void scrollBar(MyGUI::ScrollBar* bar, size_t position);
+    void hitSwitchCast(MyGUI::Widget* sender);
+    void setLightRange(float range);
+    std::string realTostring(float value, int digits);
+
+private:
+    void setControlsEnabled(bool enabled);
+
+    MyGUI::Gui* gui = nullptr;
+    MyGUI::Window* window = nullptr;
+    Ogre::MyMovableObject* object = nullptr;
+    Ogre::Light* light = nullptr;
+    ColourPanel* colourPanel = nullptr;
+    MyGUI::ScrollBar* rangeBar = nullptr;
+    MyGUI::TextBox* rangeText = nullptr;
+    MyGUI::EditBox* rangeEdit = nullptr;
+    MyGUI::Button* castButton = nullptr;
+    MyGUI::EditBox* linearEdit = nullptr;
+    MyGUI::EditBox* quadraticEdit = nullptr;
+    MyGUI::Widget* diffuseButton = nullptr;
+    MyGUI::Widget* specularButton = nullptr;
+    MyGUI::Widget* acceptButton = nullptr;
+    MyGUI::Widget* saveButton = nullptr;
+};
+
+} // namespace Gui

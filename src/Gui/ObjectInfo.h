@@ -1,0 +1,54 @@
+#pragma once
+
+#include <OgreQuaternion.h>
+
+#include <MyGUI.h>
+
+#include "DataConnect.h"
+#include "Gui/InfoWindow.h"
+
+namespace Gui
+{
+
+// Inspector of a placed object ("w3"): name and position, rotation about a
+// chosen local axis, uniform scale, shadows, stamping the object's shape
+// into the heightmap, and delete. Every change acts on the joint node, so a
+// placed object made of several nodes changes as one.
+class ObjectInfo : public InfoWindow, public DataConnect
+{
+public:
+    explicit ObjectInfo(MyGUI::Gui* gui);
+
+    void setObject(Ogre::MyMovableObject* object) override;
+    void showWindow() override;
+    Ogre::MyMovableObject* getObject() const { return object; }
+
+    void w3ScrollDir(MyGUI::ScrollBar* bar, size_t position);
+    void w3ScrollSize(MyGUI::ScrollBar* bar, size_t position);
+    void w3saveSize(MyGUI::Widget* sender);
+    void w3DeleteClick(MyGUI::Widget* sender);
+    void w3TestClick(MyGUI::Widget* sender);
+    void choseXYZ(MyGUI::Widget* sender);
+    void w3switchShadow(MyGUI::Widget* sender);
+
+private:
+    MyGUI::Gui* gui = nullptr;
+    MyGUI::Window* window = nullptr;
+    Ogre::MyMovableObject* object = nullptr;
+    Ogre::Quaternion baseOrientation = Ogre::Quaternion::IDENTITY;
+    MyGUI::ScrollBar* dirBar = nullptr;
+    MyGUI::ScrollBar* sizeBar = nullptr;
+    MyGUI::Button* saveButton = nullptr;
+    MyGUI::Button* deleteButton = nullptr;
+    MyGUI::Button* testButton = nullptr;
+    MyGUI::EditBox* sizeEdit = nullptr;
+    MyGUI::Button* xButton = nullptr;
+    MyGUI::Button* yButton = nullptr;
+    MyGUI::Button* zButton = nullptr;
+    MyGUI::TextBox* nameText = nullptr;
+    MyGUI::TextBox* posText = nullptr;
+    MyGUI::Button* shadowButton = nullptr;
+    float size = 1.0f;
+};
+
+} // namespace Gui

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <OgreMath.h>
+
+#include <cmath>
+#include <limits>
+
+#include "Gui/EditorMath.h"
+
+namespace
+{
+
+TEST(NumberFormats, GeneralAndFixed)
+{
+    struct Case { double value; int digits; const char* text; };
+    const Case general[] = {
+        {12.345678, 4, "12.35"},  {12345.6, 4, "1.235e+04"}, {0, 4, "0"},
+        {-3, 4, "-3"},            {0.0001234, 4, "0.0001234"}, {0.00001234, 4, "1.234e-05"},
+        {2.5, 6, "2.5"},          {1234567.0, 6, "1.23457e+06"},
+    };
+    for (const Case& c : general)
+        EXPECT_EQ(Gui::formatGeneral(c.value, c.digits), c.text);
+
+    // the float actually stored shows through nine decimals
+    EXPECT_EQ(Gui::realTostring(4.5f / 100.0f, 9), "0.045000002");
+    EXPECT_EQ(Gui::realTostring(75.0f / 10000.0f, 9), "0.007500000");
+    EXPECT_EQ(Gui::realTostring(4.5f, 9), "4.500000000");
+    EXPECT_EQ(Gui::realTostring(75.0f, 9), "75.000000000");
+}
+
+TEST(NumberFormats, ReadOutLines)
+{
+    EXPECT_EQ(Gui::coordinateText(Ogre::Vector3(1, 2.5f, -3)), "X: 1 \nY: 2.5\nZ: -3");
+    EXPECT_EQ(Gui::positionText(Ogre::Vector3(12.345678f, 0, -3)), "X: 12.35, Y: 0, Z: -3");
+    EXPECT_EQ(Gui::sizeCaption(25), "Size (25)");
+    EXPECT_EQ(Gui::sizeCaption(0), "Size (0)");
+    EXPECT_EQ(Gui::heightCaption(-100), "Height (-100)");
+}
+
+TEST(BrushHeight, MiddleOfTheBarIsZero)
+{
+    struct Case { size_t position, range; int32_t height; };
+    const Case cases[] = {
+        {0, 200, -100}, {100, 200, 0}, {199, 200, 99},
+        {0, 101, -50},  {50, 101, 0},  {100, 101, 50},
+        {100, 201, 0},  // the layout's start position
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Gui::brushHeightFromBar(c.position, c.range), c.height)
+            << c.position << " of " << c.range;
+}
+
+TEST(ObjectFiles, SuffixIgnoresCase)
+{
+    EXPECT_TRUE(Gui::isObjectFileName("barrel.oxml"));
+    EXPECT_TRUE(Gui::isObjectFileName("BARREL.OXML"));
+    EXPECT_TRUE(Gui::isObjectFileName(".oXmL"));
+    EXPECT_FALSE(Gui::isObjectFileName("barrel.mesh"));
+    EXPECT_FALSE(Gui::isObjectFileName("barrel.oxml.bak"));
+    EXPECT_FALSE(Gui::isObjectFileName("xml"));
+    EXPECT_FALSE(Gui::isObjectFileName(""));
+}
+
+TEST(RangeRule, TermsFollowTheRange)
+{
+    struct Case { float range; float linear; float quadratic; };
+    const Case cases[] = {
+        {100, 4.5f / 100, 75.0f / 10000},
+        {1, 4.5f, 75.0f},
+        {250, 4.5f / 250, 75.0f / 62500},
+    };
+    for (const Case& c : cases)
+    {
+        const Gui::Attenuation a = Gui::attenuationForRange(c.range);
+        EXPECT_EQ(a.range, c.range);
+        EXPECT_EQ(a.constant, 1.0f);
+        EXPECT_FLOAT_EQ(a.linear, c.linear);
+        EXPECT_FLOAT_EQ(a.quadratic, c.quadratic);
+    }
+    // a light read with range 250.7 is shown at the whole range 250
+    const Gui::Attenuation cut = Gui::attenuationForRange(std::trunc(250.7f));
+    EXPECT_EQ(cut.range, 250.0f);
+    EXPECT_TRUE(std::isinf(Gui::attenuationForRange(0).linear));
+}
+
+TEST(ParseReal, FieldsThatAreNotNumbersReadAsZero)
+{
+    EXPECT_FLOAT_EQ(Gui::parseReal("3"), 3.0f);
+    EXPECT_FLOAT_EQ(Gui::parseReal("0.25"), 0.25f);
+    EXPECT_FLOAT_EQ(Gui::parseReal("-5"), -5.0f);
+    EXPECT_FLOAT_EQ(Gui::parseReal("abc"), 0.0f);
+    EXPECT_FLOAT_EQ(Gui::parseReal(""), 0.0f);
+}
+
+TEST(ScaleSlider, SizeAtTheEndOfTheRange)
+{
+    EXPECT_FLOAT_EQ(Gui::scaleFromSlider(2, 50, 100), 1.0f);
+    EXPECT_FLOAT_EQ(Gui::scaleFromSlider(2, 99, 100), 1.98f);
+    EXPECT_FLOAT_EQ(Gui::scaleFromSlider(2, 0, 100), 0.0f);
+    EXPECT_FLOAT_EQ(Gui::scaleFromSlider(3, 99, 100), 2.97f);
+}
+
+bool sameRotation(const Ogre::Quaternion& a, const Ogre::Quaternion& b)
+{
+    return a.equals(b, Ogre::Degree(0.01f)) || a.equals(-b, Ogre::Degree(0.01f));
+}
+
+TEST(RotationSlider, TurnsAboutLocalAxesFromTheBase)
+{
+    const Ogre::Quaternion base = Ogre::Quaternion::IDENTITY;
+    // y chosen, slider 90 of 360: a quarter turn about local y
+    const Ogre::Quaternion yawed = Gui::rotationFromSlider(base, 90.0f / 360, false, true, false);
+    EXPECT_TRUE(sameRotation(yawed, Ogre::Quaternion(Ogre::Degree(90), Ogre::Vector3::UNIT_Y)));
+    EXPECT_TRUE((yawed * Ogre::Vector3::UNIT_Z).positionEquals(Ogre::Vector3::UNIT_X, 1e-5f));
+
+    // x chosen afterwards from the yawed base, slider 45: pitch about the
+    // turned (local) x axis, which now points along world -z
+    const Ogre::Quaternion pitched = Gui::rotationFromSlider(yawed, 45.0f / 360, true, false, false);
+    EXPECT_TRUE(sameRotation(pitched, yawed * Ogre::Quaternion(Ogre::Degree(45), Ogre::Vector3::UNIT_X)));
+    EXPECT_TRUE((pitched * Ogre::Vector3::UNIT_X).positionEquals(Ogre::Vector3::NEGATIVE_UNIT_Z, 1e-5f));
+
+    // slider back at 0 returns to the base
+    EXPECT_TRUE(sameRotation(Gui::rotationFromSlider(yawed, 0, true, false, false), yawed));
+}
+
+TEST(ImprintPoints, GridOverTheBoxAndNothingForBadBoxes)
+{
+    // half 30 x 10 around (100, -50): i = -30, -10, 10; j = -10
+    const auto points = Gui::imprintPoints(30, 10, 100, -50);
+    const std::vector<std::pair<int, int>> expected = {{70, -60}, {90, -60}, {110, -60}};
+    EXPECT_EQ(points, expected);
+
+    // truncation toward zero of the start and of each point
+    const auto odd = Gui::imprintPoints(5.5f, 5.5f, 0.75f, -0.75f);
+    const std::vector<std::pair<int, int>> oddExpected = {{-4, -5}};
+    EXPECT_EQ(odd, oddExpected);
+
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_TRUE(Gui::imprintPoints(inf, 10, 0, 0).empty());
+    EXPECT_TRUE(Gui::imprintPoints(std::nanf(""), 10, 0, 0).empty());
+    EXPECT_TRUE(Gui::imprintPoints(-1, -1, 0, 0).empty()) << "a null box";
+    EXPECT_TRUE(Gui::imprintPoints(1e9f, 1e9f, 0, 0).empty()) << "no endless loop";
+}
+
+} // namespace
