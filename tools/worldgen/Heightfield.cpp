@@ -28,7 +28,8 @@ constexpr float plateauX = -3400.0f, plateauZ = -600.0f;
 constexpr float plateauRadius = 1400.0f;
 constexpr float plateauTop = 420.0f;
 constexpr float plateauCliff = 160.0f; // cliff width; a ramp on the east side is wider
-constexpr float plateauRamp = 1300.0f;
+constexpr float plateauRamp = 2000.0f;
+constexpr float rampDirX = 0.6f, rampDirZ = -0.8f;
 
 constexpr float valleyFloor = -220.0f;
 constexpr float valleyFloorHalfWidth = 150.0f;
@@ -59,6 +60,13 @@ const std::vector<RidgeLine>& ridgeLines()
     return ridges;
 }
 
+RidgeLine plateauRampLine()
+{
+    const float foot = plateauRadius + plateauRamp, top = plateauRadius - 200.0f;
+    return {plateauX + rampDirX * foot, plateauZ + rampDirZ * foot, plateauX + rampDirX * top,
+            plateauZ + rampDirZ * top};
+}
+
 float terrainHeight(float x, float z)
 {
     // Rolling hills: broad swells plus smaller hills.
@@ -82,11 +90,12 @@ float terrainHeight(float x, float z)
         }
     }
 
-    // Plateau: a flat top with cliffs, reached by a ramp facing the village.
+    // Plateau: a flat top with cliffs, reached by one long ramp.
     {
         const float dx = x - plateauX, dz = z - plateauZ;
         const float d = std::sqrt(dx * dx + dz * dz);
-        const float facing = d > 0.0f ? dx / d : 0.0f; // 1 towards +X
+        // 1 towards the ramp, which faces north-east, away from the village.
+        const float facing = d > 0.0f ? (dx * rampDirX + dz * rampDirZ) / d : 0.0f;
         const float edge = mix(plateauCliff, plateauRamp, smoothstep(0.80f, 0.95f, facing));
         const float w = smoothstep(plateauRadius + edge, plateauRadius, d);
         if (w > 0.0f)

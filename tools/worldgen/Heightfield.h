@@ -22,6 +22,9 @@ struct RidgeLine
 };
 const std::vector<RidgeLine>& ridgeLines();
 
+// The plateau's ramp: from its foot up to the plateau's edge (world X, Z).
+RidgeLine plateauRampLine();
+
 // Height (world units) of the terrain at a world position.
 float terrainHeight(float worldX, float worldZ);
 
