@@ -8,6 +8,8 @@
 #include "LoadScreen.h"
 #include "OisToBites.h"
 #include "ResourceLocations.h"
+#include "Gui/InfoWindow.h"
+#include "Gui/Interface.h"
 #include "characters/Player.h"
 #include "scene/DotSceneLoader.h"
 #include "scene/DotSceneSaver.h"
@@ -119,6 +121,15 @@ void BaseApplication::createCamera()
 
 void BaseApplication::createFrameListener()
 {
+    MyGUI::PointerManager::getInstance().setVisible(true);
+    auto& layouts = MyGUI::LayoutManager::getInstance();
+    for (const char* layout : {"main.layout", "menubar.layout", "objectinfo.layout", "lightinfo.layout"})
+        layouts.loadLayout(layout, "", nullptr);
+    editorInterface = new Gui::Interface(gui);
+    editorInterface->setStronicowanie(pager);
+    editorInterface->setWindowWidth(window->getWidth());
+    editorInterface->setPlayer(player);
+    editorInterface->clickMenu(gui->findWidget<MyGUI::Button>("button4"));
     loadScreen->hide();
     root->addFrameListener(this);
     // Window tests wait for this line before they send input.
@@ -239,7 +250,11 @@ void BaseApplication::createGameMap()
 
 void BaseApplication::openInspector(MyMovableObject* object)
 {
-    (void)object;
+    Gui::InfoWindow* inspector = editorInterface->selectWindow(object);
+    if (!inspector)
+        return;
+    inspector->setObject(object);
+    inspector->showWindow();
 }
 
 void BaseApplication::toggleGui()
@@ -253,12 +268,12 @@ void BaseApplication::toggleGui()
 
 void BaseApplication::showCoordinates(const Vector3& position)
 {
-    (void)position;
+    editorInterface->setCORD(position);
 }
 
 void BaseApplication::showStatistics(const std::string& text)
 {
-    (void)text;
+    editorInterface->setFPS(text);
 }
 
 bool BaseApplication::frameRenderingQueued(const FrameEvent& evt)
