@@ -75,6 +75,7 @@ Interface::Interface(MyGUI::Gui* gui) : gui(gui)
     objectList = gui->findWidget<MyGUI::ListBox>("tb3/list");
     MyGUI::ComboBox* groups = gui->findWidget<MyGUI::ComboBox>("tb3/combo");
     groups->setComboModeDrop(true);
+    groups->setIndexSelected(0);  // shows the group the list starts with
     groups->eventComboChangePosition += MyGUI::newDelegate(this, &Interface::tb3Select);
     tb3Select(groups, 0);
 

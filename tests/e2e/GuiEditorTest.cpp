@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "support/WindowSession.h"
+
+// The editor's windows driven through real clicks. Widget positions come from
+// the layouts: the tool window "w1" at (8, 34) with its client area 8 px in
+// and 32 px down, the tool sheets 6 px and 31 px inside "tabs".
+namespace
+{
+
+const char* kReady = "*** Editor ready ***";
+const double kStartSeconds = 120;
+
+struct Point
+{
+    int x, y;
+};
+
+// Menu buttons and tool sheet tabs.
+const Point kMapButton{50, 80}, kPaintButton{122, 80}, kObjectsButton{194, 80}, kWalkButton{266, 80};
+const Point kMapTab{44, 115}, kPaintTab{101, 115};
+// Sheet contents (sheet origin at 22, 133).
+const Point kSaveButton{97, 294};
+const Point kLayerCombo{158, 274}, kRockEntry{78, 344};
+const Point kHouseEntry{60, 182}, kInsertButton{112, 454};
+const int kSizeBarY = 168, kHeightBarY = 218, kBarLeft = 22, kBarWidth = 272;
+// The size label of either brush sheet: x, y, width, height.
+const char* kSizeLabelCrop = "110x16+22+140";
+// Save notice button, top menu, colour picker.
+const Point kNoticeOk{511, 419};
+const Point kWorldMenu{34, 12}, kAmbientItem{80, 40};
+const Point kEditRed{615, 294}, kEditGreen{615, 326}, kEditBlue{615, 358}, kColourOk{443, 432};
+// The lantern of the lamp post right of the well, as the walk-mode camera
+// shows it at start.
+const Point kLantern{668, 188};
+// Light inspector "w4" at (716, 60): the attenuation fields' text.
+const char* kLinearCrop = "170x18+834+177";
+const char* kQuadraticCrop = "170x18+834+209";
+
+void pause(double seconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
+}
+
+void click(WindowSession& s, Point p, int button = 1)
+{
+    s.click(p.x, p.y, button);
+    pause(0.6);  // a few frames at software-rendering speed
+}
+
+// Moves the cursor with Control held: in the editing modes a bare mouse move
+// over the world turns the camera, and these tests aim at fixed screen points.
+void moveStill(WindowSession& s, Point p)
+{
+    runCommand("xdotool keydown ctrl");
+    pause(0.3);
+    s.moveMouse(p.x, p.y);
+    pause(0.6);
+    runCommand("xdotool keyup ctrl");
+    pause(0.3);
+}
+
+void clickStill(WindowSession& s, Point p, int button = 1)
+{
+    moveStill(s, p);
+    runCommand("xdotool click " + std::to_string(button));
+    pause(0.6);
+}
+
+void type(WindowSession& s, Point field, const std::string& text)
+{
+    click(s, field);
+    // select all, so typing replaces the text: the field rewrites an empty
+    // text as "0" at once, which plain backspacing would run into
+    s.key("ctrl+a");
+    runCommand("xdotool type --delay 80 " + text);
+    pause(0.4);
+}
+
+// Red, green and blue of one pixel of a screenshot.
+struct Rgb
+{
+    int r = -1, g = -1, b = -1;
+};
+Rgb pixel(const std::string& png, Point p)
+{
+    const std::string out = runCommand("convert '" + png + "' -format '%[fx:int(255*p{" + std::to_string(p.x) + "," +
+                                       std::to_string(p.y) + "}.r)] %[fx:int(255*p{" + std::to_string(p.x) + "," +
+                                       std::to_string(p.y) + "}.g)] %[fx:int(255*p{" + std::to_string(p.x) + "," +
+                                       std::to_string(p.y) + "}.b)]' info:");
+    Rgb c;
+    std::sscanf(out.c_str(), "%d %d %d", &c.r, &c.g, &c.b);
+    return c;
+}
+
+// Number of differing pixels between the same region of two images.
+long differingPixels(const std::string& a, const std::string& b, const std::string& crop,
+                     const std::string& channel = "")
+{
+    const std::string ca = a + "." + crop + ".png", cb = b + "." + crop + ".png";
+    runCommand("convert '" + a + "' -crop " + crop + " +repage '" + ca + "'");
+    runCommand("convert '" + b + "' -crop " + crop + " +repage '" + cb + "'");
+    const std::string ch = channel.empty() ? "" : " -channel " + channel;
+    const std::string out = runCommand("compare" + ch + " -metric AE '" + ca + "' '" + cb + "' null: 2>&1");
+    return std::atol(out.c_str());
+}
+
+long channelChanges(const std::string& a, const std::string& b, const std::string& channel)
+{
+    const std::string out =
+        runCommand("compare -channel " + channel + " -metric AE '" + a + "' '" + b + "' null: 2>&1");
+    return std::atol(out.c_str());
+}
+
+size_t count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++n;
+    return n;
+}
+
+void startEditor(WindowSession& s)
+{
+    s.start();
+    ASSERT_TRUE(s.waitForWindow(kStartSeconds)) << s.stderrText();
+    ASSERT_TRUE(s.waitForLog(kReady, kStartSeconds)) << s.stderrText();
+    pause(1.0);
+}
+
+void save(WindowSession& s)
+{
+    click(s, kMapTab);
+    click(s, kSaveButton);
+    ASSERT_TRUE(s.waitForLog(" == Button hit - SaveToFile ==", 30));
+    pause(1.5);
+}
+
+} // namespace
+
+TEST(GuiEditor, StartsInWalkModeWithOnlyTheWalkButtonGreen)
+{
+    WindowSession s;
+    startEditor(s);
+    const std::string shot = s.screenshot("gui-startup");
+
+    // sample the button faces beside their captions
+    const Rgb walk = pixel(shot, {kWalkButton.x - 28, kWalkButton.y - 8});
+    EXPECT_GT(walk.g, walk.r + 40) << shot;
+    EXPECT_GT(walk.g, walk.b + 40) << shot;
+    for (Point other : {kMapButton, kPaintButton, kObjectsButton})
+    {
+        const Rgb c = pixel(shot, {other.x - 28, other.y - 8});
+        EXPECT_LT(c.g, c.r + 20) << "only the active mode is green: " << shot;
+    }
+    const std::string out = s.stdoutText();
+    EXPECT_EQ(count(out, "Walk \n"), 1u) << out;
+    EXPECT_EQ(count(out, "Edit "), 0u) << out;
+
+    click(s, kMapButton);
+    EXPECT_EQ(count(s.stdoutText(), "Edit map \n"), 1u);
+    const std::string map = s.screenshot("gui-map-mode");
+    const Rgb mapButton = pixel(map, {kMapButton.x - 28, kMapButton.y - 8});
+    const Rgb walkAfter = pixel(map, {kWalkButton.x - 28, kWalkButton.y - 8});
+    EXPECT_GT(mapButton.g, mapButton.r + 40) << map;
+    EXPECT_LT(walkAfter.g, walkAfter.r + 20) << map;
+
+    s.key("Escape");
+    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+}
+
+// Paint mode with the third layer: only the blue channel of the layer image
+// changes. The size bar of the paint sheet relabels that sheet alone.
+TEST(GuiEditor, PaintModeUsesTheChosenLayerAndEachSheetKeepsItsOwnLabel)
+{
+    WindowSession s;
+    startEditor(s);
+    const std::string original = s.dir() + "/original-terrain.png";
+    runCommand("cp '" + s.dir() + "/Media/terrain.png' '" + original + "'");
+    const std::string before = s.screenshot("gui-labels-before");
+
+    click(s, kPaintButton);
+    EXPECT_EQ(count(s.stdoutText(), "Edit texture \n"), 1u);
+    click(s, kLayerCombo);
+    click(s, kRockEntry);
+
+    // size bar to about a fifth, height bar near its top end
+    click(s, {kBarLeft + kBarWidth / 5, kSizeBarY});
+    click(s, {kBarLeft + kBarWidth - 20, kHeightBarY});
+    const std::string moved = s.screenshot("gui-labels-paint-sheet");
+    EXPECT_GT(differingPixels(before, moved, kSizeLabelCrop), 0) << "the paint sheet's size label follows its bar";
+
+    click(s, kMapTab);
+    const std::string mapSheet = s.screenshot("gui-labels-map-sheet");
+    EXPECT_EQ(differingPixels(before, mapSheet, kSizeLabelCrop), 0) << "the map sheet's label is untouched";
+    click(s, kPaintTab);
+
+    clickStill(s, {520, 600});  // the road in front of the player
+    save(s);
+
+    const std::string painted = s.dir() + "/Media/terrain.png";
+    EXPECT_GT(channelChanges(original, painted, "B"), 0) << "the rock layer is painted";
+    EXPECT_EQ(channelChanges(original, painted, "R"), 0);
+    EXPECT_EQ(channelChanges(original, painted, "G"), 0);
+
+    s.key("Escape");
+    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+}
+
+TEST(GuiEditor, InsertPlacesTheChosenObjectAndSaveWritesIt)
+{
+    WindowSession s;
+    startEditor(s);
+    const size_t housesBefore = count(s.readFile("Media/scene.xml"), "house.mesh");
+
+    click(s, kObjectsButton);
+    EXPECT_EQ(count(s.stdoutText(), "Edit objects \n"), 1u);
+    clickStill(s, {520, 600});  // puts the 3D pointer on the ground
+    click(s, kInsertButton);    // nothing chosen yet: nothing happens
+    click(s, kHouseEntry);
+    click(s, kInsertButton);
+    pause(1.0);
+    s.screenshot("gui-inserted-house");
+    save(s);
+    s.screenshot("gui-saved");
+
+    const std::string scene = s.readFile("Media/scene.xml");
+    EXPECT_EQ(count(scene, "house.mesh"), housesBefore + 1) << scene;
+    click(s, kNoticeOk);
+
+    s.key("Escape");
+    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+}
+
+// A lamp of range 100: opening its inspector applies the range rule and
+// shows the stored single-precision terms with nine decimals.
+TEST(GuiEditor, LightInspectorShowsTheRangeRuleOfItsLight)
+{
+    WindowSession s;
+    std::string scene = s.readFile("Media/scene.xml");
+    scene = std::regex_replace(scene, std::regex("range=\"900\""), "range=\"100\"");
+    s.writeFile("Media/scene.xml", scene);
+    startEditor(s);
+
+    click(s, kObjectsButton);
+    clickStill(s, kLantern);
+    clickStill(s, kLantern, 3);
+    const std::string shot = s.screenshot("gui-light-inspector");
+
+    // the fields against the same text drawn by the layout alone
+    std::string layout = s.readFile("Media/gui/lightinfo.layout");
+    layout = std::regex_replace(layout, std::regex("<Property key=\"Visible\" value=\"false\"/>"), "");
+    layout = std::regex_replace(layout, std::regex("name=\"w4/lin\"/>"),
+                                "name=\"w4/lin\"><Property key=\"Caption\" value=\"0.045000002\"/></Widget>");
+    layout = std::regex_replace(layout, std::regex("name=\"w4/qu\"/>"),
+                                "name=\"w4/qu\"><Property key=\"Caption\" value=\"0.007500000\"/></Widget>");
+    s.writeFile("Media/gui/reference.layout", layout);
+    const std::string reference = s.dir() + "/reference.png";
+    const std::string binary = KAFLE_BINARY;
+    const std::string preview = binary.substr(0, binary.rfind('/')) + "/tools/guipreview/guipreview";
+    runCommand("cd '" + s.dir() + "' && '" + preview + "' reference.layout '" + reference + "' --size 1024 768 >/dev/null 2>&1");
+    runCommand("cp '" + reference + "' '" + artifactsDir() + "/gui-light-reference.png'");
+    EXPECT_EQ(differingPixels(shot, reference, kLinearCrop), 0) << shot << " vs " << reference;
+    EXPECT_EQ(differingPixels(shot, reference, kQuadraticCrop), 0) << shot << " vs " << reference;
+
+    save(s);
+    const std::string saved = s.readFile("Media/scene.xml");
+    EXPECT_NE(saved.find("<lightAttenuation range=\"100\" constant=\"1\" linear=\"0.045\" quadratic=\"0.0075\""),
+              std::string::npos)
+        << saved;
+
+    s.key("Escape");
+    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+}
+
+TEST(GuiEditor, ColourPickerOkRecoloursTheAmbientLight)
+{
+    WindowSession s;
+    startEditor(s);
+
+    click(s, kWorldMenu);
+    click(s, kAmbientItem);
+    type(s, kEditRed, "255");
+    type(s, kEditGreen, "128");
+    type(s, kEditBlue, "0");
+    s.screenshot("gui-colour-picker");
+    click(s, kColourOk);
+    pause(0.5);
+    s.screenshot("gui-ambient-orange");
+    save(s);
+
+    const std::string scene = s.readFile("Media/scene.xml");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(scene, m, std::regex("<colourAmbient r=\"([^\"]*)\" g=\"([^\"]*)\" b=\"([^\"]*)\"")))
+        << scene;
+    EXPECT_NEAR(std::stod(m[1]), 1.0, 1e-4);
+    EXPECT_NEAR(std::stod(m[2]), 128.0 / 255, 1e-4);
+    EXPECT_NEAR(std::stod(m[3]), 0.0, 1e-4);
+
+    s.key("Escape");
+    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+}
+
+// Deleting a lamp while the colour picker still targets its light: OK
+// afterwards must not touch the destroyed light.
+TEST(GuiEditor, DeletingALightDetachesTheColourPicker)
+{
+    WindowSession s;
+    startEditor(s);
+
+    click(s, kObjectsButton);
+    clickStill(s, kLantern);
+    clickStill(s, kLantern, 3);
+    click(s, {792, 319});  // "Diffuse colour..."
+    click(s, {792, 356});  // "Delete"
+    click(s, kColourOk);
+    pause(1.0);
+    ASSERT_TRUE(s.running()) << s.stderrText();
+    save(s);
+    const std::string scene = s.readFile("Media/scene.xml");
+    EXPECT_EQ(count(scene, "lampLight"), 1u) << "one of the two lamps is gone: " << scene;
+
+    s.key("Escape");
+    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+}
