@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/WindowSession.h"
@@ -38,9 +40,27 @@ TEST(Startup, OpensTheWindowAndEscapeEndsWithStatusZero)
     ASSERT_TRUE(s.waitForLog(kReady, kStartSeconds)) << s.stderrText();
     EXPECT_GT(s.windowWidth, 0);
 
-    std::string shot = s.screenshot("startup");
-    ImageStats stats = imageStats(shot);
-    EXPECT_GT(stats.stddev, 0.01) << "the window shows one flat colour: " << shot;
+    // The first world frame follows the ready line after the shaders are
+    // compiled; until then the dark loading image stays on screen.
+    std::string shot;
+    ImageStats stats;
+    for (int i = 0; i < 60; ++i)
+    {
+        shot = s.screenshot("startup");
+        stats = imageStats(shot);
+        if (stats.mean > 0.2)
+            break;
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    EXPECT_GT(stats.mean, 0.2) << "the world never replaced the loading image: " << shot;
+    EXPECT_GT(stats.stddev, 0.05) << "the window shows one flat colour: " << shot;
+    EXPECT_GT(stats.colours, 50) << shot;
+
+    // Start-up selects walk mode once, by the simulated click on its button.
+    std::string out = s.stdoutText();
+    size_t walk = out.find("Walk ");
+    EXPECT_NE(walk, std::string::npos) << out;
+    EXPECT_EQ(out.find("Walk ", walk + 1), std::string::npos) << out;
 
     s.key("Escape");
     EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
