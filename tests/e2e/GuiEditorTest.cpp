@@ -329,3 +329,60 @@ TEST(GuiEditor, DeletingALightDetachesTheColourPicker)
     s.key("Escape");
     EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
 }
+
+// Object inspector "w3" at (716, 60), client area at (724, 92).
+namespace
+{
+const Point kHouseRight{780, 200};
+const Point kSizeField{784, 265}, kSetSize{930, 265}, kDeleteObject{939, 337};
+}
+
+TEST(GuiEditor, ObjectInspectorScalesAndDeletesTheWholeObject)
+{
+    WindowSession s;
+    startEditor(s);
+    const size_t housesBefore = count(s.readFile("Media/scene.xml"), "house.mesh");
+
+    click(s, kObjectsButton);
+    clickStill(s, kHouseRight);
+    clickStill(s, kHouseRight, 3);
+    type(s, kSizeField, "2");
+    click(s, kSetSize);
+    s.screenshot("gui-object-inspector");
+    save(s);
+    EXPECT_NE(s.readFile("Media/scene.xml").find("<scale x=\"2\" y=\"2\" z=\"2\" />"), std::string::npos);
+    click(s, kNoticeOk);
+
+    click(s, kDeleteObject);
+    save(s);
+    EXPECT_EQ(count(s.readFile("Media/scene.xml"), "house.mesh"), housesBefore - 1);
+    EXPECT_EQ(s.readFile("Media/scene.xml").find("<scale x=\"2\""), std::string::npos);
+
+    s.key("Escape");
+    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+}
+
+// A file that cannot be written is named in the notice; the others are
+// still written.
+TEST(GuiEditor, SaveNamesTheFileItCouldNotWrite)
+{
+    WindowSession s;
+    startEditor(s);
+    const std::string terrainBefore = s.readFile("Media/terrain.png");
+    // a folder where the scene file should go makes its write fail
+    s.removeFile("Media/scene.xml");
+    runCommand("mkdir '" + s.dir() + "/Media/scene.xml'");
+
+    click(s, kPaintButton);
+    click(s, {kBarLeft + kBarWidth / 5, kSizeBarY});
+    click(s, {kBarLeft + kBarWidth - 20, kHeightBarY});
+    clickStill(s, {520, 600});
+    save(s);
+    s.screenshot("gui-save-failed");
+
+    EXPECT_TRUE(s.waitForLog("Save failed: Media/scene.xml", 5));
+    EXPECT_NE(s.readFile("Media/terrain.png"), terrainBefore) << "the layer image is still saved";
+
+    s.key("Escape");
+    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+}
