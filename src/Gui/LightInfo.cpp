@@ -11,6 +11,7 @@
 #include "DataConnectSing.h"
 #include "Gui/ColourPanel.h"
 #include "Gui/EditorMath.h"
+#include "Gui/SceneEdits.h"
 #include "scene/MyMovableObject.h"
 #include "scene/MySceneNode.h"
 
@@ -135,25 +136,27 @@ void LightInfo::hitDelete(MyGUI::Widget*)
 {
     if (object != nullptr)
     {
-        try
+        Ogre::MySceneNode* joint = object->getJointNode();
+        // the picker must not recolour a light that no longer exists
+        if (joint != nullptr)
         {
-            Ogre::MySceneNode* joint = object->getJointNode();
-            // the picker must not recolour a light that no longer exists
             for (Ogre::MovableObject* attached : joint->getAttachedObjects())
             {
                 if (attached->getMovableType() == "Light")
                     colourPanel->forgetLight(static_cast<Ogre::Light*>(attached));
             }
-            joint->destroyAllAttachedMovableObjects();
-            joint->destroyAllNodes();
+        }
+        std::string error;
+        if (deletePlacedObject(joint, error))
+        {
             object = nullptr;
             light = nullptr;
             DataConnectSing::getSingleton()->data->selectedObject = nullptr;
             setControlsEnabled(false);
         }
-        catch (const Ogre::Exception& e)
+        else
         {
-            std::cout << e.getFullDescription() << std::endl;
+            std::cout << error << std::endl;
         }
     }
     window->setVisible(false);

@@ -10,6 +10,7 @@
 
 #include "DataConnectSing.h"
 #include "Gui/EditorMath.h"
+#include "Gui/SceneEdits.h"
 #include "picking/MyRaycast.h"
 #include "scene/MyMovableObject.h"
 #include "scene/MySceneNode.h"
@@ -118,33 +119,22 @@ void ObjectInfo::w3switchShadow(MyGUI::Widget* sender)
     button->setStateSelected(cast);
     if (object == nullptr)
         return;
-    object->setCastShadows(cast);
-    Ogre::SceneNode* joint = object->getJointNode();
-    for (Ogre::Node* child : joint->getChildren())
-    {
-        Ogre::SceneNode* node = dynamic_cast<Ogre::SceneNode*>(child);
-        if (node == nullptr)
-            continue;
-        for (Ogre::MovableObject* attached : node->getAttachedObjects())
-            attached->setCastShadows(cast);
-    }
+    setShadowsOneLevel(object, object->getJointNode(), cast);
 }
 
 void ObjectInfo::w3DeleteClick(MyGUI::Widget*)
 {
     if (object != nullptr)
     {
-        try
+        std::string error;
+        if (deletePlacedObject(object->getJointNode(), error))
         {
-            Ogre::MySceneNode* joint = object->getJointNode();
-            joint->destroyAllAttachedMovableObjects();
-            joint->destroyAllNodes();
             object = nullptr;
             DataConnectSing::getSingleton()->data->selectedObject = nullptr;
         }
-        catch (const Ogre::Exception& e)
+        else
         {
-            std::cout << e.getFullDescription() << std::endl;
+            std::cout << error << std::endl;
         }
     }
     window->setVisible(false);

@@ -1,0 +1,48 @@
+#include "Gui/SceneEdits.h"
+
+#include <OgreException.h>
+#include <OgreMovableObject.h>
+#include <OgreSceneNode.h>
+
+#include "scene/MySceneNode.h"
+
+namespace Gui
+{
+
+void setShadowsOneLevel(Ogre::MovableObject* object, Ogre::SceneNode* joint, bool cast)
+{
+    if (object != nullptr)
+        object->setCastShadows(cast);
+    if (joint == nullptr)
+        return;
+    for (Ogre::Node* child : joint->getChildren())
+    {
+        Ogre::SceneNode* node = dynamic_cast<Ogre::SceneNode*>(child);
+        if (node == nullptr)
+            continue;
+        for (Ogre::MovableObject* attached : node->getAttachedObjects())
+            attached->setCastShadows(cast);
+    }
+}
+
+bool deletePlacedObject(Ogre::MySceneNode* joint, std::string& error)
+{
+    if (joint == nullptr)
+    {
+        error = "no joint node";
+        return false;
+    }
+    try
+    {
+        joint->destroyAllAttachedMovableObjects();
+        joint->destroyAllNodes();
+        return true;
+    }
+    catch (const Ogre::Exception& e)
+    {
+        error = e.getFullDescription();
+        return false;
+    }
+}
+
+} // namespace Gui
