@@ -255,57 +255,42 @@ void ColourPanel::setColour(Ogre::ColourValue& colour)
 
 void ColourPanel::setAmbientColour(Ogre::SceneManager* sceneManager)
 {
-    toAmbient = true;
+    targets.armAmbient();
     Ogre::ColourValue colour = sceneManager->getAmbientLight();
     setColour(colour);
 }
 
 void ColourPanel::setDiffuseColour(Ogre::Light* light)
 {
-    toDiffuse = true;
-    targetLight = light;
+    targets.armDiffuse(light);
     Ogre::ColourValue colour = light->getDiffuseColour();
     setColour(colour);
 }
 
 void ColourPanel::setSpecularColour(Ogre::Light* light)
 {
-    toSpecular = true;
-    targetLight = light;
+    targets.armSpecular(light);
     Ogre::ColourValue colour = light->getSpecularColour();
     setColour(colour);
 }
 
 void ColourPanel::forgetLight(Ogre::Light* light)
 {
-    if (light == nullptr || light != targetLight)
-        return;
-    targetLight = nullptr;
-    toDiffuse = false;
-    toSpecular = false;
+    targets.forget(light);
+    if (!targets.armed() && window->getVisible())
+        window->setVisible(false);
 }
 
 void ColourPanel::notifyMouseButtonClick(MyGUI::Widget*)
 {
     const Ogre::ColourValue colour(currentColour.red, currentColour.green, currentColour.blue, 1.0f);
-    if (toAmbient)
-        DataConnectSing::getSingleton()->data->sceneManager->setAmbientLight(colour);
-    if (targetLight != nullptr)
-    {
-        if (toSpecular)
-            targetLight->setSpecularColour(colour);
-        if (toDiffuse)
-            targetLight->setDiffuseColour(colour);
-    }
+    targets.apply(colour, DataConnectSing::getSingleton()->data->sceneManager);
 }
 
 void ColourPanel::cancelMouseButtonClick(MyGUI::Widget*)
 {
     window->setVisible(false);
-    toAmbient = false;
-    toSpecular = false;
-    toDiffuse = false;
-    targetLight = nullptr;
+    targets.clear();
 }
 
 } // namespace Gui

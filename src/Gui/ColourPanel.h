@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DataConnect.h"
+#include "Gui/ColourTargets.h"
 
 namespace Ogre
 {
@@ -38,9 +39,9 @@ public:
     void setDiffuseColour(Ogre::Light* light);
     void setSpecularColour(Ogre::Light* light);
     // Drops the light from the targets when it is the one targeted, so that
-    // OK never touches a light that is about to be destroyed.
+    // OK never touches a light that is about to be destroyed. A picker left
+    // with nothing to recolour closes.
     void forgetLight(Ogre::Light* light);
-    Ogre::Light* getTargetLight() const { return targetLight; }
 
     void notifyMouseButtonPressed(MyGUI::Widget* sender, int left, int top,
                                   MyGUI::MouseButton id);
@@ -78,10 +79,7 @@ private:
     std::vector<MyGUI::Colour> colourRange;
     MyGUI::ITexture* texture = nullptr;
     MyGUI::Window* window = nullptr;
-    bool toAmbient = false;
-    Ogre::Light* targetLight = nullptr;
-    bool toDiffuse = false;
-    bool toSpecular = false;
+    ColourTargets targets;
     MyGUI::ITexture* markTexture = nullptr;
 };
 

@@ -318,7 +318,11 @@ TEST(GuiEditor, DeletingALightDetachesTheColourPicker)
     clickStill(s, kLantern);
     clickStill(s, kLantern, 3);
     click(s, {792, 319});  // "Diffuse colour..."
+    const std::string open = s.screenshot("gui-picker-for-lamp");
     click(s, {792, 356});  // "Delete"
+    const std::string deleted = s.screenshot("gui-lamp-deleted");
+    // the picker has nothing left to recolour and closes; its title bar is gone
+    EXPECT_GT(differingPixels(open, deleted, "280x20+370+184"), 1000) << open << " vs " << deleted;
     click(s, kColourOk);
     pause(1.0);
     ASSERT_TRUE(s.running()) << s.stderrText();

@@ -1,0 +1,51 @@
+#include "Gui/ColourTargets.h"
+
+#include <OgreLight.h>
+#include <OgreSceneManager.h>
+
+namespace Gui
+{
+
+void ColourTargets::armDiffuse(Ogre::Light* light)
+{
+    toDiffuse = true;
+    targetLight = light;
+}
+
+void ColourTargets::armSpecular(Ogre::Light* light)
+{
+    toSpecular = true;
+    targetLight = light;
+}
+
+void ColourTargets::forget(const Ogre::Light* light)
+{
+    if (light == nullptr || light != targetLight)
+        return;
+    targetLight = nullptr;
+    toDiffuse = false;
+    toSpecular = false;
+}
+
+void ColourTargets::clear()
+{
+    toAmbient = false;
+    targetLight = nullptr;
+    toDiffuse = false;
+    toSpecular = false;
+}
+
+void ColourTargets::apply(const Ogre::ColourValue& colour, Ogre::SceneManager* sceneManager) const
+{
+    if (toAmbient && sceneManager != nullptr)
+        sceneManager->setAmbientLight(colour);
+    if (targetLight != nullptr)
+    {
+        if (toSpecular)
+            targetLight->setSpecularColour(colour);
+        if (toDiffuse)
+            targetLight->setDiffuseColour(colour);
+    }
+}
+
+} // namespace Gui
