@@ -208,6 +208,17 @@ TEST(GuiEditor, PaintModeUsesTheChosenLayerAndEachSheetKeepsItsOwnLabel)
     EXPECT_GT(channelChanges(original, painted, "B"), 0) << "the rock layer is painted";
     EXPECT_EQ(channelChanges(original, painted, "R"), 0);
     EXPECT_EQ(channelChanges(original, painted, "G"), 0);
+    click(s, kNoticeOk);
+
+    // back to sculpting: the same stroke now changes heights, not colours
+    const std::string paintedCopy = s.dir() + "/painted-terrain.png";
+    runCommand("cp '" + painted + "' '" + paintedCopy + "'");
+    const std::string heightsBefore = s.readFile("Media/mapa.bin");
+    click(s, kMapButton);
+    clickStill(s, {520, 600});
+    save(s);
+    EXPECT_NE(s.readFile("Media/mapa.bin"), heightsBefore);
+    EXPECT_EQ(channelChanges(paintedCopy, painted, "RGB"), 0);
 
     s.key("Escape");
     EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
