@@ -51,7 +51,7 @@ void pause(double seconds)
 void click(WindowSession& s, Point p, int button = 1)
 {
     s.click(p.x, p.y, button);
-    pause(0.6);  // a few frames at software-rendering speed
+    pause(1.0);  // a few frames at software-rendering speed
 }
 
 // Moves the cursor with Control held: in the editing modes a bare mouse move
@@ -70,7 +70,7 @@ void clickStill(WindowSession& s, Point p, int button = 1)
 {
     moveStill(s, p);
     runCommand("xdotool click " + std::to_string(button));
-    pause(0.6);
+    pause(1.0);
 }
 
 void type(WindowSession& s, Point field, const std::string& text)
