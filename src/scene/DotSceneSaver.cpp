@@ -2,9 +2,13 @@
 
 #include "scene/MySceneNode.h"
 #include "scene/SceneFormat.h"
+#include "terrain/SafeFile.h"
 
 #include <Ogre.h>
 #include <tinyxml.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace Ogre
 {
@@ -78,7 +82,20 @@ bool DotSceneSaver::saveSceneToXML(const String& path)
     scene.InsertEndChild(nodes);
     document.InsertEndChild(scene);
 
-    return document.SaveFile(path);
+    // Printed in memory by the same code as a file save, then swapped in
+    // whole: a failed or interrupted save must not leave a cut scene file.
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* memory = open_memstream(&text, &size);
+    if (memory == nullptr)
+        return false;
+    const bool printed = document.SaveFile(memory);
+    const bool closed = std::fclose(memory) == 0;
+    const bool saved = printed && closed && replaceFileContents(path, text, size);
+    std::free(text);
+    if (!saved)
+        log("[DotSceneSaver] Error: cannot write " + path);
+    return saved;
 }
 
 void DotSceneSaver::getEnvironment(TiXmlElement* parent)

@@ -10,7 +10,22 @@
 
 LayersTextures::LayersTextures(const std::string& name) : name(name)
 {
-    image.load(name, "General");
+    try
+    {
+        image.load(name, "General");
+    }
+    catch (const Ogre::FileNotFoundException&)
+    {
+        throw; // names the file already
+    }
+    catch (const Ogre::Exception& e)
+    {
+        // The decoder's own text does not say which file it could not read,
+        // and this one ends start-up: name it for the error box.
+        OGRE_EXCEPT(Ogre::Exception::ERR_INTERNAL_ERROR,
+                    "cannot load the layer image '" + name + "': " + e.getDescription(),
+                    "LayersTextures::LayersTextures");
+    }
 }
 
 void LayersTextures::save()

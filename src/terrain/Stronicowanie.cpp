@@ -36,6 +36,7 @@ void Stronicowanie::loadTerrain(const std::string& name, int width, int height)
     ::Terrain* loaded = new ::Terrain(name, width, height);
     delete terrain;
     terrain = loaded;
+    checkLayerSize();
 }
 
 void Stronicowanie::loadLayers(const std::string& name)
@@ -43,6 +44,22 @@ void Stronicowanie::loadLayers(const std::string& name)
     ::LayersTextures* loaded = new ::LayersTextures(name);
     delete layers;
     layers = loaded;
+    checkLayerSize();
+}
+
+void Stronicowanie::checkLayerSize() const
+{
+    // Pages cut their blend texture out of the image by sample position; an
+    // image of another size paints the wrong ground, so say so once.
+    if (terrain == nullptr || layers == nullptr)
+        return;
+    const Image& image = layers->getImage();
+    if (long(image.getWidth()) == terrain->getWidth() && long(image.getHeight()) == terrain->getHeight())
+        return;
+    LogManager::getSingleton().logMessage(
+        "Terrain: layer image '" + layers->getName() + "' is " + std::to_string(image.getWidth()) + " x " +
+        std::to_string(image.getHeight()) + " pixels, the heightmap " + std::to_string(terrain->getWidth()) +
+        " x " + std::to_string(terrain->getHeight()) + " samples; pages outside it show the whole image");
 }
 
 Strona* Stronicowanie::createPage(int i, int j)

@@ -82,6 +82,8 @@ public:
 
 private:
     Strona* createPage(int i, int j);
+    // Logs when the layer image and the heightmap differ in size.
+    void checkLayerSize() const;
 
     SceneNode* rootNode = nullptr;
     std::list<Strona*> pages;

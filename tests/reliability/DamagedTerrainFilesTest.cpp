@@ -1,0 +1,155 @@
+#include "WorldFolder.h"
+
+#include "DataConnectSing.h"
+#include "terrain/LayersTextures.h"
+#include "terrain/Stronicowanie.h"
+#include "terrain/Terrain.h"
+
+#include <OgreHighLevelGpuProgramManager.h>
+
+#include <memory>
+
+namespace
+{
+const int mapSize = 200; // samples each way: 4 x 4 pages of 50
+
+std::string heightmapBytes(size_t count)
+{
+    std::string bytes(count, '\0');
+    for (size_t k = 0; k < count; ++k)
+        bytes[k] = char(k % 7);
+    return bytes;
+}
+
+// Start-up as world creation does it: the pager, then the heightmap and the
+// layer image, then pages around the viewer.
+class DamagedTerrainFiles : public WorldFolder
+{
+protected:
+    void SetUp() override
+    {
+        WorldFolder::SetUp();
+        DataConnectSing::getSingleton()->data->sceneManager = sceneManager;
+        // Stand-ins for the terrain shaders, so page materials build headless.
+        auto& programs = Ogre::HighLevelGpuProgramManager::getSingleton();
+        programs.createProgram("TerrainVP", "General", "glsl", Ogre::GPT_VERTEX_PROGRAM);
+        programs.createProgram("TerrainFP", "General", "glsl", Ogre::GPT_FRAGMENT_PROGRAM);
+        pager = std::make_unique<Ogre::Stronicowanie>(sceneManager->getRootSceneNode()->createChildSceneNode("Kafle"));
+    }
+    void TearDown() override
+    {
+        pager.reset();
+        DataConnectSing::getSingleton()->data->sceneManager = nullptr;
+        WorldFolder::TearDown();
+    }
+
+    std::unique_ptr<Ogre::Stronicowanie> pager;
+};
+
+// The world cannot start without these: an engine exception naming the file,
+// which the entry point shows in its message box.
+TEST_F(DamagedTerrainFiles, UnusableFilesStopStartUpWithTheFileNamed)
+{
+    const std::string png = pngBytes(mapSize, mapSize);
+    const struct
+    {
+        const char* why;
+        const char* file; // written as `bytes`, or not at all when null
+        std::string bytes;
+        const char* loads; // the file start-up loads
+    } cases[] = {
+        {"heightmap missing", nullptr, "", "mapa.bin"},
+        {"layer image missing", nullptr, "", "terrain.png"},
+        {"layer image empty", "terrain.png", "", "terrain.png"},
+        {"layer image not an image", "terrain.png", "mapa.bin, not a picture\n", "terrain.png"},
+        {"layer image cut after the header", "terrain.png", png.substr(0, 40), "terrain.png"},
+        {"layer image cut in the pixels", "terrain.png", png.substr(0, png.size() / 2), "terrain.png"},
+        {"layer image of another format's magic", "terrain.png", "GIF89a" + std::string(100, '\x01'),
+         "terrain.png"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        std::filesystem::remove(media("terrain.png"));
+        if (c.file)
+            put(c.file, c.bytes);
+        else
+            reindex();
+        try
+        {
+            if (std::string(c.loads) == "mapa.bin")
+                pager->loadTerrain("mapa.bin", mapSize, mapSize);
+            else
+                pager->loadLayers("terrain.png");
+            ADD_FAILURE() << "loaded without complaint";
+        }
+        catch (const Ogre::Exception& e)
+        {
+            EXPECT_NE(e.getFullDescription().find(c.loads), std::string::npos) << e.getFullDescription();
+        }
+        if (std::string(c.loads) == "mapa.bin")
+            EXPECT_EQ(pager->getTerrainPtr(), nullptr);
+        else
+            EXPECT_EQ(pager->getLayersTexturesPtr(), nullptr);
+    }
+}
+
+// Files the world can live with: a line in the log, and pages, brush and
+// save all still work over the whole map.
+TEST_F(DamagedTerrainFiles, UsableDamageIsLoggedAndTheWorldGoesOn)
+{
+    const size_t exact = size_t(mapSize) * mapSize * 2;
+    const struct
+    {
+        const char* why;
+        size_t heightmapBytes;
+        unsigned imageWidth, imageHeight;
+        std::vector<std::string> line; // parts of the expected log line; empty: none expected
+    } cases[] = {
+        {"empty heightmap", 0, mapSize, mapSize, {"mapa.bin", "0 bytes", "expected"}},
+        {"one byte heightmap", 1, mapSize, mapSize, {"mapa.bin", "1 bytes", "expected"}},
+        {"odd length heightmap", exact - 1, mapSize, mapSize, {"mapa.bin", "expected"}},
+        {"half heightmap", exact / 2, mapSize, mapSize, {"mapa.bin", "expected"}},
+        {"long heightmap", exact * 2 + 3, mapSize, mapSize, {}},
+        {"smaller layer image", exact, mapSize / 2, mapSize / 2, {"terrain.png", "100 x 100"}},
+        {"one pixel layer image", exact, 1, 1, {"terrain.png", "1 x 1"}},
+        {"one row short layer image", exact, mapSize, mapSize - 1, {"terrain.png", "200 x 199"}},
+        {"larger layer image", exact, mapSize * 2, mapSize + 5, {"terrain.png", "400 x 205"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        logLines.clear();
+        pager = std::make_unique<Ogre::Stronicowanie>(sceneManager->getSceneNode("Kafle"));
+        writeBytes(media("mapa.bin"), heightmapBytes(c.heightmapBytes));
+        put("terrain.png", pngBytes(c.imageWidth, c.imageHeight));
+
+        ASSERT_NO_THROW(pager->loadTerrain("mapa.bin", mapSize, mapSize));
+        ASSERT_NO_THROW(pager->loadLayers("terrain.png"));
+        if (c.line.empty())
+            EXPECT_FALSE(logged({"mapa.bin"}) || logged({"terrain.png"}));
+        else
+            EXPECT_TRUE(logged(c.line));
+        EXPECT_EQ(pager->getTerrainPtr()->getWidth(), mapSize);
+
+        // Pages over every corner of the map, painted and sculpted at the corners.
+        for (float x : {-100.0f, 1900.0f, -2100.0f})
+            for (float z : {-100.0f, 1900.0f, -2100.0f})
+            {
+                EXPECT_NO_THROW(pager->dodajStrone(Ogre::Vector3(x, 0, z)));
+                EXPECT_FALSE(pager->getPages().empty());
+            }
+        for (int layer = 0; layer <= 3; ++layer)
+        {
+            pager->setSelectedLayer(layer);
+            for (long at : {0L, long(mapSize) - 1})
+                pager->drawCircle(at, at, 12, 40);
+        }
+        pager->refreshAllPlanes();
+        EXPECT_NO_THROW(pager->getLayersTexturesPtr()->save());
+        EXPECT_NO_THROW(pager->getTerrainPtr()->saveTerrainData());
+        EXPECT_EQ(readBytes(media("mapa.bin")).size(), exact);
+        pager->removeAllPlanes();
+    }
+}
+}

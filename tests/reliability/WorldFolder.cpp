@@ -1,0 +1,128 @@
+#include "WorldFolder.h"
+
+#include <OgreImage.h>
+
+#include <fstream>
+#include <iterator>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+void WorldFolder::SetUp()
+{
+    HeadlessOgre::SetUp();
+    logManager->getDefaultLog()->addListener(this);
+    static int counter = 0;
+    scratch = fs::temp_directory_path() /
+              ("kafle_reliability_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
+    fs::remove_all(scratch);
+    world = scratch / "world";
+    fs::create_directories(world / "Media");
+    Ogre::ResourceGroupManager::getSingleton().addResourceLocation((world / "Media").string(), "FileSystem",
+                                                                   "General", false, false);
+    before = fs::current_path();
+    fs::current_path(world);
+}
+
+void WorldFolder::TearDown()
+{
+    fs::current_path(before);
+    logManager->getDefaultLog()->removeListener(this);
+    HeadlessOgre::TearDown();
+    std::error_code ignored;
+    fs::permissions(world / "Media", fs::perms::owner_all, ignored);
+    fs::remove_all(scratch, ignored);
+}
+
+void WorldFolder::messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool,
+                                const Ogre::String&, bool&)
+{
+    logLines.push_back(message);
+}
+
+void WorldFolder::put(const std::string& name, const std::string& bytes)
+{
+    writeBytes(media(name), bytes);
+    reindex();
+}
+
+void WorldFolder::reindex()
+{
+    // A group indexes a folder when it is added: add it again to see new files.
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
+    const std::string folder = (world / "Media").string();
+    groups.removeResourceLocation(folder, "General");
+    groups.addResourceLocation(folder, "FileSystem", "General", false, false);
+}
+
+bool WorldFolder::logged(const std::vector<std::string>& parts) const
+{
+    for (const std::string& line : logLines)
+    {
+        bool all = true;
+        for (const std::string& part : parts)
+            all = all && line.find(part) != std::string::npos;
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+std::string readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string pngBytes(unsigned width, unsigned height)
+{
+    Ogre::Image image(Ogre::PF_BYTE_RGB, width, height);
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x)
+        {
+            Ogre::uchar* p = image.getData() + (size_t(y) * width + x) * 3;
+            p[0] = Ogre::uchar(x);
+            p[1] = Ogre::uchar(y);
+            p[2] = 77;
+        }
+    Ogre::DataStreamPtr encoded = image.encode("png");
+    return encoded->getAsString();
+}
+
+namespace
+{
+int capabilities(bool set, __user_cap_data_struct* data)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    return int(syscall(set ? SYS_capset : SYS_capget, &header, data));
+}
+}
+
+NoPermissionOverride::NoPermissionOverride()
+{
+    __user_cap_data_struct data[2] = {};
+    if (capabilities(false, data) != 0)
+        return;
+    savedEffective[0] = data[0].effective;
+    savedEffective[1] = data[1].effective;
+    data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+    changed = capabilities(true, data) == 0;
+}
+
+NoPermissionOverride::~NoPermissionOverride()
+{
+    if (!changed)
+        return;
+    __user_cap_data_struct data[2] = {};
+    capabilities(false, data);
+    data[0].effective = savedEffective[0];
+    data[1].effective = savedEffective[1];
+    capabilities(true, data);
+}
