@@ -80,6 +80,9 @@ void LightInfo::scrollBar(MyGUI::ScrollBar*, size_t position)
     rangeText->setCaption(std::to_string(position));
     linearEdit->setCaption(realTostring(light->getAttenuationLinear(), 9));
     quadraticEdit->setCaption(realTostring(light->getAttenuationQuadric(), 9));
+    // a light wider than the slider still gets a slider position that means its range
+    if (position >= rangeBar->getScrollRange())
+        rangeBar->setScrollRange(position + 1);
     rangeBar->setScrollPosition(position);
 }
 

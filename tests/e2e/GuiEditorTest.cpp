@@ -401,3 +401,26 @@ TEST(GuiEditor, SaveNamesTheFileItCouldNotWrite)
     s.key("Escape");
     EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
 }
+
+// A lamp wider than the slider's range: "Set attenuation" keeps its range
+// instead of the slider's end.
+TEST(GuiEditor, LightInspectorKeepsARangeBeyondTheSlider)
+{
+    WindowSession s;
+    std::string scene = s.readFile("Media/scene.xml");
+    scene = std::regex_replace(scene, std::regex("range=\"900\""), "range=\"3000\"");
+    s.writeFile("Media/scene.xml", scene);
+    startEditor(s);
+
+    click(s, kObjectsButton);
+    clickStill(s, kLantern);
+    clickStill(s, kLantern, 3);
+    click(s, {918, 252});  // "Set attenuation"
+    save(s);
+    EXPECT_NE(s.readFile("Media/scene.xml").find("<lightAttenuation range=\"3000\" constant=\"1\" linear=\"0.0015\""),
+              std::string::npos)
+        << s.readFile("Media/scene.xml");
+
+    s.key("Escape");
+    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+}
