@@ -159,6 +159,9 @@ ColourPlacement placeColour(const MyGUI::Colour& colour, int width, int height,
     place.offset = offset;
     place.stripPosition = static_cast<size_t>((static_cast<float>(sector) + offset) *
                                               (static_cast<float>(stripRange) / 6.0f));
+    // float rounding can land a hue just short of the end on the end itself
+    if (stripRange > 0 && place.stripPosition >= stripRange)
+        place.stripPosition = stripRange - 1;
     place.base = lerpStops(sector, offset);
     return place;
 }

@@ -53,6 +53,9 @@ TEST(ColourPlacement, SectorAndStripPositionTable)
         {"orange: halfway through sector 5", Colour(1, 0.5f, 0), 5, 0.5f, 550},
         {"violet: red falls in sector 1", Colour(0.5f, 0, 1), 1, 0.5f, 150},
         {"pink: blue rises in sector 0", Colour(1, 0, 0.25f), 0, 0.25f, 25},
+        // a trace of green makes sector 5 with an offset that rounds to its
+        // end; the strip must stay inside its range
+        {"red with a trace of green", Colour(1, 1e-7f, 0), 5, 1.0f, 599},
     };
     for (const Case& c : cases)
     {
