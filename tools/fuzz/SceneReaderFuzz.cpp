@@ -1,0 +1,99 @@
+// Feeds arbitrary bytes to the scene file reader, as a whole scene and as an
+// object file, on a headless engine holding the default world's media.
+#include "DataConnectSing.h"
+#include "scene/DotSceneLoader.h"
+#include "scene/MySceneNode.h"
+
+#include <Ogre.h>
+#include <OgreDefaultHardwareBufferManager.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+struct Engine
+{
+    Engine()
+    {
+        const char* world = std::getenv("KAFLE_WORLD");
+        const std::string media = std::string(world ? world : KAFLE_WORLD_DIR) + "/Media";
+        logs = new Ogre::LogManager();
+        logs->createLog("fuzz.log", true, false, true); // no file, no console
+        root = new Ogre::Root("", "", "");
+        Ogre::MaterialManager::getSingleton().initialise();
+        buffers = new Ogre::DefaultHardwareBufferManager();
+        textures = new Ogre::DefaultTextureManager();
+        programs = new Ogre::GpuProgramManager();
+        root->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Codec_FreeImage");
+        scene = root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "fuzz");
+        DataConnectSing::getSingleton()->data->sceneManager = scene;
+
+        // The input is written to one file of its own location, read afresh on every open.
+        folder = "/tmp/kafle_fuzz_" + std::to_string(getpid());
+        std::system(("mkdir -p " + folder).c_str());
+        std::ofstream(folder + "/input.xml") << "<scene/>";
+        auto& groups = Ogre::ResourceGroupManager::getSingleton();
+        groups.addResourceLocation(folder, "FileSystem", "General");
+        for (const char* sub : {"", "/models", "/materials"})
+            groups.addResourceLocation(media + sub, "FileSystem", "General");
+        groups.addResourceLocation(media + "/objects", "FileSystem", "Objects");
+        groups.addResourceLocation(media + "/otherobjects", "FileSystem", "OtherObjects");
+        groups.initialiseAllResourceGroups();
+        // Quiet the loader's entity names on standard output.
+        std::cout.setstate(std::ios::failbit);
+    }
+
+    // Back to an empty scene between inputs.
+    void clear()
+    {
+        const Ogre::Node::ChildNodeMap children = scene->getRootSceneNode()->getChildren();
+        for (Ogre::Node* child : children)
+        {
+            if (auto* placed = dynamic_cast<Ogre::MySceneNode*>(child))
+                placed->destroyAllNodes();
+        }
+        scene->clearScene();
+        scene->setSkyBox(false, "");
+        scene->setSkyDome(false, "");
+        scene->setSkyPlane(false, Ogre::Plane(), "");
+        scene->setFog(Ogre::FOG_NONE);
+    }
+
+    Ogre::LogManager* logs;
+    Ogre::Root* root;
+    Ogre::DefaultHardwareBufferManager* buffers;
+    Ogre::TextureManager* textures;
+    Ogre::GpuProgramManager* programs;
+    Ogre::SceneManager* scene;
+    std::string folder;
+};
+
+Engine& engine()
+{
+    static Engine* e = new Engine(); // lives to the end of the process
+    return *e;
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Engine& e = engine();
+    {
+        std::ofstream out(e.folder + "/input.xml", std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    }
+    {
+        Ogre::DotSceneLoader loader;
+        loader.setClock([] { return 7ul; });
+        loader.parseDotScene("input.xml", "General", e.scene);
+        loader.parseDotNode("input.xml", "General", e.scene, 10, 0, -10);
+        e.scene->getRootSceneNode()->_update(true, false);
+        e.clear();
+    }
+    return 0;
+}
