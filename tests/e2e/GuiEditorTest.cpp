@@ -396,10 +396,10 @@ TEST(GuiEditor, SaveNamesTheFileItCouldNotWrite)
     s.screenshot("gui-save-failed");
 
     EXPECT_TRUE(s.waitForLog("Save failed: Media/scene.xml", 5));
-    EXPECT_NE(s.readFile("Media/terrain.png"), terrainBefore) << "the layer image is still saved";
+    EXPECT_TRUE(s.readFile("Media/terrain.png") != terrainBefore) << "the layer image is still saved";
 
     s.key("Escape");
-    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText() << s.stdoutText();
 }
 
 // A lamp wider than the slider's range: "Set attenuation" keeps its range
