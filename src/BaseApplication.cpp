@@ -479,6 +479,11 @@ void BaseApplication::selectObjectUnderCursor(const OIS::MouseEvent& arg)
     {
         Vector3 point;
         auto* object = static_cast<MyMovableObject*>(getObjectHitObject(arg, point));
+        // The player and the 3D pointer are pickable but belong to no placed
+        // object: selecting them would leave every later drag, key and
+        // inspector with a selection that has no node to act on.
+        if (object && !object->getJointNode())
+            object = nullptr;
         reg->selectedObject = object;
         if (object)
             object->getJointNode()->showBoundingBox(true);

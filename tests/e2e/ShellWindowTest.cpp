@@ -1,0 +1,599 @@
+// The editor driven like a user drives it: the real program under the test
+// display, real clicks and keys through xdotool. State is read from what the
+// program writes (saved world files, its log, standard output, its own
+// screenshots) and from screenshots of the window, never from text on screen.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/WindowSession.h"
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+const char* kReady = "*** Editor ready ***";
+const double kStartSeconds = 120;
+
+struct Point
+{
+    int x, y;
+};
+
+// Mode buttons of the tool window "w1" and the save button of its map sheet.
+const Point kMapButton{50, 80}, kPaintButton{122, 80}, kObjectsButton{194, 80};
+const Point kMapTab{44, 115}, kSaveButton{97, 294}, kNoticeOk{511, 419};
+const int kBarLeft = 22, kBarWidth = 272, kSizeBarY = 168, kHeightBarY = 218;
+
+// Screen regions (ImageMagick geometry): the coordinate read-out, the tool
+// window, and a part of the world clear of every widget.
+const char* kLocCrop = "200x62+8+698";
+const char* kToolWindowCrop = "300x470+8+34";
+const char* kWorldCrop = "680x440+330+300";
+const long kWorldPixels = 680L * 440L;
+
+// The start view: the camera 1200 units east of and 700 above the player at
+// (100, 0, 350), looking at it; vertical field of view 45 degrees.
+const double kEye[3] = {1300, 700, 350};
+const double kLookAt[3] = {100, 0, 350};
+const int kWidth = 1024, kHeight = 768;
+
+void pause(double seconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
+}
+
+// Polls until the condition holds or the time is up; true when it held.
+template <class Condition>
+bool eventually(Condition condition, double seconds, double step = 0.5)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+    while (std::chrono::steady_clock::now() < end)
+    {
+        if (condition())
+            return true;
+        pause(step);
+    }
+    return condition();
+}
+
+size_t count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++n;
+    return n;
+}
+
+// The village's wandering characters change the picture all the time; the
+// screenshot comparisons here want a still world.
+std::string withoutWanderers(const std::string& scene)
+{
+    return std::regex_replace(scene, std::regex("<node name=\"(villager1|villager2|farmer)\"[\\s\\S]*?</node>"), "");
+}
+
+void startEditor(WindowSession& s)
+{
+    s.start();
+    ASSERT_TRUE(s.waitForWindow(kStartSeconds)) << s.stderrText();
+    ASSERT_TRUE(s.waitForLog(kReady, kStartSeconds)) << s.stderrText();
+    // The loading image stays until the first world frame (shader compilation).
+    ASSERT_TRUE(eventually([&] { return imageStats(s.screenshot("shell-first-frame")).mean > 0.2; }, 90, 1.0))
+        << "the world never replaced the loading image";
+    pause(1.0);
+}
+
+void click(WindowSession& s, Point p, int button = 1)
+{
+    s.click(p.x, p.y, button);
+    pause(0.6); // a few frames at software-rendering speed
+}
+
+// xdotool with the window focused first; bounded, so a program that died
+// fails the test instead of hanging it.
+void xdo(WindowSession& s, const std::string& args)
+{
+    runCommand("timeout 10 xdotool windowfocus --sync " + s.windowId + " 2>/dev/null; timeout 10 xdotool " + args);
+}
+
+void key(WindowSession& s, const std::string& keysym)
+{
+    xdo(s, "key " + keysym);
+    pause(0.3);
+}
+
+// In the editing modes a bare mouse move over the world turns the camera;
+// holding Control stops that, so the cursor reaches a fixed screen point
+// without changing the view.
+void moveStill(WindowSession& s, Point p)
+{
+    xdo(s, "keydown ctrl");
+    pause(0.6);
+    s.moveMouse(p.x, p.y);
+    pause(1.0);
+    xdo(s, "keyup ctrl");
+    pause(0.6);
+}
+
+void clickStill(WindowSession& s, Point p, int button = 1)
+{
+    moveStill(s, p);
+    runCommand("timeout 10 xdotool click " + std::to_string(button));
+    pause(0.6);
+}
+
+// Lets the editor render a couple of seconds: the statistics text is
+// rewritten every two seconds of frames, so once it changes, frames (and with
+// them the input capture) have run since the call.
+bool letFramesRun(WindowSession& s);
+
+// Differing pixels of one region of two screenshots (colour distance above
+// the fuzz counts).
+long differingPixels(const std::string& a, const std::string& b, const std::string& crop, int fuzzPercent = 10)
+{
+    const std::string ca = a + "." + crop + ".png", cb = b + "." + crop + ".png";
+    runCommand("convert '" + a + "' -crop " + crop + " +repage '" + ca + "'");
+    runCommand("convert '" + b + "' -crop " + crop + " +repage '" + cb + "'");
+    const std::string out = runCommand("compare -fuzz " + std::to_string(fuzzPercent) + "% -metric AE '" + ca + "' '" +
+                                       cb + "' null: 2>&1");
+    return std::atol(out.c_str());
+}
+
+bool letFramesRun(WindowSession& s)
+{
+    static int n = 0;
+    const char* fpsCrop = "192x22+824+30";
+    if (!s.running())
+        return false;
+    const std::string before = s.screenshot("shell-frames-" + std::to_string(n++ % 2));
+    const std::string later = artifactsDir() + "/shell-frames-later.png";
+    return eventually(
+        [&] {
+            if (!s.running())
+                return true;
+            runCommand("import -window " + s.windowId + " '" + later + "' 2>/dev/null");
+            return differingPixels(before, later, fpsCrop, 0) > 0;
+        },
+        20);
+}
+
+void save(WindowSession& s)
+{
+    const size_t saves = count(s.readFile("Ogre.log"), " == Button hit - SaveToFile ==");
+    const auto sceneFile = fs::path(s.dir()) / "Media" / "scene.xml";
+    const auto before = fs::last_write_time(sceneFile);
+    click(s, kMapTab);
+    click(s, kSaveButton);
+    ASSERT_TRUE(eventually([&] { return count(s.readFile("Ogre.log"), " == Button hit - SaveToFile ==") > saves; }, 30));
+    // the scene is written last
+    ASSERT_TRUE(eventually([&] { return fs::last_write_time(sceneFile) != before; }, 30));
+    pause(0.5);
+    click(s, kNoticeOk);
+}
+
+// Samples of a saved heightmap: 1000 x 1000 signed 16-bit little-endian,
+// row by row.
+struct Heights
+{
+    static const int size = 1000;
+    std::vector<int16_t> h;
+
+    explicit Heights(const std::string& bytes) : h(bytes.size() / 2)
+    {
+        for (size_t i = 0; i < h.size(); ++i)
+            h[i] = int16_t(uint16_t(uint8_t(bytes[2 * i])) | uint16_t(uint8_t(bytes[2 * i + 1])) << 8);
+    }
+    int at(int column, int row) const { return h[size_t(row) * size + column]; }
+    // Ground height under a world point, nearest sample.
+    double ground(double x, double z) const
+    {
+        const int c = int(std::lround(x / 20 + size / 2)), r = int(std::lround(z / 20 + size / 2));
+        if (c < 0 || r < 0 || c >= size || r >= size)
+            return 0;
+        return at(c, r);
+    }
+};
+
+struct World
+{
+    double x = 0, y = 0, z = 0;
+};
+
+// The ground point under a window pixel in the start view, found by marching
+// the camera ray over the heightmap.
+World groundUnder(Point p, const Heights& heights)
+{
+    const double d0[3] = {kLookAt[0] - kEye[0], kLookAt[1] - kEye[1], kLookAt[2] - kEye[2]};
+    const double len = std::sqrt(d0[0] * d0[0] + d0[1] * d0[1] + d0[2] * d0[2]);
+    const double f[3] = {d0[0] / len, d0[1] / len, d0[2] / len};
+    // right = forward x up(Y), up = right x forward
+    double r[3] = {-f[2], 0, f[0]};
+    const double rl = std::sqrt(r[0] * r[0] + r[2] * r[2]);
+    r[0] /= rl;
+    r[2] /= rl;
+    const double u[3] = {r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0]};
+    const double t = std::tan(M_PI / 8);
+    const double sx = (2.0 * p.x / kWidth - 1) * t * kWidth / kHeight;
+    const double sy = (1 - 2.0 * p.y / kHeight) * t;
+    const double dir[3] = {f[0] + r[0] * sx + u[0] * sy, f[1] + r[1] * sx + u[1] * sy, f[2] + r[2] * sx + u[2] * sy};
+    World w{kEye[0], kEye[1], kEye[2]};
+    for (int i = 0; i < 20000; ++i)
+    {
+        const World next{w.x + dir[0], w.y + dir[1], w.z + dir[2]};
+        if (next.y <= heights.ground(next.x, next.z))
+            return next;
+        w = next;
+    }
+    return w;
+}
+
+struct Sample
+{
+    double column, row;
+};
+
+Sample sampleOf(const World& w)
+{
+    return {w.x / 20 + Heights::size / 2, w.z / 20 + Heights::size / 2};
+}
+
+// Position of a named node in a saved scene.
+bool nodePosition(const std::string& scene, const std::string& name, World& out)
+{
+    std::smatch m;
+    const std::regex re("<node name=\"" + name +
+                        "\"[^>]*>\\s*<position x=\"([^\"]*)\" y=\"([^\"]*)\" z=\"([^\"]*)\"");
+    if (!std::regex_search(scene, m, re))
+        return false;
+    out = {std::stod(m[1]), std::stod(m[2]), std::stod(m[3])};
+    return true;
+}
+
+} // namespace
+
+// Walk mode: only a left click on the ground sends the player off; the
+// coordinate read-out follows the player.
+TEST(ShellWindow, WalkModeLeftClickMovesThePlayerOtherButtonsDoNot)
+{
+    WindowSession s;
+    startEditor(s);
+    const std::string still = s.screenshot("shell-walk-start");
+    const Point ground{520, 600};
+
+    click(s, ground, 3);
+    click(s, ground, 2);
+    letFramesRun(s);
+    const std::string afterOthers = s.screenshot("shell-walk-right-middle");
+    EXPECT_EQ(differingPixels(still, afterOthers, kLocCrop, 0), 0) << "right or middle click moved the player";
+
+    click(s, ground, 1);
+    std::string walking;
+    EXPECT_TRUE(eventually(
+        [&] {
+            walking = s.screenshot("shell-walk-left");
+            return differingPixels(still, walking, kLocCrop, 0) > 0;
+        },
+        30))
+        << "the player did not walk: " << walking;
+
+    key(s, "Escape");
+    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+}
+
+// The brush in edit-map mode: the untouched bars give size 0 and height 0,
+// which changes nothing; with the bars moved, a left and a right click each
+// raise the heights around the sample under the cursor and nowhere else.
+TEST(ShellWindow, BrushChangesHeightsOnlyUnderTheCursorWithEitherButton)
+{
+    WindowSession s;
+    const std::string original = s.readFile("Media/mapa.bin");
+    ASSERT_EQ(original.size(), 2u * 1000 * 1000);
+    const Heights before(original);
+    startEditor(s);
+
+    click(s, kMapButton);
+    ASSERT_TRUE(eventually([&] { return count(s.stdoutText(), "Edit map \n") == 1; }, 10)) << s.stdoutText();
+
+    const Point left{400, 700}, right{900, 380};
+    clickStill(s, left, 1);
+    clickStill(s, right, 3);
+    save(s);
+    EXPECT_TRUE(s.readFile("Media/mapa.bin") == original) << "size 0 and height 0 changed the heightmap";
+
+    // a small brush, raising
+    click(s, {kBarLeft + kBarWidth / 12, kSizeBarY});
+    click(s, {kBarLeft + kBarWidth - 20, kHeightBarY});
+    s.screenshot("shell-brush-bars");
+    clickStill(s, left, 1);
+    clickStill(s, right, 3);
+    s.screenshot("shell-brush-strokes");
+    save(s);
+
+    const std::string edited = s.readFile("Media/mapa.bin");
+    ASSERT_EQ(edited.size(), original.size());
+    const Heights after(edited);
+    const Sample expected[2] = {sampleOf(groundUnder(left, before)), sampleOf(groundUnder(right, before))};
+    const double reach = 20; // brush radius (small) plus the aim's tolerance
+    ASSERT_GT(std::hypot(expected[0].column - expected[1].column, expected[0].row - expected[1].row), 2 * reach);
+
+    double sumC[2] = {0, 0}, sumR[2] = {0, 0};
+    int changed[2] = {0, 0}, elsewhere = 0, lowered = 0;
+    for (int row = 0; row < Heights::size; ++row)
+        for (int column = 0; column < Heights::size; ++column)
+        {
+            if (after.at(column, row) == before.at(column, row))
+                continue;
+            if (after.at(column, row) < before.at(column, row))
+                ++lowered;
+            int which = -1;
+            for (int k = 0; k < 2; ++k)
+                if (std::hypot(column - expected[k].column, row - expected[k].row) <= reach)
+                    which = k;
+            if (which < 0)
+            {
+                ++elsewhere;
+                continue;
+            }
+            ++changed[which];
+            sumC[which] += column;
+            sumR[which] += row;
+        }
+    EXPECT_EQ(elsewhere, 0) << "heights changed away from both clicks";
+    EXPECT_EQ(lowered, 0) << "the raising brush lowered samples";
+    for (int k = 0; k < 2; ++k)
+    {
+        SCOPED_TRACE(k == 0 ? "left click" : "right click");
+        ASSERT_GT(changed[k], 0) << "nothing changed near sample " << expected[k].column << ", " << expected[k].row;
+        EXPECT_NEAR(sumC[k] / changed[k], expected[k].column, 3);
+        EXPECT_NEAR(sumR[k] / changed[k], expected[k].row, 3);
+    }
+
+    // Escape also ends the program in edit-texture mode, with the pointer
+    // resting over the tool window.
+    click(s, kPaintButton);
+    EXPECT_TRUE(eventually([&] { return count(s.stdoutText(), "Edit texture \n") == 1; }, 10));
+    key(s, "Escape");
+    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+}
+
+// Edit-objects mode: selection shows the joint node's bounding box and a
+// second selection moves it; X and Y drags move the selection along one axis
+// by the pixel distance; C clears the selection, so I then moves nothing; I
+// moves the selected object to the 3D pointer; a click at the sky logs the
+// picking error.
+TEST(ShellWindow, ObjectsSelectDragClearAndMoveToPointer)
+{
+    WindowSession s;
+    s.writeFile("Media/scene.xml", withoutWanderers(s.readFile("Media/scene.xml")));
+    const Heights heights(s.readFile("Media/mapa.bin"));
+    startEditor(s);
+
+    click(s, kObjectsButton);
+    ASSERT_TRUE(eventually([&] { return count(s.stdoutText(), "Edit objects \n") == 1; }, 10)) << s.stdoutText();
+
+    // The well left of the player and the lantern of the lamp post right of
+    // it, as the start view shows them; their boxes do not overlap on screen.
+    const Point well{522, 300}, lantern{668, 188};
+    const char* wellCrop = "140x210+458+125";
+    const char* lampCrop = "45x200+652+155";
+    const Point aside{800, 650}; // the cursor out of the compared regions
+    moveStill(s, aside);
+    letFramesRun(s);
+    const std::string none = s.screenshot("shell-objects-none");
+
+    clickStill(s, well);
+    moveStill(s, aside);
+    letFramesRun(s);
+    const std::string wellShot = s.screenshot("shell-objects-well");
+    EXPECT_GT(differingPixels(none, wellShot, wellCrop), 100) << "no box on the well: " << wellShot;
+    EXPECT_LT(differingPixels(none, wellShot, lampCrop), 20) << wellShot;
+
+    clickStill(s, lantern);
+    moveStill(s, aside);
+    letFramesRun(s);
+    const std::string lampShot = s.screenshot("shell-objects-lamp");
+    EXPECT_LT(differingPixels(none, lampShot, wellCrop), 20) << "the well's box stayed: " << lampShot;
+    EXPECT_GT(differingPixels(none, lampShot, lampCrop), 50) << "no box on the lamp: " << lampShot;
+
+    // X held: 60 pixels to the right add 60 to x (the anchor is the release
+    // that selected the lamp, so the drag starts there). Only the horizontal
+    // motion counts; the drag ends on open ground, so that its release keeps
+    // the lamp selected instead of picking what lies under the cursor.
+    moveStill(s, lantern);
+    xdo(s, "keydown x");
+    pause(0.6);
+    runCommand("timeout 10 xdotool mousedown 1");
+    pause(0.8);
+    s.moveMouse(lantern.x + 60, 400);
+    pause(1.0);
+    runCommand("timeout 10 xdotool mouseup 1");
+    pause(0.8);
+    xdo(s, "keyup x");
+    pause(0.3);
+    // Y held: 40 pixels up add 40 to y; only the vertical motion counts.
+    xdo(s, "keydown y");
+    pause(0.6);
+    runCommand("timeout 10 xdotool mousedown 1");
+    pause(0.8);
+    s.moveMouse(lantern.x + 92, 400 - 40);
+    pause(1.0);
+    runCommand("timeout 10 xdotool mouseup 1");
+    pause(0.8);
+    xdo(s, "keyup y");
+    pause(0.3);
+    s.screenshot("shell-objects-dragged");
+    ASSERT_TRUE(s.running()) << s.stderrText();
+
+    // A click on the ground puts the 3D pointer there and keeps the lamp
+    // selected; cleared, I has nothing to move.
+    const Point ground{820, 640};
+    clickStill(s, ground);
+    key(s, "c");
+    key(s, "i");
+    letFramesRun(s);
+    // The same spot again hits the pointer's sphere, which belongs to no
+    // placed object: nothing to select, and the editor goes on.
+    clickStill(s, ground);
+    letFramesRun(s);
+    ASSERT_TRUE(s.running()) << "clicking the 3D pointer ended the editor";
+
+    // The well to the pointer: select it, then I.
+    clickStill(s, well);
+    key(s, "i");
+    letFramesRun(s);
+    s.screenshot("shell-objects-well-moved");
+    save(s);
+
+    const std::string scene = s.readFile("Media/scene.xml");
+    World lamp, wellAt;
+    ASSERT_TRUE(nodePosition(scene, "lamp1", lamp)) << scene;
+    ASSERT_TRUE(nodePosition(scene, "well", wellAt)) << scene;
+    EXPECT_NEAR(lamp.x, -20 + 60, 1e-3) << "X drag";
+    EXPECT_NEAR(lamp.y, 263 + 40, 1e-3) << "Y drag";
+    EXPECT_NEAR(lamp.z, 120, 1e-3) << "no drag moves z";
+    const World target = groundUnder(ground, heights);
+    EXPECT_NEAR(wellAt.x, target.x, 25) << "I moves the selection to the pointer";
+    EXPECT_NEAR(wellAt.z, target.z, 25);
+    EXPECT_NEAR(wellAt.y, target.y, 25);
+
+    // Turn the camera up to the sky (bare moves turn it in this mode), then
+    // click there: nothing to pick.
+    const size_t errors = count(s.readFile("Ogre.log"), "Thers no object to return");
+    s.moveMouse(600, 650);
+    pause(0.6);
+    s.moveMouse(600, 250);
+    pause(0.6);
+    s.moveMouse(600, 60);
+    pause(0.6);
+    letFramesRun(s);
+    s.screenshot("shell-objects-sky");
+    clickStill(s, {600, 200});
+    EXPECT_TRUE(eventually([&] { return count(s.readFile("Ogre.log"), "Thers no object to return") > errors; }, 15))
+        << "no picking error logged for a click at the sky";
+
+    key(s, "Escape");
+    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+}
+
+// Keys: WASD move the camera only in the editing modes; R cycles solid,
+// wireframe, points and back; H hides and restores the tool window; SysRq
+// writes a JPEG of the window; Escape ends edit-map mode with the pointer on
+// the tool window.
+TEST(ShellWindow, KeyCommandsAndCameraKeys)
+{
+    WindowSession s;
+    s.writeFile("Media/scene.xml", withoutWanderers(s.readFile("Media/scene.xml")));
+    startEditor(s);
+    s.moveMouse(kMapButton.x, kMapButton.y);
+    letFramesRun(s);
+    const std::string start = s.screenshot("shell-keys-start");
+
+    // Walk mode: W held does not move the camera.
+    xdo(s, "keydown w");
+    letFramesRun(s);
+    xdo(s, "keyup w");
+    const std::string walkW = s.screenshot("shell-keys-walk-w");
+    EXPECT_LT(differingPixels(start, walkW, kWorldCrop), kWorldPixels / 50) << walkW;
+
+    // R: wireframe, points, solid again.
+    key(s, "r");
+    std::string wire;
+    EXPECT_TRUE(eventually(
+        [&] {
+            wire = s.screenshot("shell-keys-wireframe");
+            return differingPixels(start, wire, kWorldCrop) > kWorldPixels / 4;
+        },
+        20))
+        << wire;
+    key(s, "r");
+    std::string points;
+    EXPECT_TRUE(eventually(
+        [&] {
+            points = s.screenshot("shell-keys-points");
+            return differingPixels(wire, points, kWorldCrop) > kWorldPixels / 20;
+        },
+        20))
+        << points;
+    key(s, "r");
+    std::string solid;
+    EXPECT_TRUE(eventually(
+        [&] {
+            solid = s.screenshot("shell-keys-solid");
+            return differingPixels(start, solid, kWorldCrop) < kWorldPixels / 100;
+        },
+        20))
+        << solid;
+
+    // H twice: the tool window goes and comes back.
+    key(s, "h");
+    std::string hidden;
+    EXPECT_TRUE(eventually(
+        [&] {
+            hidden = s.screenshot("shell-keys-gui-hidden");
+            return differingPixels(start, hidden, kToolWindowCrop) > 300L * 470 / 4;
+        },
+        20))
+        << hidden;
+    key(s, "h");
+    std::string shown;
+    EXPECT_TRUE(eventually(
+        [&] {
+            shown = s.screenshot("shell-keys-gui-shown");
+            return differingPixels(start, shown, kToolWindowCrop) < 300L * 470 / 100;
+        },
+        20))
+        << shown;
+
+    // SysRq: a timestamped JPEG of the whole window in the working folder.
+    key(s, "Print");
+    std::string jpeg;
+    EXPECT_TRUE(eventually(
+        [&] {
+            for (const auto& entry : fs::directory_iterator(s.dir()))
+            {
+                const std::string name = entry.path().filename().string();
+                if (name.rfind("screenshot", 0) == 0 && entry.path().extension() == ".jpg" &&
+                    entry.file_size() > 0)
+                    jpeg = entry.path().string();
+            }
+            return !jpeg.empty();
+        },
+        20))
+        << "no screenshot file";
+    if (!jpeg.empty())
+    {
+        pause(0.5);
+        EXPECT_EQ(runCommand("identify -format '%w %h' '" + jpeg + "' 2>&1"), "1024 768");
+        const ImageStats stats = imageStats(jpeg);
+        EXPECT_GT(stats.stddev, 0.05) << "the screenshot is one flat colour: " << jpeg;
+        runCommand("cp '" + jpeg + "' '" + artifactsDir() + "/shell-keys-sysrq.jpg'");
+    }
+
+    // Edit-map mode: W held moves the camera forward.
+    click(s, kMapButton);
+    ASSERT_TRUE(eventually([&] { return count(s.stdoutText(), "Edit map \n") == 1; }, 10));
+    const std::string mapStart = s.screenshot("shell-keys-map-start");
+    xdo(s, "keydown w");
+    std::string moved;
+    EXPECT_TRUE(eventually(
+        [&] {
+            moved = s.screenshot("shell-keys-map-w");
+            return differingPixels(mapStart, moved, kWorldCrop) > kWorldPixels / 10;
+        },
+        20))
+        << moved;
+    xdo(s, "keyup w");
+
+    key(s, "Escape");
+    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+}
