@@ -1,3 +1,4 @@
+#include "platform/CrashReport.h"
 #include "platform/Win32Shim.h"
 
 // The console entry point hands over to WinMain, as the desktop program always did.
@@ -5,5 +6,6 @@ int main(int argc, char** argv)
 {
     (void)argc;
     (void)argv;
+    installCrashReport();
     return WinMain(nullptr, nullptr, nullptr, 0);
 }
