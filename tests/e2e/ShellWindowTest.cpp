@@ -314,6 +314,9 @@ TEST(ShellWindow, BrushChangesHeightsOnlyUnderTheCursorWithEitherButton)
     click(s, {kBarLeft + kBarWidth / 12, kSizeBarY});
     click(s, {kBarLeft + kBarWidth - 20, kHeightBarY});
     s.screenshot("shell-brush-bars");
+    // A release on the tool window belongs to the GUI: no stroke on the
+    // ground behind it.
+    click(s, {160, 460});
     clickStill(s, left, 1);
     clickStill(s, right, 3);
     s.screenshot("shell-brush-strokes");
@@ -348,7 +351,7 @@ TEST(ShellWindow, BrushChangesHeightsOnlyUnderTheCursorWithEitherButton)
             sumC[which] += column;
             sumR[which] += row;
         }
-    EXPECT_EQ(elsewhere, 0) << "heights changed away from both clicks";
+    EXPECT_EQ(elsewhere, 0) << "heights changed away from both clicks (under the tool window?)";
     EXPECT_EQ(lowered, 0) << "the raising brush lowered samples";
     for (int k = 0; k < 2; ++k)
     {
