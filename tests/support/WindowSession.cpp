@@ -259,7 +259,8 @@ void WindowSession::closeWindow()
 std::string WindowSession::screenshot(const std::string& name)
 {
     std::string path = artifactsDir() + "/" + name + ".png";
-    runCommand("import -window " + windowId + " " + path + " 2>/dev/null");
+    // A crashed client can wedge the X server; never wait on it for ever.
+    runCommand("timeout 30 import -window " + windowId + " " + path + " 2>/dev/null");
     return path;
 }
 
