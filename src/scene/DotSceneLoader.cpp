@@ -124,6 +124,10 @@ bool DotSceneLoader::openDocument(const String& fileName, TiXmlDocument& documen
         return false;
     }
 
+    // The parser steps over a whole UTF-8 sequence from its lead byte: a file
+    // ending in a lead byte made it read past the terminating zero. Zeros for
+    // the longest sequence keep it inside the buffer.
+    text.append(4, '\0');
     document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     if (document.Error())
     {
