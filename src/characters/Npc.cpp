@@ -26,17 +26,7 @@ void Npc::startMove(const Vector3& point)
     walkStart = node->getPosition();
     travelled = 0.0f;
     target = point;
-    direction = Vector3::ZERO;
-    const Vector3 line = target - walkStart;
-    const float length = line.length();
-    if (length > 0.0f)
-        direction = line / length;
-
-    const Vector3 facing(target.x - walkStart.x, 0.0f, target.z - walkStart.z);
-    if (facing != Vector3::ZERO)
-        node->setDirection(facing, Node::TS_WORLD, Vector3::NEGATIVE_UNIT_Z);
-
-    enableWalkAnimation(entity, true);
+    direction = beginWalk(node, entity, walkStart, target);
     moving = true;
     prevDistance = -1.0f;
 }

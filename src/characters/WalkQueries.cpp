@@ -6,6 +6,7 @@
 #include <OgreAnimationState.h>
 #include <OgreEntity.h>
 #include <OgreException.h>
+#include <OgreSceneNode.h>
 
 #include <cmath>
 #include <vector>
@@ -122,4 +123,21 @@ void enableWalkAnimation(Ogre::Entity* entity, bool enabled)
 {
     if (Ogre::AnimationState* walk = walkAnimation(entity))
         walk->setEnabled(enabled);
+}
+
+Ogre::Vector3 beginWalk(Ogre::SceneNode* node, Ogre::Entity* entity, const Ogre::Vector3& from,
+                        const Ogre::Vector3& target)
+{
+    Ogre::Vector3 direction = Ogre::Vector3::ZERO;
+    const Ogre::Vector3 line = target - from;
+    const float length = line.length();
+    if (length > 0.0f)
+        direction = line / length;
+
+    const Ogre::Vector3 facing(target.x - from.x, 0.0f, target.z - from.z);
+    if (facing != Ogre::Vector3::ZERO)
+        node->setDirection(facing, Ogre::Node::TS_WORLD, Ogre::Vector3::NEGATIVE_UNIT_Z);
+
+    enableWalkAnimation(entity, true);
+    return direction;
 }

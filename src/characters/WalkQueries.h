@@ -6,6 +6,7 @@ namespace Ogre
 {
 class AnimationState;
 class Entity;
+class SceneNode;
 }
 
 // Ray questions and animation access shared by the player and the
@@ -43,3 +44,9 @@ Ogre::AnimationState* walkAnimation(Ogre::Entity* entity);
 
 // Switches "Walk" on or off; a mesh without it walks unanimated.
 void enableWalkAnimation(Ogre::Entity* entity, bool enabled);
+
+// Starts a walk of `node` from `from` to `target`: turns the node to face the
+// target on the ground plane, starts "Walk" and returns the unit walk
+// direction (zero for a walk of no length).
+Ogre::Vector3 beginWalk(Ogre::SceneNode* node, Ogre::Entity* entity, const Ogre::Vector3& from,
+                        const Ogre::Vector3& target);
