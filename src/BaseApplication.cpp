@@ -333,7 +333,8 @@ bool BaseApplication::keyPressed(const OIS::KeyEvent& arg)
         break;
     case OIS::KC_I:
         if (reg->selectedObject)
-            reg->selectedObject->getParentSceneNode()->setPosition(pager->get3dPointer()->getPosition());
+            MyMovableObject::engineObject(reg->selectedObject)->getParentSceneNode()->setPosition(
+                pager->get3dPointer()->getPosition());
         break;
     case OIS::KC_R:
         switch (camera->getPolygonMode())
@@ -381,7 +382,7 @@ bool BaseApplication::mouseMoved(const OIS::MouseEvent& arg)
     bool leftHeld = arg.state.buttonDown(OIS::MB_Left);
     if (leftHeld && mode == EDIT_OBJECTS && reg->selectedObject)
     {
-        SceneNode* joint = reg->selectedObject->getJointNode();
+        SceneNode* joint = MyMovableObject::getJointNode(reg->selectedObject);
         Vector3 pos = joint->getPosition();
         if (keyboard->isKeyDown(OIS::KC_X))
         {
@@ -474,19 +475,19 @@ void BaseApplication::selectObjectUnderCursor(const OIS::MouseEvent& arg)
 {
     DataConnector* reg = DataConnectSing::getSingleton()->data;
     if (reg->selectedObject)
-        reg->selectedObject->getJointNode()->showBoundingBox(false);
+        MyMovableObject::getJointNode(reg->selectedObject)->showBoundingBox(false);
     try
     {
         Vector3 point;
-        auto* object = static_cast<MyMovableObject*>(getObjectHitObject(arg, point));
+        MyMovableObject* object = MyMovableObject::from(getObjectHitObject(arg, point));
         // The player and the 3D pointer are pickable but belong to no placed
         // object: selecting them would leave every later drag, key and
         // inspector with a selection that has no node to act on.
-        if (object && !object->getJointNode())
+        if (object && !MyMovableObject::getJointNode(object))
             object = nullptr;
         reg->selectedObject = object;
         if (object)
-            object->getJointNode()->showBoundingBox(true);
+            MyMovableObject::getJointNode(object)->showBoundingBox(true);
     }
     catch (const std::exception& e)
     {

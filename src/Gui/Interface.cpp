@@ -119,7 +119,7 @@ void Interface::setCORD(Ogre::Vector3 position)
 
 InfoWindow* Interface::selectWindow(Ogre::MyMovableObject* object)
 {
-    Ogre::MySceneNode* joint = object != nullptr ? object->getJointNode() : nullptr;
+    Ogre::MySceneNode* joint = Ogre::MyMovableObject::getJointNode(object);
     if (joint != nullptr && joint->getTyp() == Ogre::MySceneNode::TYPE_OBJECT)
         return objectInfo;
     return lightInfo;

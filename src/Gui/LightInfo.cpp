@@ -18,8 +18,9 @@
 namespace Gui
 {
 
-LightInfo::LightInfo(MyGUI::Gui* gui, ColourPanel* colourPanel)
-    : gui(gui), colourPanel(colourPanel)
+// The widgets are looked up through the stored GUI system.
+LightInfo::LightInfo(MyGUI::Gui* guiSystem, ColourPanel* colourPanel)
+    : gui(guiSystem), colourPanel(colourPanel)
 {
     window = gui->findWidget<MyGUI::Window>("w4");
     rangeBar = gui->findWidget<MyGUI::ScrollBar>("w4/scroll");
@@ -93,7 +94,7 @@ void LightInfo::setObject(Ogre::MyMovableObject* obj)
     light = nullptr;
     if (obj != nullptr)
     {
-        Ogre::MySceneNode* joint = obj->getJointNode();
+        Ogre::MySceneNode* joint = Ogre::MyMovableObject::getJointNode(obj);
         if (joint != nullptr)
         {
             for (Ogre::MovableObject* attached : joint->getAttachedObjects())
@@ -139,7 +140,7 @@ void LightInfo::hitDelete(MyGUI::Widget*)
 {
     if (object != nullptr)
     {
-        Ogre::MySceneNode* joint = object->getJointNode();
+        Ogre::MySceneNode* joint = Ogre::MyMovableObject::getJointNode(object);
         // the picker must not recolour a light that no longer exists
         if (joint != nullptr)
         {

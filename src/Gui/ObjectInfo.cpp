@@ -20,7 +20,10 @@
 namespace Gui
 {
 
-ObjectInfo::ObjectInfo(MyGUI::Gui* gui) : gui(gui)
+using Ogre::MyMovableObject;
+
+// The widgets are looked up through the stored GUI system.
+ObjectInfo::ObjectInfo(MyGUI::Gui* guiSystem) : gui(guiSystem)
 {
     window = gui->findWidget<MyGUI::Window>("w3");
     dirBar = gui->findWidget<MyGUI::ScrollBar>("w3/dir");
@@ -51,12 +54,12 @@ void ObjectInfo::setObject(Ogre::MyMovableObject* obj)
 {
     if (obj == nullptr || obj == object)
         return;
-    Ogre::MySceneNode* joint = obj->getJointNode();
+    Ogre::MySceneNode* joint = MyMovableObject::getJointNode(obj);
     if (joint == nullptr)
         return;
 
     baseOrientation = joint->getOrientation();
-    nameText->setCaption("Name: " + obj->getName());
+    nameText->setCaption("Name: " + MyMovableObject::engineObject(obj)->getName());
     posText->setCaption(positionText(joint->getPosition()));
     object = obj;
 
@@ -65,7 +68,7 @@ void ObjectInfo::setObject(Ogre::MyMovableObject* obj)
     const float scale = joint->getScale().x;
     sizeEdit->setCaption(formatGeneral(scale, 6));
     size = scale;
-    shadowButton->setStateSelected(obj->getCastShadows());
+    shadowButton->setStateSelected(MyMovableObject::engineObject(obj)->getCastShadows());
 }
 
 void ObjectInfo::showWindow()
@@ -78,7 +81,7 @@ void ObjectInfo::w3ScrollSize(MyGUI::ScrollBar* bar, size_t position)
     if (object == nullptr)
         return;
     const float s = scaleFromSlider(size, position, bar->getScrollRange());
-    object->getJointNode()->setScale(s, s, s);
+    MyMovableObject::getJointNode(object)->setScale(s, s, s);
 }
 
 void ObjectInfo::w3saveSize(MyGUI::Widget*)
@@ -88,7 +91,7 @@ void ObjectInfo::w3saveSize(MyGUI::Widget*)
     size = parseReal(sizeEdit->getOnlyText());
     const size_t range = sizeBar->getScrollRange();
     sizeBar->setScrollPosition(range > 0 ? range - 1 : 0);
-    object->getJointNode()->setScale(size, size, size);
+    MyMovableObject::getJointNode(object)->setScale(size, size, size);
 }
 
 void ObjectInfo::w3ScrollDir(MyGUI::ScrollBar* bar, size_t position)
@@ -97,7 +100,7 @@ void ObjectInfo::w3ScrollDir(MyGUI::ScrollBar* bar, size_t position)
         return;
     const size_t range = bar->getScrollRange();
     const float fraction = range > 0 ? static_cast<float>(position) / range : 0.0f;
-    object->getJointNode()->setOrientation(
+    MyMovableObject::getJointNode(object)->setOrientation(
         rotationFromSlider(baseOrientation, fraction, xButton->getStateSelected(),
                            yButton->getStateSelected(), zButton->getStateSelected()));
 }
@@ -105,7 +108,7 @@ void ObjectInfo::w3ScrollDir(MyGUI::ScrollBar* bar, size_t position)
 void ObjectInfo::choseXYZ(MyGUI::Widget* sender)
 {
     if (object != nullptr)
-        baseOrientation = object->getJointNode()->getOrientation();
+        baseOrientation = MyMovableObject::getJointNode(object)->getOrientation();
     xButton->setStateSelected(false);
     yButton->setStateSelected(false);
     zButton->setStateSelected(false);
@@ -119,7 +122,7 @@ void ObjectInfo::w3switchShadow(MyGUI::Widget* sender)
     button->setStateSelected(cast);
     if (object == nullptr)
         return;
-    setShadowsOneLevel(object, object->getJointNode(), cast);
+    setShadowsOneLevel(MyMovableObject::engineObject(object), MyMovableObject::getJointNode(object), cast);
 }
 
 void ObjectInfo::w3DeleteClick(MyGUI::Widget*)
@@ -127,7 +130,7 @@ void ObjectInfo::w3DeleteClick(MyGUI::Widget*)
     if (object != nullptr)
     {
         std::string error;
-        if (deletePlacedObject(object->getJointNode(), error))
+        if (deletePlacedObject(MyMovableObject::getJointNode(object), error))
         {
             object = nullptr;
             DataConnectSing::getSingleton()->data->selectedObject = nullptr;
@@ -149,12 +152,12 @@ void ObjectInfo::w3TestClick(MyGUI::Widget*)
     if (pager == nullptr || pager->getTerrainPtr() == nullptr)
         return;
 
-    const Ogre::AxisAlignedBox& box = object->getWorldBoundingBox(true);
+    const Ogre::AxisAlignedBox& box = MyMovableObject::engineObject(object)->getWorldBoundingBox(true);
     if (!box.isFinite())
         return;
     const Ogre::Vector3 half = box.getHalfSize();
     const Ogre::Vector3 centre = box.getCenter();
-    const float y0 = object->getJointNode()->getPosition().y;
+    const float y0 = MyMovableObject::getJointNode(object)->getPosition().y;
 
     for (const auto& point : imprintPoints(half.x, half.z, centre.x, centre.z))
     {
@@ -168,7 +171,7 @@ void ObjectInfo::w3TestClick(MyGUI::Widget*)
         Ogre::Entity* entity = nullptr;
         if (ray.raycastFromPoint(Ogre::Ray(Ogre::Vector3(x, y0 + 100.0f, z), Ogre::Vector3::NEGATIVE_UNIT_Y),
                                  hit, entity) &&
-            entity != nullptr && entity->getName() == object->getName())
+            entity != nullptr && entity->getName() == MyMovableObject::engineObject(object)->getName())
         {
             pager->getTerrainPtr()->setPixel(static_cast<long>(pixel.x), static_cast<long>(pixel.y),
                                              static_cast<int16_t>(std::max(-32768.0f, std::min(32767.0f, hit.y))));

@@ -1,13 +1,27 @@
 #include "scene/MyMovableObject.h"
 
+#include <OgreMovableObject.h>
+
 #include "scene/MySceneNode.h"
 
 namespace Ogre
 {
 
-MySceneNode* MyMovableObject::getJointNode() const
+// reinterpret_cast there and back returns the original pointer; MyMovableObject
+// has no alignment requirement stricter than the engine object's.
+MyMovableObject* MyMovableObject::from(MovableObject* object)
 {
-    return jointNodeOf(this);
+    return reinterpret_cast<MyMovableObject*>(object);
+}
+
+MovableObject* MyMovableObject::engineObject(const MyMovableObject* held)
+{
+    return reinterpret_cast<MovableObject*>(const_cast<MyMovableObject*>(held));
+}
+
+MySceneNode* MyMovableObject::getJointNode(const MyMovableObject* held)
+{
+    return jointNodeOf(engineObject(held));
 }
 
 MySceneNode* MyMovableObject::getJointNode(MySceneNode* start)

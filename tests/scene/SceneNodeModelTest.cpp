@@ -46,28 +46,39 @@ TEST_F(SceneNodeModel, ObjectsResolveToTheNearestJointAbove)
 {
     MySceneNode* a = findNode("A");
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(MyMovableObject::from(entity("eA"))->getJointNode(), a); // on the joint node
-    EXPECT_EQ(MyMovableObject::from(entity("eB"))->getJointNode(), a); // child without joint
-    EXPECT_EQ(MyMovableObject::from(entity("eC"))->getJointNode(), a); // two levels down
+    EXPECT_EQ(MyMovableObject::getJointNode(MyMovableObject::from(entity("eA"))), a); // on the joint node
+    EXPECT_EQ(MyMovableObject::getJointNode(MyMovableObject::from(entity("eB"))), a); // child without joint
+    EXPECT_EQ(MyMovableObject::getJointNode(MyMovableObject::from(entity("eC"))), a); // two levels down
     EXPECT_EQ(MyMovableObject::jointNodeOf(sceneManager->getLight("lA")), a);
     EXPECT_EQ(MyMovableObject::getJointNode(findNode("C")), a);
     EXPECT_EQ(MyMovableObject::getJointNode(a), a);
 }
 
+TEST_F(SceneNodeModel, HeldObjectConvertsBackToTheSameEngineObject)
+{
+    Ogre::MovableObject* light = sceneManager->getLight("lA");
+    MyMovableObject* held = MyMovableObject::from(light);
+    EXPECT_EQ(MyMovableObject::engineObject(held), light);
+    EXPECT_EQ(MyMovableObject::engineObject(held)->getName(), "lA");
+    EXPECT_EQ(MyMovableObject::from(nullptr), nullptr);
+    EXPECT_EQ(MyMovableObject::engineObject(nullptr), nullptr);
+}
+
 TEST_F(SceneNodeModel, NoJointOrNoNodeGivesNull)
 {
     // The climb from D stops at the scene root, which is no placed node.
-    EXPECT_EQ(MyMovableObject::from(entity("eD"))->getJointNode(), nullptr);
+    EXPECT_EQ(MyMovableObject::getJointNode(MyMovableObject::from(entity("eD"))), nullptr);
     EXPECT_EQ(MyMovableObject::getJointNode(findNode("D")), nullptr);
     EXPECT_EQ(MyMovableObject::getJointNode(nullptr), nullptr);
+    EXPECT_EQ(MyMovableObject::getJointNode(MyMovableObject::from(nullptr)), nullptr);
 
     Ogre::Entity* loose = sceneManager->createEntity("loose", "box.mesh");
-    EXPECT_EQ(MyMovableObject::from(loose)->getJointNode(), nullptr);
+    EXPECT_EQ(MyMovableObject::getJointNode(MyMovableObject::from(loose)), nullptr);
 
     // Below an engine-made node (like "Kafle") the climb stops there too.
     Ogre::SceneNode* kafle = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle");
     kafle->attachObject(loose);
-    EXPECT_EQ(MyMovableObject::from(loose)->getJointNode(), nullptr);
+    EXPECT_EQ(MyMovableObject::getJointNode(MyMovableObject::from(loose)), nullptr);
 }
 
 TEST_F(SceneNodeModel, DeletingAJointRemovesItsSubtreeAndOnlyItsOwnObjects)
