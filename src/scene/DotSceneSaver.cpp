@@ -5,6 +5,7 @@
 #include "terrain/SafeFile.h"
 
 #include <Ogre.h>
+#include <OgreManualObject.h>
 #include <tinyxml.h>
 
 #include <cstdio>
@@ -50,6 +51,29 @@ const char* lightTypeName(Light::LightTypes type)
     default:
         return "point";
     }
+}
+
+// The reader's names of the fog modes; null for no fog.
+const char* fogModeName(FogMode mode)
+{
+    switch (mode)
+    {
+    case FOG_EXP:
+        return "exp";
+    case FOG_EXP2:
+        return "exp2";
+    case FOG_LINEAR:
+        return "linear";
+    default:
+        return nullptr;
+    }
+}
+
+// A sky drawn before the scene sits in the early sky queue, one drawn after
+// it in the late one.
+bool isDrawnFirst(uint8 renderQueue)
+{
+    return renderQueue < RENDER_QUEUE_MAIN;
 }
 
 } // namespace
@@ -100,16 +124,72 @@ bool DotSceneSaver::saveSceneToXML(const String& path)
 
 void DotSceneSaver::getEnvironment(TiXmlElement* parent)
 {
+    TiXmlElement environment("environment");
+    // Fog and sky go back as they were read, or the next start shows a world
+    // without them.
+    addFog(&environment);
+    addSkyBox(&environment);
+    addSkyDome(&environment);
+
     const ColourValue ambient = mSceneMgr->getAmbientLight();
     TiXmlElement colour("colourAmbient");
     setReal(colour, "r", ambient.r);
     setReal(colour, "g", ambient.g);
     setReal(colour, "b", ambient.b);
     setReal(colour, "a", ambient.a);
-
-    TiXmlElement environment("environment");
     environment.InsertEndChild(colour);
     parent->InsertEndChild(environment);
+}
+
+void DotSceneSaver::addFog(TiXmlElement* parent)
+{
+    const char* mode = fogModeName(mSceneMgr->getFogMode());
+    if (mode == nullptr)
+        return;
+    TiXmlElement fog("fog");
+    setReal(fog, "expDensity", mSceneMgr->getFogDensity());
+    setReal(fog, "linearStart", mSceneMgr->getFogStart());
+    setReal(fog, "linearEnd", mSceneMgr->getFogEnd());
+    fog.SetAttribute("mode", mode);
+    const ColourValue& c = mSceneMgr->getFogColour();
+    TiXmlElement colour = colourElement("colourDiffuse", c);
+    setReal(colour, "a", c.a);
+    fog.InsertEndChild(colour);
+    parent->InsertEndChild(fog);
+}
+
+void DotSceneSaver::addSkyBox(TiXmlElement* parent)
+{
+    SceneNode* node = mSceneMgr->getSkyBoxNode();
+    if (!mSceneMgr->isSkyBoxEnabled() || node == nullptr || node->numAttachedObjects() == 0)
+        return;
+    // The engine keeps the material only on the box it built.
+    auto* box = dynamic_cast<ManualObject*>(node->getAttachedObject(0));
+    if (box == nullptr || box->getSections().empty())
+        return;
+    TiXmlElement sky("skyBox");
+    sky.SetAttribute("material", box->getSections().front()->getMaterialName());
+    setReal(sky, "distance", mSceneMgr->getSkyBoxGenParameters().skyBoxDistance);
+    sky.SetAttribute("drawFirst", isDrawnFirst(box->getRenderQueueGroup()) ? "true" : "false");
+    parent->InsertEndChild(sky);
+}
+
+void DotSceneSaver::addSkyDome(TiXmlElement* parent)
+{
+    SceneNode* node = mSceneMgr->getSkyDomeNode();
+    if (!mSceneMgr->isSkyDomeEnabled() || node == nullptr || node->numAttachedObjects() == 0)
+        return;
+    auto* plane = dynamic_cast<Entity*>(node->getAttachedObject(0));
+    if (plane == nullptr || plane->getNumSubEntities() == 0)
+        return;
+    const SceneManager::SkyDomeGenParameters& p = mSceneMgr->getSkyDomeGenParameters();
+    TiXmlElement sky("skyDome");
+    sky.SetAttribute("material", plane->getSubEntity(0)->getMaterialName());
+    setReal(sky, "curvature", p.skyDomeCurvature);
+    setReal(sky, "tiling", p.skyDomeTiling);
+    setReal(sky, "distance", p.skyDomeDistance);
+    sky.SetAttribute("drawFirst", isDrawnFirst(plane->getRenderQueueGroup()) ? "true" : "false");
+    parent->InsertEndChild(sky);
 }
 
 void DotSceneSaver::getNodes(SceneNode* node, int depth, TiXmlElement* parent)

@@ -8,10 +8,12 @@ class TiXmlElement;
 namespace Ogre
 {
 
-// Writes the placed objects of the scene back as a scene file: the ambient
-// colour, every placed node with its transform and joint flag, and the
-// entities and lights attached to those nodes. The terrain subtree "Kafle"
-// and nodes that are not placed-object nodes are left out.
+// Writes the placed objects of the scene back as a scene file: the fog, the
+// sky box or dome and the ambient colour, every placed node with its
+// transform and joint flag, and the entities and lights attached to those
+// nodes. The terrain subtree "Kafle" and nodes that are not placed-object
+// nodes are left out. A sky's rotation is not kept (the engine bakes it into
+// the sky's geometry).
 class DotSceneSaver
 {
 public:
@@ -31,6 +33,9 @@ public:
 private:
     void addEntity(Entity* entity, TiXmlElement* parent);
     void addLight(Light* light, TiXmlElement* parent);
+    void addFog(TiXmlElement* parent);
+    void addSkyBox(TiXmlElement* parent);
+    void addSkyDome(TiXmlElement* parent);
     void log(const String& message) const;
 
     SceneManager* mSceneMgr;

@@ -266,8 +266,61 @@ TEST_F(Saver, DefaultWorldRoundTrip)
     EXPECT_TRUE(loggedPart("[DotSceneLoader] Parsing dotScene file with version"));
     EXPECT_FALSE(loggedLine("[DotSceneLoader] Error loading an entity!"));
     EXPECT_NE(first.find("<entity "), std::string::npos);
+    EXPECT_NE(first.find("<skyDome material=\"Kafle/Sky\""), std::string::npos) << first;
     EXPECT_EQ(first, second);
     EXPECT_EQ(describe(sceneManager), describe(fresh));
     destroyPlacedNodes(fresh);
     root->destroySceneManager(fresh);
+}
+
+// Fog and skies survive a save: without them the next start shows a world
+// without its sky.
+TEST_F(Saver, FogAndSkiesRoundTrip)
+{
+    Ogre::MaterialManager::getSingleton().create("SkyTest/Dome", "General");
+    Ogre::MaterialManager::getSingleton().create("SkyTest/Box", "General");
+    loadScene(R"(<scene><nodes/><environment>
+      <fog mode="linear" linearStart="500" linearEnd="4000"><colourDiffuse r="0.5" g="0.6" b="0.7"/></fog>
+      <skyBox material="SkyTest/Box" distance="3000" drawFirst="false"/>
+      <skyDome material="SkyTest/Dome" curvature="12" tiling="6" distance="2500"/>
+      <colourAmbient r="0.3" g="0.3" b="0.3"/>
+    </environment></scene>)");
+    ASSERT_TRUE(sceneManager->isSkyDomeEnabled());
+    const std::string first = save(sceneManager, "first.xml");
+    EXPECT_NE(first.find("<fog expDensity=\"0.001\" linearStart=\"500\" linearEnd=\"4000\" mode=\"linear\">"),
+              std::string::npos)
+        << first;
+    EXPECT_NE(first.find("<colourDiffuse r=\"0.5\" g=\"0.6\" b=\"0.7\" a=\"1\" />"), std::string::npos) << first;
+    EXPECT_NE(first.find("<skyBox material=\"SkyTest/Box\" distance=\"3000\" drawFirst=\"false\" />"),
+              std::string::npos)
+        << first;
+    EXPECT_NE(first.find("<skyDome material=\"SkyTest/Dome\" curvature=\"12\" tiling=\"6\" distance=\"2500\" "
+                         "drawFirst=\"true\" />"),
+              std::string::npos)
+        << first;
+
+    Ogre::SceneManager* fresh = root->createSceneManager(
+        Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "fresh");
+    loader.parseDotScene("first.xml", "General", fresh);
+    EXPECT_TRUE(fresh->isSkyDomeEnabled());
+    EXPECT_TRUE(fresh->isSkyBoxEnabled());
+    EXPECT_EQ(fresh->getSkyDomeGenParameters().skyDomeCurvature, 12);
+    EXPECT_EQ(fresh->getSkyDomeGenParameters().skyDomeTiling, 6);
+    EXPECT_EQ(fresh->getSkyDomeGenParameters().skyDomeDistance, 2500);
+    EXPECT_EQ(fresh->getSkyBoxGenParameters().skyBoxDistance, 3000);
+    EXPECT_EQ(fresh->getFogMode(), Ogre::FOG_LINEAR);
+    EXPECT_EQ(fresh->getFogColour(), Ogre::ColourValue(0.5f, 0.6f, 0.7f));
+    EXPECT_EQ(fresh->getFogEnd(), 4000);
+    EXPECT_EQ(save(fresh, "second.xml"), first);
+    root->destroySceneManager(fresh);
+}
+
+// Without fog or sky the environment holds the ambient colour alone (see
+// EmptySceneWritesAmbientAndEmptyNodes); a sky switched off is not written.
+TEST_F(Saver, DisabledSkyIsNotWritten)
+{
+    Ogre::MaterialManager::getSingleton().create("SkyTest/Dome", "General");
+    loadScene(R"(<scene><environment><skyDome material="SkyTest/Dome"/></environment></scene>)");
+    sceneManager->setSkyDomeEnabled(false);
+    EXPECT_EQ(save().find("skyDome"), std::string::npos);
 }
