@@ -1,0 +1,168 @@
+// The editor's start view with nothing but OGRE behind it: the same engine
+// configuration files, resource groups, viewport compositor, shadow settings,
+// terrain pages (built by the editor's own page code), scene objects, player
+// entity and camera as the editor in walk mode at start, drawn in a plain
+// render loop. No GUI, no input, no paging checks, no character logic: the
+// villagers' walk animation plays in place. Comparing its frame rate with the
+// editor's gives the editor's overhead over rendering.
+//
+//   cd <world folder> && bareview [seconds]
+//
+// Runs for the given seconds (default: until killed). Logs to "bareview.log"
+// in the world folder and writes "*** Bare ready ***" there before the first
+// frame.
+
+#include <Ogre.h>
+
+#include "DataConnectSing.h"
+#include "ResourceLocations.h"
+#include "characters/ListenerEntity.h"
+#include "scene/DotSceneLoader.h"
+#include "terrain/Stronicowanie.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <vector>
+
+namespace
+{
+
+using namespace Ogre;
+
+// What the editor uses: the player's start point, the walk-mode camera offset
+// from the player, and the villagers' walking gear.
+const Vector3 kPlayerStart(100, 0, 350);
+const Vector3 kCameraOffset(1200, 700, 0);
+const Real kVillagerGear = 2;
+
+class BareLoop : public FrameListener
+{
+public:
+    BareLoop(Real seconds, std::vector<AnimationState*> walks) : limit(seconds), walks(std::move(walks)) {}
+
+    bool frameRenderingQueued(const FrameEvent& evt) override
+    {
+        for (AnimationState* walk : walks)
+            walk->addTime(kVillagerGear * evt.timeSinceLastFrame);
+        elapsed += evt.timeSinceLastFrame;
+        return limit <= 0 || elapsed < limit;
+    }
+
+private:
+    Real limit;
+    Real elapsed = 0;
+    std::vector<AnimationState*> walks;
+};
+
+// The scene loader makes every npc="1" entity a wandering character; here
+// they only play their walk in place.
+std::vector<AnimationState*> stillVillagers(SceneManager* sm)
+{
+    std::vector<AnimationState*> walks;
+    for (const auto& item : sm->getMovableObjects(EntityFactory::FACTORY_TYPE_NAME))
+    {
+        auto* entity = static_cast<Entity*>(item.second);
+        auto* character = dynamic_cast<ListenerEntity*>(entity->getListener());
+        if (character == nullptr)
+            continue;
+        character->setEnabled(false);
+        if (entity->hasAnimationState("Walk"))
+        {
+            AnimationState* walk = entity->getAnimationState("Walk");
+            walk->setEnabled(true);
+            walks.push_back(walk);
+        }
+    }
+    return walks;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 2)
+    {
+        std::cerr << "usage: bareview [seconds]   (run in a world folder)\n";
+        return 2;
+    }
+    const Real seconds = argc == 2 ? Real(std::atof(argv[1])) : 0;
+
+    auto* logManager = new LogManager();
+    logManager->createLog("bareview.log", true, false, false);
+    int status = 0;
+    Root* root = nullptr;
+    try
+    {
+        root = new Root("plugins.cfg", "ogre.cfg", "bareview.log");
+        addResourceLocations("resources.cfg");
+        if (!root->restoreConfig() || !root->getRenderSystem())
+            OGRE_EXCEPT(Exception::ERR_INVALID_STATE, "no usable ogre.cfg in the working folder", "bareview");
+        RenderWindow* window = root->initialise(true, "Kafle bare view");
+
+        SceneManager* sm = root->createSceneManager(DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "test");
+        Camera* camera = sm->createCamera("FirstCamera");
+        SceneNode* cameraNode = sm->getRootSceneNode()->createChildSceneNode("FirstCameraNode");
+        cameraNode->attachObject(camera);
+        // Like the editor's camera controller: turn about world Y, no roll.
+        cameraNode->setFixedYawAxis(true);
+        camera->setNearClipDistance(25);
+        camera->setFarClipDistance(5000);
+        Viewport* vp = window->addViewport(camera, 0);
+        CompositorManager::getSingleton().addCompositor(vp, "blur");
+        CompositorManager::getSingleton().setCompositorEnabled(vp, "blur", true);
+        vp->setBackgroundColour(ColourValue(0, 0, 0, 1));
+        camera->setAspectRatio(Real(vp->getActualWidth()) / Real(vp->getActualHeight()));
+
+        ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+        TextureManager::getSingleton().setDefaultNumMipmaps(5);
+
+        sm->setShadowTechnique(SHADOWTYPE_TEXTURE_MODULATIVE);
+        sm->setShadowColour(ColourValue(0.5, 0.5, 0.5, 1));
+        sm->setShadowTextureSize(2048);
+        sm->setShadowTextureCount(1);
+        sm->setShadowTextureSelfShadow(false);
+        sm->setAmbientLight(ColourValue(0.3, 0.3, 0.3, 1));
+        // The page code finds the scene manager and camera through the registry.
+        DataConnector* reg = DataConnectSing::getSingleton()->data;
+        reg->sceneManager = sm;
+        reg->camera = camera;
+
+        SceneNode* tiles = sm->getRootSceneNode()->createChildSceneNode("Kafle");
+        Stronicowanie pager(tiles);
+        pager.setAmbient(sm->getAmbientLight());
+        pager.loadTerrain("mapa.bin", 1000, 1000);
+        pager.loadLayers("terrain.png");
+        pager.creat3dPointer();
+
+        DotSceneLoader loader;
+        loader.parseDotScene("scene.xml", "General", sm, nullptr, "");
+        BareLoop loop(seconds, stillVillagers(sm));
+
+        // The player as the editor makes it, standing at its start point.
+        SceneNode* playerNode = tiles->createChildSceneNode("ninia1");
+        Entity* player = sm->createEntity("robot2", "ninja.mesh");
+        player->setCastShadows(true);
+        player->setQueryFlags(2);
+        playerNode->attachObject(player);
+        playerNode->scale(0.6f, 0.6f, 0.6f);
+        playerNode->setPosition(kPlayerStart);
+        cameraNode->_setDerivedPosition(kPlayerStart + kCameraOffset);
+        cameraNode->lookAt(kPlayerStart, Node::TS_WORLD);
+        pager.dodajStrone(kPlayerStart);
+
+        root->addFrameListener(&loop);
+        LogManager::getSingleton().logMessage("*** Bare ready ***");
+        root->startRendering();
+        root->removeFrameListener(&loop);
+        const RenderTarget::FrameStats& stats = window->getStatistics();
+        std::cout << "bareview: average fps " << stats.avgFPS << ", triangles " << stats.triangleCount << "\n";
+    }
+    catch (const Exception& e)
+    {
+        std::cerr << "bareview: " << e.getFullDescription() << "\n";
+        status = 1;
+    }
+    delete root;
+    delete logManager;
+    return status;
+}
