@@ -90,10 +90,16 @@ TEST_F(DamagedSceneFiles, UnreadableScenesLogALineAndBuildNothing)
         {"a PNG renamed", pngBytes(4, 4), "[DotSceneLoader] "},
         {"10,000 levels deep", deep, "[DotSceneLoader] Error: scene.xml nests elements deeper than 256 levels"},
         {"plain text", "node a at 1 2 3\n", "[DotSceneLoader] "},
+        // The parser steps over a whole UTF-8 sequence from its lead byte: this
+        // input, found by the fuzzer, made it read past the end of the text
+        // (reported under the address sanitizer).
+        {"ending in a UTF-8 lead byte (found by the fuzzer)",
+         readBytes(KAFLE_SOURCE_DIR "/tools/fuzz/corpus/utf8-lead-byte-at-end.xml"), "[DotSceneLoader] "},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.why);
+        ASSERT_FALSE(c.text.empty()); // a seed file that went missing
         logLines.clear();
         put("scene.xml", c.text);
         load("scene.xml");
