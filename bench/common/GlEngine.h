@@ -1,0 +1,86 @@
+// The engine as the editor runs it, for benchmarks: GL render system in a
+// small window on the current display, scene manager "test", camera
+// "FirstCamera" with a viewport, the default world's resources in "General",
+// and the scene manager and camera published in the registry. Header only,
+// shared by the benchmark programs (this folder has no .cpp of its own).
+#pragma once
+
+#include "DataConnectSing.h"
+
+#include <Ogre.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace bench
+{
+
+// The world folder: KAFLE_WORLD when set, else the build's default world.
+inline std::string worldDir()
+{
+    const char* dir = std::getenv("KAFLE_WORLD");
+    return dir ? dir : KAFLE_WORLD_DIR;
+}
+
+struct GlEngine
+{
+    explicit GlEngine(const std::string& logName)
+    {
+        logs = new Ogre::LogManager();
+        logs->createLog(logName, true, false, true);
+        root = new Ogre::Root("", "", "");
+        root->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/RenderSystem_GL");
+        root->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Codec_FreeImage");
+        Ogre::RenderSystem* rs = root->getRenderSystemByName("OpenGL Rendering Subsystem");
+        if (!rs)
+            throw std::runtime_error("no GL render system");
+        rs->setConfigOption("Full Screen", "No");
+        rs->setConfigOption("VSync", "No");
+        root->setRenderSystem(rs);
+        root->initialise(false);
+        Ogre::NameValuePairList options;
+        options["vsync"] = "false";
+        window = root->createRenderWindow("bench", 64, 64, false, &options);
+        scene = root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "test");
+        camera = scene->createCamera("FirstCamera");
+        camera->setAspectRatio(1024.0f / 768.0f);
+        cameraNode = scene->getRootSceneNode()->createChildSceneNode();
+        cameraNode->attachObject(camera);
+        window->addViewport(camera);
+
+        auto& groups = Ogre::ResourceGroupManager::getSingleton();
+        const std::string media = worldDir() + "/Media";
+        for (const char* sub : {"", "/materials", "/textures", "/models"})
+            groups.addResourceLocation(media + sub, "FileSystem", "General");
+        // The engine's own shader library (shadows, and the terrain
+        // component's generated shaders), shipped with its runtime package.
+        groups.addResourceLocation("/usr/share/OGRE/Media/ShadowVolume", "FileSystem", "OgreInternal");
+        DataConnectSing::getSingleton()->data->sceneManager = scene;
+        DataConnectSing::getSingleton()->data->camera = camera;
+    }
+
+    // Call once every location is added.
+    void initialiseGroups() { Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups(); }
+
+    ~GlEngine()
+    {
+        DataConnectSing::getSingleton()->data->sceneManager = nullptr;
+        DataConnectSing::getSingleton()->data->camera = nullptr;
+        root->destroySceneManager(scene);
+        delete root;
+        delete logs;
+    }
+
+    GlEngine(const GlEngine&) = delete;
+    GlEngine& operator=(const GlEngine&) = delete;
+
+    Ogre::LogManager* logs = nullptr;
+    Ogre::Root* root = nullptr;
+    Ogre::RenderWindow* window = nullptr;
+    Ogre::SceneManager* scene = nullptr;
+    Ogre::Camera* camera = nullptr;
+    Ogre::SceneNode* cameraNode = nullptr;
+};
+
+} // namespace bench
