@@ -5,6 +5,7 @@
 #include <OgreBitesConfigDialog.h>
 
 #include "DataConnectSing.h"
+#include "ExceptionText.h"
 #include "LoadScreen.h"
 #include "OisToBites.h"
 #include "ResourceLocations.h"
@@ -492,7 +493,7 @@ void BaseApplication::selectObjectUnderCursor(const OIS::MouseEvent& arg)
     catch (const std::exception& e)
     {
         // Nothing under the cursor: the selection stays, its box hidden.
-        LogManager::getSingleton().logMessage(e.what());
+        LogManager::getSingleton().logMessage(exceptionText(e));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "TutorialApplication.h"
+#include "ExceptionText.h"
 #include "platform/Win32Shim.h"
 
 #include <MyGUI_Exception.h>
@@ -14,7 +15,7 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     }
     catch (Ogre::Exception& e)
     {
-        MessageBoxA(nullptr, e.getFullDescription().c_str(), "An exception has occured!",
+        MessageBoxA(nullptr, exceptionText(e).c_str(), "An exception has occured!",
                     MB_OK | MB_ICONERROR | MB_TASKMODAL);
         // A failed start or run must not look like success to whoever started us.
         return EXIT_FAILURE;

@@ -1,4 +1,5 @@
 #include "Gui/Interface.h"
+#include "ExceptionText.h"
 
 #include <OgreException.h>
 #include <OgreLogManager.h>
@@ -231,7 +232,7 @@ void Interface::tb1SaveToFile(MyGUI::Widget*)
     }
     catch (const Ogre::Exception& e)
     {
-        Ogre::LogManager::getSingleton().logMessage(e.getFullDescription());
+        Ogre::LogManager::getSingleton().logMessage(exceptionText(e));
         failed.push_back("Media/" + pager->getLayersTexturesPtr()->getName());
     }
     try
@@ -240,7 +241,7 @@ void Interface::tb1SaveToFile(MyGUI::Widget*)
     }
     catch (const Ogre::Exception& e)
     {
-        Ogre::LogManager::getSingleton().logMessage(e.getFullDescription());
+        Ogre::LogManager::getSingleton().logMessage(exceptionText(e));
         failed.push_back(pager->getTerrainPtr()->getName());
     }
     const std::string scenePath = "Media/scene.xml";

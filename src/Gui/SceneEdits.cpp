@@ -4,6 +4,7 @@
 #include <OgreMovableObject.h>
 #include <OgreSceneNode.h>
 
+#include "ExceptionText.h"
 #include "scene/MySceneNode.h"
 
 namespace Gui
@@ -40,7 +41,7 @@ bool deletePlacedObject(Ogre::MySceneNode* joint, std::string& error)
     }
     catch (const Ogre::Exception& e)
     {
-        error = e.getFullDescription();
+        error = exceptionText(e);
         return false;
     }
 }

@@ -1,6 +1,7 @@
 #include "terrain/Strona.h"
 
 #include "DataConnectSing.h"
+#include "ExceptionText.h"
 #include "terrain/LayersTextures.h"
 #include "terrain/Terrain.h"
 #include "terrain/TerrainMath.h"
@@ -34,7 +35,7 @@ SceneManager* sceneManager()
 void logFailure(const char* line, const Exception& e)
 {
     LogManager::getSingleton().logMessage(line);
-    LogManager::getSingleton().logMessage(e.getFullDescription());
+    LogManager::getSingleton().logMessage(exceptionText(e));
 }
 
 // Strips a material of its passes and takes it and the page's blend texture

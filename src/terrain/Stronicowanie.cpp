@@ -1,6 +1,7 @@
 #include "terrain/Stronicowanie.h"
 
 #include "DataConnectSing.h"
+#include "ExceptionText.h"
 #include "terrain/LayersTextures.h"
 #include "terrain/Strona.h"
 #include "terrain/Terrain.h"
@@ -93,7 +94,7 @@ int Stronicowanie::dodajStrone(Vector3 position)
     }
     catch (const Exception& e)
     {
-        LogManager::getSingleton().logMessage(e.getFullDescription());
+        LogManager::getSingleton().logMessage(exceptionText(e));
         return 1;
     }
     removeOldPlanes();
@@ -149,7 +150,7 @@ void Stronicowanie::refreshInRadius(int x, int z)
     }
     catch (const Exception& e)
     {
-        LogManager::getSingleton().logMessage(e.getFullDescription());
+        LogManager::getSingleton().logMessage(exceptionText(e));
     }
 }
 
@@ -171,7 +172,7 @@ void Stronicowanie::refreshInRadius(int x, int z, bool geometry)
     }
     catch (const Exception& e)
     {
-        LogManager::getSingleton().logMessage(e.getFullDescription());
+        LogManager::getSingleton().logMessage(exceptionText(e));
     }
 }
 

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <exception>
+#include <string>
+
+// The text to show or log for an exception. For the engine's exceptions it
+// is "OGRE EXCEPTION: <description> in <source>": the engine's own full
+// description also reads the thrower's file and type names, which its
+// three-argument constructor leaves uninitialised, so printing an exception
+// from such a throw site crashed the program on its way to the error box.
+std::string exceptionText(const std::exception& error);
