@@ -6,9 +6,12 @@
 // villagers' walk animation plays in place. Comparing its frame rate with the
 // editor's gives the editor's overhead over rendering.
 //
-//   cd <world folder> && bareview [seconds]
+//   cd <world folder> && bareview [seconds | --walk trips]
 //
-// Runs for the given seconds (default: until killed). Logs to "bareview.log"
+// Runs for the given seconds (default: until killed). With --walk, moves the
+// viewer across the map and back instead and prints memory and resource
+// counts after each trip, to tell the page code's memory from the editor's.
+// Logs to "bareview.log"
 // in the world folder and writes "*** Bare ready ***" there before the first
 // frame.
 
@@ -21,7 +24,10 @@
 #include "terrain/Stronicowanie.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <iostream>
+#include <string>
 #include <vector>
 
 namespace
@@ -34,24 +40,92 @@ using namespace Ogre;
 const Vector3 kPlayerStart(100, 0, 350);
 const Vector3 kCameraOffset(1200, 700, 0);
 const Real kVillagerGear = 2;
+const Real kPlayerSpeed = 5 * 135; // gear 5, units per second
+// The walk's turning point, near the east edge of the map.
+const Real kTurnX = 9000;
+
+// Resident memory of this process in kB (VmRSS), or -1.
+long residentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+size_t resourceCount(ResourceManager& manager)
+{
+    size_t n = 0;
+    for (auto it = manager.getResourceIterator(); it.hasMoreElements(); it.moveNext())
+        ++n;
+    return n;
+}
 
 class BareLoop : public FrameListener
 {
 public:
     BareLoop(Real seconds, std::vector<AnimationState*> walks) : limit(seconds), walks(std::move(walks)) {}
 
+    // Walk mode: the viewer goes east to turnX and back to the start at the
+    // player's speed, `trips` times, with the editor's page code following it;
+    // after each trip one line of memory and engine resource counts.
+    void walk(int count, Stronicowanie* pager, SceneNode* player, SceneNode* camera)
+    {
+        trips = count;
+        this->pager = pager;
+        playerNode = player;
+        cameraNode = camera;
+    }
+
     bool frameRenderingQueued(const FrameEvent& evt) override
     {
         for (AnimationState* walk : walks)
             walk->addTime(kVillagerGear * evt.timeSinceLastFrame);
         elapsed += evt.timeSinceLastFrame;
+        if (trips > 0)
+            return step(evt.timeSinceLastFrame);
         return limit <= 0 || elapsed < limit;
     }
 
 private:
+    bool step(Real seconds)
+    {
+        Vector3 at = playerNode->getPosition();
+        at.x += (east ? 1 : -1) * kPlayerSpeed * seconds;
+        if (east && at.x >= kTurnX)
+        {
+            at.x = kTurnX;
+            east = false;
+        }
+        else if (!east && at.x <= kPlayerStart.x)
+        {
+            at.x = kPlayerStart.x;
+            east = true;
+            ++done;
+            std::cout << "bare walk trip " << done << ": VmRSS " << residentKb() << " kB, meshes "
+                      << resourceCount(MeshManager::getSingleton()) << ", materials "
+                      << resourceCount(MaterialManager::getSingleton()) << ", textures "
+                      << resourceCount(TextureManager::getSingleton()) << ", pages " << pager->getPages().size()
+                      << std::endl;
+        }
+        playerNode->setPosition(at);
+        cameraNode->_setDerivedPosition(at + kCameraOffset);
+        cameraNode->lookAt(at, Node::TS_WORLD);
+        pager->dodajStrone(at);
+        return done < trips;
+    }
+
     Real limit;
     Real elapsed = 0;
     std::vector<AnimationState*> walks;
+    int trips = 0;
+    int done = 0;
+    bool east = true;
+    Stronicowanie* pager = nullptr;
+    SceneNode* playerNode = nullptr;
+    SceneNode* cameraNode = nullptr;
 };
 
 // The scene loader makes every npc="1" entity a wandering character; here
@@ -80,12 +154,17 @@ std::vector<AnimationState*> stillVillagers(SceneManager* sm)
 
 int main(int argc, char** argv)
 {
-    if (argc > 2)
+    Real seconds = 0;
+    int trips = 0;
+    if (argc == 3 && std::strcmp(argv[1], "--walk") == 0)
+        trips = std::atoi(argv[2]);
+    else if (argc == 2)
+        seconds = Real(std::atof(argv[1]));
+    else if (argc != 1)
     {
-        std::cerr << "usage: bareview [seconds]   (run in a world folder)\n";
+        std::cerr << "usage: bareview [seconds | --walk trips]   (run in a world folder)\n";
         return 2;
     }
-    const Real seconds = argc == 2 ? Real(std::atof(argv[1])) : 0;
 
     auto* logManager = new LogManager();
     logManager->createLog("bareview.log", true, false, false);
@@ -149,6 +228,8 @@ int main(int argc, char** argv)
         cameraNode->_setDerivedPosition(kPlayerStart + kCameraOffset);
         cameraNode->lookAt(kPlayerStart, Node::TS_WORLD);
         pager.dodajStrone(kPlayerStart);
+        if (trips > 0)
+            loop.walk(trips, &pager, playerNode, cameraNode);
 
         root->addFrameListener(&loop);
         LogManager::getSingleton().logMessage("*** Bare ready ***");
