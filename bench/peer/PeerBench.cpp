@@ -20,6 +20,9 @@
 // build's default world.
 
 #include "../common/GlEngine.h"
+#include "terrain/LayersTextures.h"
+#include "terrain/PageId.h"
+#include "terrain/Strona.h"
 #include "terrain/Stronicowanie.h"
 #include "terrain/Terrain.h"
 #include "terrain/TerrainMath.h"
@@ -200,6 +203,102 @@ void ours_sculpt(benchmark::State& state) { ourStroke(state, 0); }
 void ours_paint(benchmark::State& state) { ourStroke(state, 2); }
 BENCHMARK(ours_sculpt)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(ours_paint)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
+
+// A measured sketch of a cheaper paint refresh, not what the editor does
+// today: the same drawCircle, then each page's existing blend texture gets
+// its new cut of the layer image written into it (one upload; the driver
+// regenerates the mipmaps) instead of refreshMaterial tearing down and
+// rebuilding the page's material and texture. `touchedOnly` limits it to the
+// pages the disc overlaps instead of the 3 x 3 block around the centre;
+// `plain` writes into textures without mipmaps (the page textures have them,
+// and this GL regenerates them by drawing on each upload).
+void ourPaintBlit(benchmark::State& state, bool touchedOnly, bool plain = false)
+{
+    const long r = long(state.range(0));
+    std::unique_ptr<Ogre::Stronicowanie> pager = engine().pager();
+    pager->dodajStrone(Ogre::Vector3(0, 0, 0));
+    pager->setSelectedLayer(2);
+    LayersTextures* layers = pager->getLayersTexturesPtr();
+    const int per = pager->getSamplesPerPage();
+    int k = 0, pages = 0;
+    for (auto _ : state)
+    {
+        const Spot s = spot(k);
+        pager->drawCircle(s.column, s.row, r, strength(k));
+        const int a = TerrainMath::pageOfCoordinate(int(s.x), 1000), b = TerrainMath::pageOfCoordinate(int(s.z), 1000);
+        pages = 0;
+        for (int i = a - 1; i <= a + 1; ++i)
+            for (int j = b - 1; j <= b + 1; ++j)
+            {
+                Ogre::Strona* page = pager->getPlaneFromList(i, j);
+                if (!page)
+                    continue;
+                const PageId* id = page->getId();
+                if (touchedOnly && (s.column + r < id->firstColumn || s.column - r >= id->firstColumn + per ||
+                                    s.row + r < id->firstRow || s.row - r >= id->firstRow + per))
+                    continue;
+                Ogre::Image cut = layers->getCropImage(unsigned(id->firstColumn), unsigned(id->firstRow), unsigned(per),
+                                                       unsigned(per));
+                auto& textures = Ogre::TextureManager::getSingleton();
+                Ogre::TexturePtr texture = textures.getByName((plain ? "Plain" : "AlphaBlendTexture") + id->name,
+                                                              Ogre::RGN_DEFAULT);
+                if (!texture)
+                    texture = textures.createManual("Plain" + id->name, Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D,
+                                                    unsigned(per), unsigned(per), 0, cut.getFormat());
+                texture->getBuffer()->blitFromMemory(cut.getPixelBox());
+                ++pages;
+            }
+        ++k;
+    }
+    state.counters["disc_samples"] = double(discSamples(r));
+    state.counters["pages"] = pages;
+    state.counters["bytes_floor"] = double(discSamples(r)) * RGB_BYTES + double(pages) * PAGE_TEXELS * RGB_BYTES;
+}
+
+// The sculpt refresh limited the same way: only the pages whose samples
+// (their +X and +Z edges included, read from the next page) the disc touches
+// re-read their heights.
+void sketch_sculpt_touched(benchmark::State& state)
+{
+    const long r = long(state.range(0));
+    std::unique_ptr<Ogre::Stronicowanie> pager = engine().pager();
+    pager->dodajStrone(Ogre::Vector3(0, 0, 0));
+    pager->setSelectedLayer(0);
+    const int per = pager->getSamplesPerPage();
+    int k = 0, pages = 0;
+    for (auto _ : state)
+    {
+        const Spot s = spot(k);
+        pager->drawCircle(s.column, s.row, r, strength(k));
+        const int a = TerrainMath::pageOfCoordinate(int(s.x), 1000), b = TerrainMath::pageOfCoordinate(int(s.z), 1000);
+        pages = 0;
+        for (int i = a - 1; i <= a + 1; ++i)
+            for (int j = b - 1; j <= b + 1; ++j)
+            {
+                Ogre::Strona* page = pager->getPlaneFromList(i, j);
+                if (!page)
+                    continue;
+                const PageId* id = page->getId();
+                if (s.column + r < id->firstColumn || s.column - r > id->firstColumn + per ||
+                    s.row + r < id->firstRow || s.row - r > id->firstRow + per)
+                    continue;
+                page->refresh();
+                ++pages;
+            }
+        ++k;
+    }
+    state.counters["disc_samples"] = double(discSamples(r));
+    state.counters["pages"] = pages;
+    state.counters["bytes_floor"] = double(discSamples(r)) * 2 + double(pages) * PAGE_VERTICES * VERTEX_BYTES;
+}
+BENCHMARK(sketch_sculpt_touched)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
+
+void sketch_paint_blit(benchmark::State& state) { ourPaintBlit(state, false); }
+void sketch_paint_blit_touched(benchmark::State& state) { ourPaintBlit(state, true); }
+BENCHMARK(sketch_paint_blit)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
+void sketch_paint_blit_touched_nomip(benchmark::State& state) { ourPaintBlit(state, true, true); }
+BENCHMARK(sketch_paint_blit_touched_nomip)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(sketch_paint_blit_touched)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 
 // --- the peer ----------------------------------------------------------------
 
