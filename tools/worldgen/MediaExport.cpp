@@ -97,11 +97,20 @@ void setBounds(Ogre::Mesh* mesh, const Ogre::AxisAlignedBox& box)
     mesh->_setBoundingSphereRadius(std::max(box.getMinimum().length(), box.getMaximum().length()));
 }
 
+// A manual resource that was never loaded is not unloaded either: removing it
+// would leave its sub-meshes (or bones) behind. Loading the still empty
+// resource marks it loaded, so that removal frees what was added to it.
+template <typename Resource> void markLoaded(const Resource& resource)
+{
+    resource->load();
+}
+
 } // namespace
 
 void exportStaticMesh(const MeshBuilder& geometry, const std::string& path)
 {
     Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(baseName(path), group);
+    markLoaded(mesh);
     fillMesh(mesh.get(), geometry, false);
     setBounds(mesh.get(), geometry.bounds());
     Ogre::MeshSerializer().exportMesh(mesh.get(), path);
@@ -112,6 +121,7 @@ void exportCharacter(const Humanoid& character, const std::string& meshPath, con
                      const std::string& skeletonPath)
 {
     Ogre::SkeletonPtr skeleton = Ogre::SkeletonManager::getSingleton().create(skeletonName, group, true);
+    markLoaded(skeleton);
     std::vector<Ogre::Bone*> bones;
     for (std::size_t i = 0; i < character.bones.size(); ++i)
     {
@@ -144,6 +154,7 @@ void exportCharacter(const Humanoid& character, const std::string& meshPath, con
     Ogre::SkeletonSerializer().exportSkeleton(skeleton.get(), skeletonPath);
 
     Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(baseName(meshPath), group);
+    markLoaded(mesh);
     fillMesh(mesh.get(), character.geometry, true);
     mesh->_notifySkeleton(skeleton);
     mesh->_compileBoneAssignments();
