@@ -1,11 +1,8 @@
-#include "WorldFolder.h"
+#include "TerrainWorldFolder.h"
 
-#include "DataConnectSing.h"
 #include "terrain/LayersTextures.h"
 #include "terrain/Stronicowanie.h"
 #include "terrain/Terrain.h"
-
-#include <OgreHighLevelGpuProgramManager.h>
 
 #include <memory>
 
@@ -23,28 +20,7 @@ std::string heightmapBytes(size_t count)
 
 // Start-up as world creation does it: the pager, then the heightmap and the
 // layer image, then pages around the viewer.
-class DamagedTerrainFiles : public WorldFolder
-{
-protected:
-    void SetUp() override
-    {
-        WorldFolder::SetUp();
-        DataConnectSing::getSingleton()->data->sceneManager = sceneManager;
-        // Stand-ins for the terrain shaders, so page materials build headless.
-        auto& programs = Ogre::HighLevelGpuProgramManager::getSingleton();
-        programs.createProgram("TerrainVP", "General", "glsl", Ogre::GPT_VERTEX_PROGRAM);
-        programs.createProgram("TerrainFP", "General", "glsl", Ogre::GPT_FRAGMENT_PROGRAM);
-        pager = std::make_unique<Ogre::Stronicowanie>(sceneManager->getRootSceneNode()->createChildSceneNode("Kafle"));
-    }
-    void TearDown() override
-    {
-        pager.reset();
-        DataConnectSing::getSingleton()->data->sceneManager = nullptr;
-        WorldFolder::TearDown();
-    }
-
-    std::unique_ptr<Ogre::Stronicowanie> pager;
-};
+using DamagedTerrainFiles = TerrainWorldFolder;
 
 // The world cannot start without these: an engine exception naming the file,
 // which the entry point shows in its message box.

@@ -1,10 +1,7 @@
-#include "WorldFolder.h"
+#include "TerrainWorldFolder.h"
 
-#include "DataConnectSing.h"
 #include "terrain/Stronicowanie.h"
 #include "terrain/Terrain.h"
-
-#include <OgreHighLevelGpuProgramManager.h>
 
 #include <malloc.h>
 #include <memory>
@@ -29,28 +26,16 @@ std::ostream& operator<<(std::ostream& out, const Registered& r)
                << " textures, " << r.entities << " entities, " << r.nodes << " nodes";
 }
 
-class PageChurn : public WorldFolder
+class PageChurn : public TerrainWorldFolder
 {
 protected:
     void SetUp() override
     {
-        WorldFolder::SetUp();
-        DataConnectSing::getSingleton()->data->sceneManager = sceneManager;
-        auto& programs = Ogre::HighLevelGpuProgramManager::getSingleton();
-        programs.createProgram("TerrainVP", "General", "glsl", Ogre::GPT_VERTEX_PROGRAM);
-        programs.createProgram("TerrainFP", "General", "glsl", Ogre::GPT_FRAGMENT_PROGRAM);
+        TerrainWorldFolder::SetUp();
         writeBytes(media("mapa.bin"), std::string(size_t(1000) * 1000 * 2, '\0'));
         put("terrain.png", pngBytes(1000, 1000));
-        tiles = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle");
-        pager = std::make_unique<Ogre::Stronicowanie>(tiles);
         pager->loadTerrain("mapa.bin", 1000, 1000);
         pager->loadLayers("terrain.png");
-    }
-    void TearDown() override
-    {
-        pager.reset();
-        DataConnectSing::getSingleton()->data->sceneManager = nullptr;
-        WorldFolder::TearDown();
     }
 
     static size_t registered(Ogre::ResourceManager& manager)
@@ -87,9 +72,6 @@ protected:
         // Deleted materials' passes are freed when a frame is rendered; stand in for the frames.
         Ogre::Pass::processPendingPassUpdates();
     }
-
-    Ogre::SceneNode* tiles = nullptr;
-    std::unique_ptr<Ogre::Stronicowanie> pager;
 };
 
 TEST_F(PageChurn, EveryPageGivesBackWhatItRegistered)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "WorldFolder.h"
+
+#include <memory>
+
+namespace Ogre
+{
+class SceneNode;
+class Stronicowanie;
+}
+
+// A world folder set up as world creation does it for the terrain: the
+// registry knows the scene manager, stand-ins for the terrain shaders let page
+// materials build headless, and a pager hangs below "Kafle".
+class TerrainWorldFolder : public WorldFolder
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Ogre::SceneNode* tiles = nullptr;
+    std::unique_ptr<Ogre::Stronicowanie> pager;
+};
