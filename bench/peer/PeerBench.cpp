@@ -414,6 +414,21 @@ void forSlots(PeerGroup& peer, long c0, long r0, long c1, long r1, long last, Fn
         }
 }
 
+// Calls fn(x, y, falloff) for the slot-local samples of [left, right] x
+// [top, bottom] (the slot's first sample at global (bx, by)) that lie in the
+// brush disc around the spot, with our brush's fall-off.
+template <typename Fn>
+void forDiscPart(const Spot& s, long r, long bx, long by, long left, long top, long right, long bottom, Fn fn)
+{
+    for (long y = top; y <= bottom; ++y)
+        for (long x = left; x <= right; ++x)
+        {
+            const long dx = bx + x - s.column, dy = by + y - s.row;
+            if (TerrainMath::inDisc(dx, dy, r))
+                fn(x, y, TerrainMath::brushFalloff(dx * dx + dy * dy, r));
+        }
+}
+
 // Same disc, fall-off and strength on the peer's heights, slot by slot (a
 // sample on a slot edge belongs to both slots), then each touched slot's
 // dirty rectangle and geometry update; with `derived` also what the peer
@@ -430,16 +445,10 @@ void peerSculpt(benchmark::State& state, bool derived)
         touched = 0;
         forSlots(peer, s.column - r, s.row - r, s.column + r, s.row + r, STROKE_SLOT,
                  [&](Ogre::Terrain& t, long bx, long by, long left, long top, long right, long bottom) {
-                     for (long y = top; y <= bottom; ++y)
-                         for (long x = left; x <= right; ++x)
-                         {
-                             const long dx = bx + x - s.column, dy = by + y - s.row;
-                             if (!TerrainMath::inDisc(dx, dy, r))
-                                 continue;
-                             const float f = TerrainMath::brushFalloff(dx * dx + dy * dy, r);
-                             float* h = t.getHeightData(x, y);
-                             *h = float(TerrainMath::sculptHeight(int16_t(*h), TerrainMath::sculptWeight(f), st));
-                         }
+                     forDiscPart(s, r, bx, by, left, top, right, bottom, [&](long x, long y, float f) {
+                         float* h = t.getHeightData(x, y);
+                         *h = float(TerrainMath::sculptHeight(int16_t(*h), TerrainMath::sculptWeight(f), st));
+                     });
                      t.dirtyRect(Ogre::Rect(left, top, right + 1, bottom + 1));
                      if (derived)
                          t.update(true);
@@ -471,16 +480,10 @@ void peer_paint(benchmark::State& state)
         forSlots(peer, s.column - r, s.row - r, s.column + r, s.row + r, STROKE_SLOT - 1,
                  [&](Ogre::Terrain& t, long bx, long by, long left, long top, long right, long bottom) {
                      Ogre::TerrainLayerBlendMap* blend = t.getLayerBlendMap(2);
-                     for (long y = top; y <= bottom; ++y)
-                         for (long x = left; x <= right; ++x)
-                         {
-                             const long dx = bx + x - s.column, dy = by + y - s.row;
-                             if (!TerrainMath::inDisc(dx, dy, r))
-                                 continue;
-                             const float f = TerrainMath::brushFalloff(dx * dx + dy * dy, r);
-                             blend->setBlendValue(size_t(x), size_t(y),
-                                                  TerrainMath::paintChannel(blend->getBlendValue(size_t(x), size_t(y)), f, gain));
-                         }
+                     forDiscPart(s, r, bx, by, left, top, right, bottom, [&](long x, long y, float f) {
+                         const float v = blend->getBlendValue(size_t(x), size_t(y));
+                         blend->setBlendValue(size_t(x), size_t(y), TerrainMath::paintChannel(v, f, gain));
+                     });
                      blend->dirtyRect(Ogre::Rect(left, top, right + 1, bottom + 1));
                      blend->update();
                      ++touched;
