@@ -9,6 +9,7 @@
 #include <OgreEntity.h>
 #include <OgreGpuProgramParams.h>
 #include <OgreHardwareBufferManager.h>
+#include <OgreHardwarePixelBuffer.h>
 #include <OgreLogManager.h>
 #include <OgreMaterialManager.h>
 #include <OgreMeshManager.h>
@@ -55,6 +56,10 @@ void discardMaterial(const MaterialPtr& material, const String& textureName)
 // The page's blend texture from its cut of the layer image. Without a render
 // system (tools, tests) pixels cannot be uploaded: the texture is only
 // registered with the cut's size and format.
+// No mipmaps: a 50 x 50 texture over a 1000-unit page is magnified almost
+// everywhere it is seen, and a texture without them can take a new cut in
+// place on every stroke (this GL regenerates mipmaps by drawing, on each
+// upload).
 TexturePtr loadBlendTexture(const String& name, const Image& cut)
 {
     TextureManager& textures = TextureManager::getSingleton();
@@ -66,8 +71,19 @@ TexturePtr loadBlendTexture(const String& name, const Image& cut)
         placeholder->setFormat(cut.getFormat());
         return placeholder;
     }
-    return textures.loadImage(name, RGN_DEFAULT, cut, TEX_TYPE_2D, MIP_DEFAULT, 1.0f, false,
-                              cut.getFormat(), false);
+    return textures.loadImage(name, RGN_DEFAULT, cut, TEX_TYPE_2D, 0, 1.0f, false, cut.getFormat(), false);
+}
+
+// The material's blend unit (unit 0 of pass 0) and its shading pass (pass 1)
+// when the material still has the shape refreshMaterial builds.
+TextureUnitState* blendUnit(const MaterialPtr& material)
+{
+    if (material->getNumTechniques() == 0)
+        return nullptr;
+    Technique* technique = material->getTechnique(0);
+    if (technique->getNumPasses() < 2 || technique->getPass(0)->getNumTextureUnitStates() == 0)
+        return nullptr;
+    return technique->getPass(0)->getTextureUnitState(0);
 }
 }
 
@@ -253,6 +269,27 @@ void Strona::destroyMaterial()
     material.reset();
 }
 
+bool Strona::writeBlendTexture(const Image& cut)
+{
+    if (!material || Root::getSingleton().getRenderSystem() == nullptr)
+        return false;
+    TextureUnitState* unit = blendUnit(material);
+    if (!unit)
+        return false;
+    const TexturePtr& blend = unit->_getTexturePtr();
+    // Only a texture with pixels of the cut's size and no mipmaps to go stale
+    // can take the cut as it is; anything else is rebuilt.
+    if (!blend || blend->getName() != "AlphaBlendTexture" + id->name || !blend->isLoaded() ||
+        blend->getNumMipmaps() != 0 || blend->getWidth() != cut.getWidth() ||
+        blend->getHeight() != cut.getHeight() || blend->getDepth() != 1)
+        return false;
+    blend->getBuffer()->blitFromMemory(cut.getPixelBox());
+    material->getTechnique(0)->getPass(1)->setAmbient(ambient);
+    if (entity)
+        entity->setCastShadows(false);
+    return true;
+}
+
 void Strona::refreshMaterial()
 {
     if (!id)
@@ -260,6 +297,16 @@ void Strona::refreshMaterial()
     const String& name = id->name;
     try
     {
+        const int samples = plane.getSamplesPerPage();
+        if (material && layers)
+        {
+            // A stroke changes only pixels: the page keeps its material and
+            // texture objects and gets the new cut written into the texture.
+            Image cut = layers->getCropImage(id->firstColumn, id->firstRow, samples, samples);
+            if (writeBlendTexture(cut))
+                return;
+        }
+
         bool giveToEntity = false;
         if (material)
         {
@@ -285,7 +332,6 @@ void Strona::refreshMaterial()
         if (!layers)
             OGRE_EXCEPT(Exception::ERR_INVALID_STATE, "no layer image for page " + name,
                         "Strona::refreshMaterial");
-        const int samples = plane.getSamplesPerPage();
         Image cut = layers->getCropImage(id->firstColumn, id->firstRow, samples, samples);
         TexturePtr blend = loadBlendTexture("AlphaBlendTexture" + name, cut);
         TextureUnitState* unit = pass->createTextureUnitState();

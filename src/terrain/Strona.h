@@ -12,6 +12,7 @@ class LayersTextures;
 namespace Ogre
 {
 class Entity;
+class Image;
 class SceneNode;
 
 // One square terrain page: its grid mesh lifted to the heightmap, a node under
@@ -42,7 +43,9 @@ public:
     int add(int i, int j);
     // Copies the heights of the page's samples into its vertices.
     void refresh();
-    // Rebuilds the material and blend texture from the layer image.
+    // Brings the blend texture up to date with the layer image: written in
+    // place when the page's texture has pixels of the cut's size, else the
+    // material and blend texture are rebuilt.
     void refreshMaterial();
 
     int getI() const { return pageI; }
@@ -56,6 +59,8 @@ public:
 private:
     bool onHeightmap() const;
     void destroyMaterial();
+    // Writes the cut into the existing blend texture; false when it cannot.
+    bool writeBlendTexture(const Image& cut);
 
     MyPlane plane;
     SceneNode* parent = nullptr;

@@ -1,0 +1,263 @@
+// Paint strokes under GL: each page's blend texture takes its new cut of the
+// layer image in place. Needs an X display (Xvfb); skipped without one.
+
+#include "support/HeadlessOgre.h"
+
+#include "DataConnectSing.h"
+#include "terrain/LayersTextures.h"
+#include "terrain/PageId.h"
+#include "terrain/Strona.h"
+#include "terrain/Stronicowanie.h"
+
+#include <OgreHardwarePixelBuffer.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+const int mapSize = 1000;
+
+// The GL render system in a hidden window, a scratch folder holding a flat
+// heightmap and a layer image whose every pixel differs from its neighbours
+// (so a cut one sample off shows), the default world's programs and ground
+// textures, and the pager with its 69 pages around the origin.
+class PageBlendTexture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display)
+            GTEST_SKIP() << "needs an X display (Xvfb)";
+
+        logs = new Ogre::LogManager();
+        logs->createLog("page-blend-texture.log", true, false, true);
+        root = new Ogre::Root("", "", "");
+        root->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/RenderSystem_GL");
+        root->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Codec_FreeImage");
+        Ogre::RenderSystem* rs = root->getRenderSystemByName("OpenGL Rendering Subsystem");
+        ASSERT_NE(rs, nullptr);
+        rs->setConfigOption("Full Screen", "No");
+        rs->setConfigOption("VSync", "No");
+        root->setRenderSystem(rs);
+        root->initialise(false);
+        Ogre::NameValuePairList options;
+        options["vsync"] = "false";
+        options["hidden"] = "true";
+        root->createRenderWindow("pages", 64, 64, false, &options);
+        scene = root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "test");
+        DataConnectSing::getSingleton()->data->sceneManager = scene;
+
+        std::string pattern = (std::filesystem::temp_directory_path() / "kafle-blend-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        {
+            std::ofstream heights(folder + "/mapa.bin", std::ios::binary);
+            const std::vector<char> zeros(size_t(mapSize) * mapSize * 2, 0);
+            heights.write(zeros.data(), std::streamsize(zeros.size()));
+        }
+        Ogre::Image layerImage(Ogre::PF_BYTE_RGB, mapSize, mapSize);
+        unsigned char* pixel = layerImage.getData();
+        for (int y = 0; y < mapSize; ++y)
+            for (int x = 0; x < mapSize; ++x, pixel += 3)
+            {
+                pixel[0] = static_cast<unsigned char>(x * 7 + y);
+                pixel[1] = static_cast<unsigned char>(y * 3 + 40);
+                pixel[2] = static_cast<unsigned char>(x + y * 5);
+            }
+        layerImage.save(folder + "/terrain.png");
+
+        auto& groups = Ogre::ResourceGroupManager::getSingleton();
+        groups.addResourceLocation(folder, "FileSystem", "General");
+        groups.addResourceLocation(worldPath("Media/materials"), "FileSystem", "General");
+        groups.addResourceLocation(worldPath("Media/textures"), "FileSystem", "General");
+        groups.initialiseAllResourceGroups();
+
+        pager.reset(new Ogre::Stronicowanie(scene->getRootSceneNode()->createChildSceneNode()));
+        pager->loadTerrain("mapa.bin", mapSize, mapSize);
+        pager->loadLayers("terrain.png");
+        pager->dodajStrone(Ogre::Vector3(0, 0, 0));
+        layers = pager->getLayersTexturesPtr();
+        ASSERT_NE(layers, nullptr);
+    }
+
+    void TearDown() override
+    {
+        pager.reset();
+        DataConnectSing::getSingleton()->data->sceneManager = nullptr;
+        if (root)
+        {
+            root->destroySceneManager(scene);
+            delete root;
+        }
+        delete logs;
+        if (!folder.empty())
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    }
+
+    // A stroke as the editor makes it: the disc on the layer image, then the
+    // pages around the brush centre (world coordinates from the sample).
+    void stroke(int layer, long column, long row, long radius, int strength)
+    {
+        pager->setSelectedLayer(layer);
+        pager->drawCircle(column, row, radius, strength);
+        pager->refreshInRadius(int((column - mapSize / 2) * 20), int((row - mapSize / 2) * 20));
+    }
+
+    static Ogre::TexturePtr blendTexture(const Ogre::Strona* page)
+    {
+        return Ogre::TextureManager::getSingleton().getByName("AlphaBlendTexture" + page->getId()->name,
+                                                              Ogre::RGN_DEFAULT);
+    }
+
+    // The page's cut of the layer image as it is now.
+    Ogre::Image cutOf(const Ogre::Strona* page) const
+    {
+        return layers->getCropImage(unsigned(page->getId()->firstColumn), unsigned(page->getId()->firstRow),
+                                    50, 50);
+    }
+
+    // The texture's pixels read back from GL in the given image's format and
+    // size, and whether they equal that image byte for byte.
+    static ::testing::AssertionResult holds(const Ogre::TexturePtr& texture, const Ogre::Image& expected)
+    {
+        Ogre::Image back(expected.getFormat(), expected.getWidth(), expected.getHeight());
+        texture->getBuffer()->blitToMemory(back.getPixelBox());
+        const unsigned char* a = back.getData();
+        const unsigned char* b = expected.getData();
+        const size_t bpp = Ogre::PixelUtil::getNumElemBytes(expected.getFormat());
+        for (uint32_t y = 0; y < expected.getHeight(); ++y)
+            for (uint32_t x = 0; x < expected.getWidth(); ++x)
+            {
+                const size_t at = (size_t(y) * expected.getWidth() + x) * bpp;
+                if (std::memcmp(a + at, b + at, bpp) != 0)
+                    return ::testing::AssertionFailure()
+                           << texture->getName() << " differs at texel (" << x << ", " << y << "): "
+                           << int(a[at]) << "," << int(a[at + 1]) << "," << int(a[at + 2]) << " instead of "
+                           << int(b[at]) << "," << int(b[at + 1]) << "," << int(b[at + 2]);
+            }
+        return ::testing::AssertionSuccess();
+    }
+
+    static size_t registered(Ogre::ResourceManager& manager, const std::string& name)
+    {
+        size_t n = 0;
+        for (const auto& r : manager.getResourceIterator())
+            n += r.second->getName() == name;
+        return n;
+    }
+
+    Ogre::LogManager* logs = nullptr;
+    Ogre::Root* root = nullptr;
+    Ogre::SceneManager* scene = nullptr;
+    std::string folder;
+    std::unique_ptr<Ogre::Stronicowanie> pager;
+    LayersTextures* layers = nullptr;
+};
+
+struct PageObjects
+{
+    Ogre::Material* material;
+    Ogre::Texture* texture;
+};
+
+TEST_F(PageBlendTexture, StrokesWriteTheNewCutIntoTheSameMaterialAndTexture)
+{
+    // The 3 x 3 pages a stroke at sample (550, 550), the corner shared by
+    // pages (0, 0), (1, 0), (0, 1) and (1, 1), refreshes.
+    std::map<Ogre::Strona*, PageObjects> before;
+    for (int i = 0; i <= 2; ++i)
+        for (int j = 0; j <= 2; ++j)
+        {
+            Ogre::Strona* page = pager->getPlaneFromList(i, j);
+            ASSERT_NE(page, nullptr) << i << ", " << j;
+            ASSERT_TRUE(page->getMaterial());
+            ASSERT_TRUE(blendTexture(page));
+            EXPECT_EQ(blendTexture(page)->getNumMipmaps(), 0u);
+            EXPECT_TRUE(holds(blendTexture(page), cutOf(page))) << "as created";
+            before[page] = {page->getMaterial().get(), blendTexture(page).get()};
+        }
+
+    Ogre::Strona* corner = pager->getPlaneFromList(0, 0);
+    const Ogre::Image unpainted = cutOf(corner);
+    // Two strokes on different layers and spots; each time every refreshed
+    // page must show its current cut, edge texels included.
+    const struct
+    {
+        int layer;
+        long column, row, radius;
+        int strength;
+    } strokes[] = {{2, 550, 550, 10, 40}, {3, 545, 560, 20, -40}};
+    for (const auto& s : strokes)
+    {
+        SCOPED_TRACE(s.layer);
+        stroke(s.layer, s.column, s.row, s.radius, s.strength);
+        for (const auto& [page, objects] : before)
+        {
+            SCOPED_TRACE(page->getId()->name);
+            EXPECT_EQ(page->getMaterial().get(), objects.material) << "material rebuilt";
+            EXPECT_EQ(blendTexture(page).get(), objects.texture) << "texture rebuilt";
+            EXPECT_EQ(page->getEntity()->getSubEntity(0)->getMaterial().get(), objects.material);
+            EXPECT_EQ(registered(Ogre::MaterialManager::getSingleton(), "Mat" + page->getId()->name), 1u);
+            EXPECT_EQ(registered(Ogre::TextureManager::getSingleton(), "AlphaBlendTexture" + page->getId()->name),
+                      1u);
+            EXPECT_TRUE(holds(blendTexture(page), cutOf(page)));
+        }
+    }
+    EXPECT_FALSE(holds(blendTexture(corner), unpainted)) << "the strokes changed the corner page";
+}
+
+// The in-place write keeps the material's shape and still takes the page's
+// ambient colour, which the rebuild used to set.
+TEST_F(PageBlendTexture, InPlaceWriteKeepsTheMaterialShapeAndTakesTheAmbient)
+{
+    Ogre::Strona* page = pager->getPlaneFromList(0, 0);
+    ASSERT_NE(page, nullptr);
+    const Ogre::ColourValue ambient(0.2f, 0.4f, 0.6f, 1);
+    page->setAmbient(ambient);
+    page->refreshMaterial();
+
+    const Ogre::Technique* technique = page->getMaterial()->getTechnique(0);
+    ASSERT_EQ(technique->getNumPasses(), 2u);
+    EXPECT_EQ(technique->getPass(1)->getAmbient(), ambient);
+    const Ogre::Pass* blend = technique->getPass(0);
+    ASSERT_EQ(blend->getNumTextureUnitStates(), 4u);
+    const Ogre::TextureUnitState* unit = blend->getTextureUnitState(0);
+    EXPECT_EQ(unit->getTextureName(), "AlphaBlendTexture" + page->getId()->name);
+    EXPECT_EQ(unit->getTextureAddressingMode().u, Ogre::TAM_CLAMP);
+    EXPECT_FLOAT_EQ(unit->getTextureRotate().valueRadians(), 3.1415f);
+    EXPECT_EQ(blend->getTextureUnitState(3)->getTextureName(), "grass_1024.jpg");
+}
+
+// A layer image that no longer covers the page gives a cut of another size
+// (the whole image): the page rebuilds its material and texture.
+TEST_F(PageBlendTexture, CutOfAnotherSizeRebuildsMaterialAndTexture)
+{
+    Ogre::Strona* page = pager->getPlaneFromList(4, 0);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->getId()->firstColumn, 700);
+    const Ogre::Material* old = page->getMaterial().get();
+
+    layers->getImage().resize(720, 720);
+    page->refreshMaterial();
+
+    ASSERT_TRUE(page->getMaterial());
+    EXPECT_NE(page->getMaterial().get(), old);
+    EXPECT_EQ(page->getEntity()->getSubEntity(0)->getMaterial(), page->getMaterial());
+    const Ogre::TexturePtr texture = blendTexture(page);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->getWidth(), 720u);
+    EXPECT_TRUE(holds(texture, layers->getImage()));
+}
+
+} // namespace
