@@ -120,7 +120,11 @@ void Player::movePlayer(float seconds)
     travelled += stepLength;
 
     getGroundPosition(stepPoint);
-    if (colision(stepPoint, direction) || angel(stepPoint, direction))
+    // A long step (a slow frame) must not carry the player through a wall
+    // that the look-ahead from its end no longer sees.
+    const bool blocked = obstacleOnStep(node->getPosition(), stepPoint, entityHalfDepth(entity), OBSTACLE_LIMIT,
+                                        entity);
+    if (blocked || colision(stepPoint, direction) || angel(stepPoint, direction))
     {
         // The node stays on the last good step and so does the camera.
         stopPlayer(stepPoint);

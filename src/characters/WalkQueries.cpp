@@ -112,6 +112,38 @@ bool obstacleAhead(const Ogre::Vector3& position, const Ogre::Vector3& direction
     return lookAhead.distance(hit) <= half * 0.5f;
 }
 
+bool obstacleOnStep(const Ogre::Vector3& from, const Ogre::Vector3& to, float half, int obstacleLimit,
+                    Ogre::Entity* self)
+{
+    if (!std::isfinite(half))
+        return false;
+    Ogre::Vector3 along(to.x - from.x, 0.0f, to.z - from.z);
+    const float length = along.length();
+    if (length <= 0.0f)
+        return false;
+    along /= length;
+
+    const Ogre::Vector3 origin(from.x, from.y + 2.0f * half, from.z);
+    Ogre::Vector3 hit;
+    Ogre::Entity* hitEntity = nullptr;
+    try
+    {
+        QueryFlagsOff hidden(self);
+        Ogre::MyRaycast ray(obstacleLimit);
+        ray.setRayMask(OBSTACLE_QUERY_MASK);
+        if (!ray.raycastFromPoint(Ogre::Ray(origin, along), hit, hitEntity))
+            return false;
+    }
+    catch (const Ogre::Exception&)
+    {
+        return false;
+    }
+    if (self != nullptr && hitEntity == self)
+        return false;
+    // the same reach past the step's end as obstacleAhead gives
+    return origin.distance(hit) <= length + 10.0f + half * 0.5f;
+}
+
 Ogre::AnimationState* walkAnimation(Ogre::Entity* entity)
 {
     if (entity == nullptr || !entity->hasAnimationState("Walk"))

@@ -30,6 +30,15 @@ float entityHalfDepth(const Ogre::Entity* entity);
 bool groundTooSteep(const Ogre::Vector3& position, const Ogre::Vector3& direction, float half,
                     int resultLimit);
 
+// True when an entity carrying query flag 2 stands between `from` and
+// `half` / 2 + 10 beyond `to`, on a level ray 2 * half above `from`. A step
+// is as long as the time since the last frame allows, so on a slow frame it
+// can be longer than the reach of obstacleAhead and would carry a character
+// through a wall. `self`, when given, is left out of the query. Engine errors
+// count as no obstacle.
+bool obstacleOnStep(const Ogre::Vector3& from, const Ogre::Vector3& to, float half, int obstacleLimit,
+                    Ogre::Entity* self);
+
 // True when an entity carrying query flag 2 stands in the way: a ray from
 // 2 * half above `position`, along the walk direction following the ground
 // between `walkStart` and `half` ahead of it, hits within half / 2 of the

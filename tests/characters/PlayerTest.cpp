@@ -259,6 +259,27 @@ TEST_F(PlayerWalk, ObstaclesWithQueryFlagTwoStopTheWalk)
     }
 }
 
+// Slow frames make long steps: 0.3 s at gear 5 is 202.5 units, far past the
+// look-ahead from a step's end. The wall still stops the walk before it.
+TEST_F(PlayerWalk, LongStepsDoNotPassThroughAWall)
+{
+    flatGround();
+    makeBox("wall.mesh", Vector3(1000, -10, -200), Vector3(1040, 400, 200));
+    Entity* wall = place("wall.mesh", 2);
+    for (float seconds : {0.1f, 0.3f, 0.7f})
+    {
+        SCOPED_TRACE(seconds);
+        Player& p = makePlayer(Vector3::ZERO);
+        p.moveToPoint(Vector3(1500, 0, 0));
+        walk(p, seconds);
+        EXPECT_FALSE(p.movePlayer());
+        EXPECT_LT(p.getPlayerPosition().x, 1000.0f) << "walked into the wall";
+        EXPECT_GT(p.getPlayerPosition().x, 1000.0f - 2 * 675.0f * seconds) << "stopped more than a step early";
+    }
+    sceneManager->destroySceneNode(wall->getParentSceneNode());
+    sceneManager->destroyEntity(wall);
+}
+
 // The obstacle ray from inside the player meets its own panel 12 ahead: the
 // player ignores it.
 TEST_F(PlayerWalk, OwnEntityIsNoObstacle)
