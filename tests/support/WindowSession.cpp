@@ -110,6 +110,9 @@ void WindowSession::start()
         XInternAtom(d, "WM_PROTOCOLS", False);
         XCloseDisplay(d);
     }
+    // A session may start the program again in the same folder after it ended.
+    exited = false;
+    exitStatus = 0;
     pid = fork();
     if (pid < 0)
         throw std::runtime_error("WindowSession: fork failed");

@@ -25,7 +25,8 @@ public:
     bool exists(const std::string& relative) const;
     void removeFile(const std::string& relative);
 
-    // Starts the program in the world folder; standard output and error go to files.
+    // Starts the program in the world folder; standard output and error go to
+    // files. After the program has ended it may be started again there.
     void start();
     bool running();
 
