@@ -634,7 +634,7 @@ TEST(Journey, SculptAndPaintTheGround)
 // selected (its box shows), dragged over the ground, along x and along y,
 // turned, scaled, stripped of its shadow and stamped into the ground; the
 // well is deleted; a lamp gets a new specular colour and casts shadows.
-TEST(Journey, DISABLED_PlaceAndEditObjects)
+TEST(Journey, PlaceAndEditObjects)
 {
     WindowSession s;
     s.writeFile("Media/scene.xml", withoutWanderers(s.readFile("Media/scene.xml")));
@@ -729,10 +729,11 @@ TEST(Journey, DISABLED_PlaceAndEditObjects)
 }
 
 // Journey 2: walking. A click on a house (the ground behind it: the ground
-// pick looks through objects) sends the player off and the wall stops it; a
-// click on the road walks it there, the camera following. The player's place
+// pick looks through objects) sends the player off, and the first obstacle on
+// the way stops it: the crates stacked by the house, or the wall; a click on
+// the road walks it there, the camera following. The player's place
 // is read from where the 3D pointer, left at the origin, shows on screen.
-TEST(Journey, WalkToClickedPointsAndStopAtAWall)
+TEST(Journey, WalkToClickedPointsAndStopAtObstacles)
 {
     WindowSession s;
     s.writeFile("Media/scene.xml", withoutWanderers(s.readFile("Media/scene.xml")));
@@ -763,8 +764,8 @@ TEST(Journey, WalkToClickedPointsAndStopAtAWall)
             60, 1.0);
     };
 
-    // House "house1" at (-650, -150), 420 by 320 units: its right wall in
-    // the start view.
+    // House "house1" at (-650, -150), 420 by 320 units, in the start view;
+    // the crates at (-380, 120) stand on the way.
     const Point house{760, 190};
     const World behind = groundUnder(house, heights, at);
     click(s, house);
@@ -773,7 +774,7 @@ TEST(Journey, WalkToClickedPointsAndStopAtAWall)
     keepForDocs(stopped, "journey-2-wall");
     ASSERT_TRUE(playerFromPointer(stopped, pointer, heights, at)) << stopped;
     const double fromHouse = std::hypot(at.x + 650, at.z + 150);
-    EXPECT_GT(fromHouse, 150) << "walked into the house: " << at.x << ", " << at.z << " in " << stopped;
+    EXPECT_GT(fromHouse, 170) << "walked into the house: " << at.x << ", " << at.z << " in " << stopped;
     EXPECT_LT(fromHouse, 500) << "stopped far from the house: " << at.x << ", " << at.z << " in " << stopped;
     EXPECT_GT(std::hypot(at.x - behind.x, at.z - behind.z), 200) << "reached the point behind the wall";
 
