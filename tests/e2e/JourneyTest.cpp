@@ -796,7 +796,7 @@ TEST(Journey, WalkToClickedPointsAndStopAtObstacles)
 
 // Journey 1: the first start. The world folder is made the way scripts/run
 // makes it on a fresh clone (scripts/sync-world from the build's shipped
-// world); the editor shows the loading image, then the world in walk mode:
+// world); the window stays dark while loading, then shows the world in walk mode:
 // the player, characters wandering, the walk button green, the coordinate
 // read-out, and after two seconds the statistics text.
 TEST(Journey, FirstStartShowsTheWorldInWalkMode)
@@ -808,7 +808,8 @@ TEST(Journey, FirstStartShowsTheWorldInWalkMode)
 
     s.start();
     ASSERT_TRUE(s.waitForWindow(kStartSeconds)) << s.stderrText();
-    // The loading image: a dark window until the first world frame.
+    // Dark until the first world frame (the loading image, or nothing drawn
+    // yet: a screenshot cannot tell the dark image from an empty window).
     std::string loading;
     bool sawLoading = false;
     eventually(
