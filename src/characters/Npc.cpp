@@ -62,7 +62,12 @@ void Npc::move(float milliseconds)
     travelled += t * NPC_SPEED;
 
     getGroundPosition(stepPoint);
-    if (colision(stepPoint, direction) || angel(stepPoint, direction))
+    // A long step (a slow frame) must not carry the character through a wall
+    // that the look-ahead from its end no longer sees. Like the look-ahead,
+    // this ray does not leave the character's own entity out.
+    const bool blocked =
+        obstacleOnStep(node->getPosition(), stepPoint, entityHalfDepth(entity), NPC_RAY_LIMIT, nullptr);
+    if (blocked || colision(stepPoint, direction) || angel(stepPoint, direction))
     {
         setStop(stepPoint);
         return;

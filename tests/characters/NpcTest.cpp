@@ -118,6 +118,29 @@ TEST_F(NpcWalk, ObstaclesIncludingItsOwnEntity)
     }
 }
 
+// On a slow frame one step is longer than the look-ahead's reach: the path
+// of the step itself must stop the character before the wall.
+TEST_F(NpcWalk, LongStepsDoNotPassThroughAWall)
+{
+    flatGround();
+    makeBox("wall.mesh", Vector3(1000, -10, -200), Vector3(1040, 400, 200));
+    Entity* wall = place("wall.mesh", 2);
+    for (float milliseconds : {100.0f, 300.0f, 700.0f})
+    {
+        SCOPED_TRACE(milliseconds);
+        Npc& n = makeNpc(Vector3::ZERO, 1);
+        n.startMove(Vector3(1500, 0, 0));
+        walkUntilStopped(n, milliseconds);
+        const float step = 268.0f * milliseconds / 1000.0f;
+        EXPECT_LT(position().x, 1000.0f) << "walked into the wall";
+        EXPECT_GT(position().x, 1000.0f - 2 * step - 30.0f) << "stopped more than a step early";
+        sceneManager->destroySceneNode(n.entity->getParentSceneNode());
+        sceneManager->destroyEntity(n.entity);
+    }
+    sceneManager->destroySceneNode(wall->getParentSceneNode());
+    sceneManager->destroyEntity(wall);
+}
+
 // An entity without bounds would have an endless slope sampling; the step
 // must still end.
 TEST_F(NpcWalk, UnboundedEntityStillSteps)
