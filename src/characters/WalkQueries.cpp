@@ -39,6 +39,29 @@ private:
     Ogre::uint32 saved = 0;
 };
 
+// The nearest entity with the obstacle flag along a ray, other than `self`.
+// The character's own geometry is not an obstacle; taking it out of the query
+// also lets an obstacle right behind it be seen. Engine errors count as no
+// hit.
+bool obstacleHit(const Ogre::Vector3& origin, const Ogre::Vector3& direction, int obstacleLimit,
+                 Ogre::Entity* self, Ogre::Vector3& hit)
+{
+    Ogre::Entity* hitEntity = nullptr;
+    try
+    {
+        QueryFlagsOff hidden(self);
+        Ogre::MyRaycast ray(obstacleLimit);
+        ray.setRayMask(OBSTACLE_QUERY_MASK);
+        if (!ray.raycastFromPoint(Ogre::Ray(origin, direction), hit, hitEntity))
+            return false;
+    }
+    catch (const Ogre::Exception&)
+    {
+        return false;
+    }
+    return self == nullptr || hitEntity != self;
+}
+
 } // namespace
 
 bool snapToGround(Ogre::Vector3& point, int resultLimit)
@@ -92,22 +115,7 @@ bool obstacleAhead(const Ogre::Vector3& position, const Ogre::Vector3& direction
     const Ogre::Vector3 origin(position.x, position.y + 2.0f * half, position.z);
     const Ogre::Vector3 lookAhead = origin + along * 10.0f;
     Ogre::Vector3 hit;
-    Ogre::Entity* hitEntity = nullptr;
-    try
-    {
-        // The character's own geometry is not an obstacle; taking it out of
-        // the query also lets an obstacle right behind it be seen.
-        QueryFlagsOff hidden(self);
-        Ogre::MyRaycast ray(obstacleLimit);
-        ray.setRayMask(OBSTACLE_QUERY_MASK);
-        if (!ray.raycastFromPoint(Ogre::Ray(origin, along), hit, hitEntity))
-            return false;
-    }
-    catch (const Ogre::Exception&)
-    {
-        return false;
-    }
-    if (self != nullptr && hitEntity == self)
+    if (!obstacleHit(origin, along, obstacleLimit, self, hit))
         return false;
     return lookAhead.distance(hit) <= half * 0.5f;
 }
@@ -125,20 +133,7 @@ bool obstacleOnStep(const Ogre::Vector3& from, const Ogre::Vector3& to, float ha
 
     const Ogre::Vector3 origin(from.x, from.y + 2.0f * half, from.z);
     Ogre::Vector3 hit;
-    Ogre::Entity* hitEntity = nullptr;
-    try
-    {
-        QueryFlagsOff hidden(self);
-        Ogre::MyRaycast ray(obstacleLimit);
-        ray.setRayMask(OBSTACLE_QUERY_MASK);
-        if (!ray.raycastFromPoint(Ogre::Ray(origin, along), hit, hitEntity))
-            return false;
-    }
-    catch (const Ogre::Exception&)
-    {
-        return false;
-    }
-    if (self != nullptr && hitEntity == self)
+    if (!obstacleHit(origin, along, obstacleLimit, self, hit))
         return false;
     // the same reach past the step's end as obstacleAhead gives
     return origin.distance(hit) <= length + 10.0f + half * 0.5f;
