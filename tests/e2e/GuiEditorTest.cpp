@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "support/WindowSession.h"
+#include "support/EditorScreen.h"
+#include "support/WindowSteps.h"
 
 // The editor's windows driven through real clicks. Widget positions come from
 // the layouts: the tool window "w1" at (8, 34) with its client area 8 px in
@@ -14,39 +16,11 @@
 namespace
 {
 
-const char* kReady = "*** Editor ready ***";
-const double kStartSeconds = 120;
-
-struct Point
-{
-    int x, y;
-};
-
-// Menu buttons and tool sheet tabs.
-const Point kMapButton{50, 80}, kPaintButton{122, 80}, kObjectsButton{194, 80}, kWalkButton{266, 80};
-const Point kMapTab{44, 115}, kPaintTab{101, 115};
-// Sheet contents (sheet origin at 22, 133).
-const Point kSaveButton{97, 294};
-const Point kLayerCombo{158, 274}, kRockEntry{78, 344};
-const Point kHouseEntry{60, 182}, kInsertButton{112, 454};
-const int kSizeBarY = 168, kHeightBarY = 218, kBarLeft = 22, kBarWidth = 272;
 // The size label of either brush sheet: x, y, width, height.
 const char* kSizeLabelCrop = "110x16+22+140";
-// Save notice button, top menu, colour picker.
-const Point kNoticeOk{511, 419};
-const Point kWorldMenu{34, 12}, kAmbientItem{80, 40};
-const Point kEditRed{615, 294}, kEditGreen{615, 326}, kEditBlue{615, 358}, kColourOk{443, 432};
-// The lantern of the lamp post right of the well, as the walk-mode camera
-// shows it at start.
-const Point kLantern{668, 188};
 // Light inspector "w4" at (716, 60): the attenuation fields' text.
 const char* kLinearCrop = "170x18+834+177";
 const char* kQuadraticCrop = "170x18+834+209";
-
-void pause(double seconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
-}
 
 void click(WindowSession& s, Point p, int button = 1)
 {
@@ -97,33 +71,6 @@ Rgb pixel(const std::string& png, Point p)
     Rgb c;
     std::sscanf(out.c_str(), "%d %d %d", &c.r, &c.g, &c.b);
     return c;
-}
-
-// Number of differing pixels between the same region of two images.
-long differingPixels(const std::string& a, const std::string& b, const std::string& crop,
-                     const std::string& channel = "")
-{
-    const std::string ca = a + "." + crop + ".png", cb = b + "." + crop + ".png";
-    runCommand("convert '" + a + "' -crop " + crop + " +repage '" + ca + "'");
-    runCommand("convert '" + b + "' -crop " + crop + " +repage '" + cb + "'");
-    const std::string ch = channel.empty() ? "" : " -channel " + channel;
-    const std::string out = runCommand("compare" + ch + " -metric AE '" + ca + "' '" + cb + "' null: 2>&1");
-    return std::atol(out.c_str());
-}
-
-long channelChanges(const std::string& a, const std::string& b, const std::string& channel)
-{
-    const std::string out =
-        runCommand("compare -channel " + channel + " -metric AE '" + a + "' '" + b + "' null: 2>&1");
-    return std::atol(out.c_str());
-}
-
-size_t count(const std::string& text, const std::string& what)
-{
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
-        ++n;
-    return n;
 }
 
 void startEditor(WindowSession& s)
@@ -194,11 +141,11 @@ TEST(GuiEditor, PaintModeUsesTheChosenLayerAndEachSheetKeepsItsOwnLabel)
     click(s, {kBarLeft + kBarWidth / 5, kSizeBarY});
     click(s, {kBarLeft + kBarWidth - 20, kHeightBarY});
     const std::string moved = s.screenshot("gui-labels-paint-sheet");
-    EXPECT_GT(differingPixels(before, moved, kSizeLabelCrop), 0) << "the paint sheet's size label follows its bar";
+    EXPECT_GT(differingPixels(before, moved, kSizeLabelCrop, 0), 0) << "the paint sheet's size label follows its bar";
 
     click(s, kMapTab);
     const std::string mapSheet = s.screenshot("gui-labels-map-sheet");
-    EXPECT_EQ(differingPixels(before, mapSheet, kSizeLabelCrop), 0) << "the map sheet's label is untouched";
+    EXPECT_EQ(differingPixels(before, mapSheet, kSizeLabelCrop, 0), 0) << "the map sheet's label is untouched";
     click(s, kPaintTab);
 
     clickStill(s, {520, 600});  // the road in front of the player
@@ -277,8 +224,8 @@ TEST(GuiEditor, LightInspectorShowsTheRangeRuleOfItsLight)
     const std::string preview = binary.substr(0, binary.rfind('/')) + "/tools/guipreview/guipreview";
     runCommand("cd '" + s.dir() + "' && '" + preview + "' reference.layout '" + reference + "' --size 1024 768 >/dev/null 2>&1");
     runCommand("cp '" + reference + "' '" + artifactsDir() + "/gui-light-reference.png'");
-    EXPECT_EQ(differingPixels(shot, reference, kLinearCrop), 0) << shot << " vs " << reference;
-    EXPECT_EQ(differingPixels(shot, reference, kQuadraticCrop), 0) << shot << " vs " << reference;
+    EXPECT_EQ(differingPixels(shot, reference, kLinearCrop, 0), 0) << shot << " vs " << reference;
+    EXPECT_EQ(differingPixels(shot, reference, kQuadraticCrop, 0), 0) << shot << " vs " << reference;
 
     save(s);
     const std::string saved = s.readFile("Media/scene.xml");
@@ -333,7 +280,7 @@ TEST(GuiEditor, DeletingALightDetachesTheColourPicker)
     click(s, {792, 356});  // "Delete"
     const std::string deleted = s.screenshot("gui-lamp-deleted");
     // the picker has nothing left to recolour and closes; its title bar is gone
-    EXPECT_GT(differingPixels(open, deleted, "280x20+370+184"), 1000) << open << " vs " << deleted;
+    EXPECT_GT(differingPixels(open, deleted, "280x20+370+184", 0), 1000) << open << " vs " << deleted;
     click(s, kColourOk);
     pause(1.0);
     ASSERT_TRUE(s.running()) << s.stderrText();
@@ -349,7 +296,6 @@ TEST(GuiEditor, DeletingALightDetachesTheColourPicker)
 namespace
 {
 const Point kHouseRight{780, 200};
-const Point kSizeField{784, 265}, kSetSize{930, 265}, kDeleteObject{939, 337};
 }
 
 TEST(GuiEditor, ObjectInspectorScalesAndDeletesTheWholeObject)

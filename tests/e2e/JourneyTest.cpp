@@ -20,80 +20,13 @@
 #include <vector>
 
 #include "support/WindowSession.h"
+#include "support/EditorScreen.h"
+#include "support/WindowSteps.h"
 
 namespace
 {
 
 namespace fs = std::filesystem;
-
-const char* kReady = "*** Editor ready ***";
-const double kStartSeconds = 120;
-
-struct Point
-{
-    int x, y;
-};
-
-// Tool window "w1": mode buttons, sheet tabs, bars, save.
-const Point kMapButton{50, 80}, kPaintButton{122, 80}, kObjectsButton{194, 80}, kWalkButton{266, 80};
-const Point kMapTab{44, 115};
-const Point kSaveButton{97, 294}, kNoticeOk{511, 419};
-const Point kLayerCombo{158, 274}, kRockEntry{78, 344};
-const Point kHouseEntry{60, 182}, kTreeEntry{60, 204}, kInsertButton{112, 454};
-const int kSizeBarY = 168, kHeightBarY = 218, kBarLeft = 22, kBarWidth = 272;
-// Top menu and colour picker.
-const Point kWorldMenu{34, 12}, kAmbientItem{80, 40};
-const Point kEditRed{615, 294}, kEditGreen{615, 326}, kEditBlue{615, 358};
-const Point kColourOk{443, 432}, kColourCancel{580, 432};
-// Object inspector "w3", client area at (724, 92).
-const Point kRotateX{876, 153}, kSizeField{784, 265}, kSetSize{930, 265};
-const Point kShadowToggle{740, 299}, kImprint{793, 337}, kDeleteObject{939, 337};
-const int kRotationBarY = 183, kInspectorBarLeft = 724, kInspectorBarWidth = 284;
-// Light inspector "w4", client area at (724, 92).
-const Point kExactRange{878, 155}, kApplyRange{971, 155}, kLightShadows{740, 287};
-const Point kDiffuse{793, 320}, kSpecular{939, 320}, kCloseLight{939, 357};
-// Things the start view shows: the well left of the player, the lantern of
-// the lamp post right of it, open grass at the lower right.
-const Point kWell{522, 300}, kLantern{668, 188};
-// Screen regions (ImageMagick geometry): the world clear of every widget,
-// the coordinate read-out and the frame statistics.
-const char* kWorldCrop = "680x440+330+300";
-const long kWorldPixels = 680L * 440L;
-const char* kStatsCrop = "192x22+824+30";
-
-void pause(double seconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
-}
-
-// Polls until the condition holds or the time is up; true when it held.
-template <class Condition>
-bool eventually(Condition condition, double seconds, double step = 0.5)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-    while (std::chrono::steady_clock::now() < end)
-    {
-        if (condition())
-            return true;
-        pause(step);
-    }
-    return condition();
-}
-
-size_t count(const std::string& text, const std::string& what)
-{
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
-        ++n;
-    return n;
-}
-
-// xdotool with the window focused first; bounded, so a program that died
-// fails the test instead of hanging it.
-void xdo(WindowSession& s, const std::string& args)
-{
-    runCommand("timeout 10 xdotool windowfocus --sync " + s.windowId + " 2>/dev/null; timeout 10 xdotool " + args);
-}
 
 void click(WindowSession& s, Point p, int button = 1)
 {
@@ -161,25 +94,6 @@ void type(WindowSession& s, Point field, const std::string& text)
     pause(0.5);
 }
 
-// Differing pixels of one region of two screenshots (colour distance above
-// the fuzz counts).
-long differingPixels(const std::string& a, const std::string& b, const std::string& crop, int fuzzPercent = 10)
-{
-    const std::string ca = a + "." + crop + ".png", cb = b + "." + crop + ".png";
-    runCommand("convert '" + a + "' -crop " + crop + " +repage '" + ca + "'");
-    runCommand("convert '" + b + "' -crop " + crop + " +repage '" + cb + "'");
-    const std::string out = runCommand("compare -fuzz " + std::to_string(fuzzPercent) + "% -metric AE '" + ca + "' '" +
-                                       cb + "' null: 2>&1");
-    return std::atol(out.c_str());
-}
-
-long channelChanges(const std::string& a, const std::string& b, const std::string& channel)
-{
-    const std::string out =
-        runCommand("compare -channel " + channel + " -metric AE '" + a + "' '" + b + "' null: 2>&1");
-    return std::atol(out.c_str());
-}
-
 // The statistics text is rewritten every two seconds of frames: once it
 // changes, frames (and with them the input capture) have run.
 bool letFramesRun(WindowSession& s)
@@ -196,13 +110,6 @@ bool letFramesRun(WindowSession& s)
             return differingPixels(before, later, kStatsCrop, 0) > 0;
         },
         30);
-}
-
-// The village's wandering characters change the picture all the time; the
-// comparisons of two starts want a still world.
-std::string withoutWanderers(const std::string& scene)
-{
-    return std::regex_replace(scene, std::regex("<node name=\"(villager1|villager2|farmer)\"[\\s\\S]*?</node>"), "");
 }
 
 void waitForWorld(WindowSession& s, const std::string& shotName)

@@ -16,71 +16,22 @@
 #include <vector>
 
 #include "support/WindowSession.h"
+#include "support/EditorScreen.h"
+#include "support/WindowSteps.h"
 
 namespace
 {
 
 namespace fs = std::filesystem;
 
-const char* kReady = "*** Editor ready ***";
-const double kStartSeconds = 120;
-
-struct Point
-{
-    int x, y;
-};
-
-// Mode buttons of the tool window "w1" and the save button of its map sheet.
-const Point kMapButton{50, 80}, kPaintButton{122, 80}, kObjectsButton{194, 80};
-const Point kMapTab{44, 115}, kSaveButton{97, 294}, kNoticeOk{511, 419};
-const int kBarLeft = 22, kBarWidth = 272, kSizeBarY = 168, kHeightBarY = 218;
-
-// Screen regions (ImageMagick geometry): the coordinate read-out, the tool
-// window, and a part of the world clear of every widget.
-const char* kLocCrop = "200x62+8+698";
+// Screen region of the tool window.
 const char* kToolWindowCrop = "300x470+8+34";
-const char* kWorldCrop = "680x440+330+300";
-const long kWorldPixels = 680L * 440L;
 
 // The start view: the camera 1200 units east of and 700 above the player at
 // (100, 0, 350), looking at it; vertical field of view 45 degrees.
 const double kEye[3] = {1300, 700, 350};
 const double kLookAt[3] = {100, 0, 350};
 const int kWidth = 1024, kHeight = 768;
-
-void pause(double seconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
-}
-
-// Polls until the condition holds or the time is up; true when it held.
-template <class Condition>
-bool eventually(Condition condition, double seconds, double step = 0.5)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-    while (std::chrono::steady_clock::now() < end)
-    {
-        if (condition())
-            return true;
-        pause(step);
-    }
-    return condition();
-}
-
-size_t count(const std::string& text, const std::string& what)
-{
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
-        ++n;
-    return n;
-}
-
-// The village's wandering characters change the picture all the time; the
-// screenshot comparisons here want a still world.
-std::string withoutWanderers(const std::string& scene)
-{
-    return std::regex_replace(scene, std::regex("<node name=\"(villager1|villager2|farmer)\"[\\s\\S]*?</node>"), "");
-}
 
 void startEditor(WindowSession& s)
 {
@@ -97,13 +48,6 @@ void click(WindowSession& s, Point p, int button = 1)
 {
     s.click(p.x, p.y, button);
     pause(0.6); // a few frames at software-rendering speed
-}
-
-// xdotool with the window focused first; bounded, so a program that died
-// fails the test instead of hanging it.
-void xdo(WindowSession& s, const std::string& args)
-{
-    runCommand("timeout 10 xdotool windowfocus --sync " + s.windowId + " 2>/dev/null; timeout 10 xdotool " + args);
 }
 
 void key(WindowSession& s, const std::string& keysym)
@@ -136,18 +80,6 @@ void clickStill(WindowSession& s, Point p, int button = 1)
 // rewritten every two seconds of frames, so once it changes, frames (and with
 // them the input capture) have run since the call.
 bool letFramesRun(WindowSession& s);
-
-// Differing pixels of one region of two screenshots (colour distance above
-// the fuzz counts).
-long differingPixels(const std::string& a, const std::string& b, const std::string& crop, int fuzzPercent = 10)
-{
-    const std::string ca = a + "." + crop + ".png", cb = b + "." + crop + ".png";
-    runCommand("convert '" + a + "' -crop " + crop + " +repage '" + ca + "'");
-    runCommand("convert '" + b + "' -crop " + crop + " +repage '" + cb + "'");
-    const std::string out = runCommand("compare -fuzz " + std::to_string(fuzzPercent) + "% -metric AE '" + ca + "' '" +
-                                       cb + "' null: 2>&1");
-    return std::atol(out.c_str());
-}
 
 bool letFramesRun(WindowSession& s)
 {

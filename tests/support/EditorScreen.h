@@ -1,0 +1,38 @@
+#pragma once
+
+// Where the editor's widgets and views sit in its 1024 x 768 window, from the
+// layouts: the tool window "w1" at (8, 34) with its client area 8 px in and
+// 32 px down, the tool sheets 6 px and 31 px inside "tabs" (sheet origin at
+// 22, 133); the inspectors "w3" and "w4" with their client area at (724, 92).
+
+#include "WindowSteps.h"
+
+// Mode buttons and tool sheet tabs of "w1".
+constexpr Point kMapButton{50, 80}, kPaintButton{122, 80}, kObjectsButton{194, 80}, kWalkButton{266, 80};
+constexpr Point kMapTab{44, 115}, kPaintTab{101, 115};
+// Sheet contents: brush bars, save, layer list, object list, insert.
+constexpr int kSizeBarY = 168, kHeightBarY = 218, kBarLeft = 22, kBarWidth = 272;
+constexpr Point kSaveButton{97, 294};
+constexpr Point kLayerCombo{158, 274}, kRockEntry{78, 344};
+constexpr Point kHouseEntry{60, 182}, kTreeEntry{60, 204}, kInsertButton{112, 454};
+// Save notice, top menu, colour picker.
+constexpr Point kNoticeOk{511, 419};
+constexpr Point kWorldMenu{34, 12}, kAmbientItem{80, 40};
+constexpr Point kEditRed{615, 294}, kEditGreen{615, 326}, kEditBlue{615, 358};
+constexpr Point kColourOk{443, 432}, kColourCancel{580, 432};
+// Object inspector "w3".
+constexpr Point kRotateX{876, 153}, kSizeField{784, 265}, kSetSize{930, 265};
+constexpr Point kShadowToggle{740, 299}, kImprint{793, 337}, kDeleteObject{939, 337};
+constexpr int kRotationBarY = 183, kInspectorBarLeft = 724, kInspectorBarWidth = 284;
+// Light inspector "w4".
+constexpr Point kExactRange{878, 155}, kApplyRange{971, 155}, kLightShadows{740, 287};
+constexpr Point kDiffuse{793, 320}, kSpecular{939, 320}, kCloseLight{939, 357};
+// Things the walk-mode start view shows: the well left of the player, the
+// lantern of the lamp post right of it.
+constexpr Point kWell{522, 300}, kLantern{668, 188};
+// Screen regions (ImageMagick geometry): a part of the world clear of every
+// widget, the coordinate read-out, the frame statistics.
+constexpr const char* kWorldCrop = "680x440+330+300";
+constexpr long kWorldPixels = 680L * 440L;
+constexpr const char* kLocCrop = "200x62+8+698";
+constexpr const char* kStatsCrop = "192x22+824+30";
