@@ -17,6 +17,7 @@
 #include "scene/MyMovableObject.h"
 #include "scene/MySceneNode.h"
 #include "terrain/Stronicowanie.h"
+#include "platform/DisplayCheck.h"
 #include "platform/X11WindowEvents.h"
 
 namespace Ogre
@@ -61,6 +62,11 @@ bool BaseApplication::setup()
 {
     logManager = new Ogre::LogManager();
     logManager->createLog("Ogre.log", true, false, false);
+    // The render system's plug-in needs the display while the root loads it;
+    // its own failure there cannot be reported safely (see displayProblem).
+    const std::string problem = displayProblem();
+    if (!problem.empty())
+        OGRE_EXCEPT(Exception::ERR_RENDERINGAPI_ERROR, problem, "BaseApplication::setup");
     root = new Ogre::Root(pluginsCfg, "ogre.cfg", "Ogre.log");
     setupResources();
     if (!configure())

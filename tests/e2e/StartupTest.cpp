@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -110,6 +111,22 @@ TEST(Startup, BadConfigurationEndsWithAClearErrorAndNonZeroStatus)
         EXPECT_NE(err.find("An exception has occured!"), std::string::npos) << err;
         EXPECT_NE(err.find(c.expected), std::string::npos) << err;
     }
+}
+
+// A display that cannot be opened is named in the error, and the program
+// ends with status 1 instead of crashing on its way out.
+TEST(Startup, UnreachableDisplayEndsWithAClearErrorAndStatusOne)
+{
+    WindowSession s;
+    const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    setenv("DISPLAY", ":1999", 1);
+    s.start();
+    if (display.empty())
+        unsetenv("DISPLAY");
+    else
+        setenv("DISPLAY", display.c_str(), 1);
+    EXPECT_EQ(s.waitExit(kStartSeconds), 1) << s.stderrText();
+    EXPECT_NE(s.stderrText().find("Cannot open the X display ':1999'"), std::string::npos) << s.stderrText();
 }
 
 // Without a usable ogre.cfg the engine's configuration dialog asks; its
