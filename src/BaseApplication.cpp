@@ -1,13 +1,19 @@
 #include "BaseApplication.h"
 
 #include <MyGUI.h>
+
 #include <MyGUI_OgrePlatform.h>
 #include <OgreBitesConfigDialog.h>
+
+#include <cstdlib>
 
 #include "DataConnectSing.h"
 #include "ExceptionText.h"
 #include "LoadScreen.h"
+#include "KeyCommands.h"
 #include "OisToBites.h"
+#include "SteadyCameraMan.h"
+#include "WorldEdits.h"
 #include "ResourceLocations.h"
 #include "Gui/InfoWindow.h"
 #include "Gui/Interface.h"
@@ -16,6 +22,8 @@
 #include "scene/DotSceneSaver.h"
 #include "scene/MyMovableObject.h"
 #include "scene/MySceneNode.h"
+#include "scene/NodeLookup.h"
+#include "Gui/SceneEdits.h"
 #include "terrain/Stronicowanie.h"
 #include "platform/DisplayCheck.h"
 #include "platform/X11WindowEvents.h"
@@ -27,6 +35,9 @@ BaseApplication::BaseApplication() = default;
 
 BaseApplication::~BaseApplication()
 {
+    // the history's held objects belong to the scene manager: free them first
+    delete worldEdits;
+    delete editorInput;
     delete cameraMan;
     delete windowEvents;
     if (window)
@@ -121,7 +132,7 @@ void BaseApplication::createCamera()
     node->lookAt(Vector3(0, 0, 0), Node::TS_WORLD);
     camera->setNearClipDistance(25);
     camera->setFarClipDistance(5000);
-    cameraMan = new OgreBites::CameraMan(node);
+    cameraMan = new SteadyCameraMan(node);
     cameraMan->setStyle(OgreBites::CS_FREELOOK);
     cameraMan->setTopSpeed(150);
 }
@@ -136,7 +147,13 @@ void BaseApplication::createFrameListener()
     editorInterface->setStronicowanie(pager);
     editorInterface->setWindowWidth(window->getWidth());
     editorInterface->setPlayer(player);
+    editorInterface->setWorldEdits(worldEdits);
     editorInterface->clickMenu(gui->findWidget<MyGUI::Button>("button4"));
+    editorInput = new EditorInput(*DataConnectSing::getSingleton()->data, *this);
+    // Flying stops a little above the ground: the near clip plane must not
+    // cut into the terrain under the camera.
+    cameraMan->setGround([this](float x, float z, float& y) { return pager->groundCeiling(x, z, y); },
+                         camera->getNearClipDistance() * 2.0f);
     loadScreen->hide();
     root->addFrameListener(this);
     // Window tests wait for this line before they send input.
@@ -248,6 +265,22 @@ void BaseApplication::createGameMap()
     loader->parseDotScene("scene.xml", "General", sceneManager, nullptr, "");
     reg->sceneLoader = loader;
     reg->sceneSaver = new DotSceneSaver(sceneManager);
+    worldEdits = new WorldEdits(sceneManager, pager, loader);
+    // KAFLE_UNDO_MEMORY_MB sets the edit history's memory budget
+    if (const char* budget = std::getenv("KAFLE_UNDO_MEMORY_MB"))
+    {
+        const long megabytes = std::atol(budget);
+        if (megabytes > 0)
+            worldEdits->history().setBudget(size_t(megabytes) << 20);
+        else
+            LogManager::getSingleton().logMessage("KAFLE_UNDO_MEMORY_MB is not a positive number; the budget stays " +
+                                                  std::to_string(EditHistory::DEFAULT_BUDGET >> 20) + " MiB");
+    }
+    worldEdits->setLeaving([this](SceneNode* node) { objectLeaving(node); });
+    worldEdits->history().setListener([this] {
+        if (editorInterface)
+            editorInterface->historyChanged();
+    });
 
     player = new Player(tilesNode);
     player->preparePlayerNode();
@@ -260,6 +293,7 @@ void BaseApplication::openInspector(MyMovableObject* object)
     Gui::InfoWindow* inspector = editorInterface->selectWindow(object);
     if (!inspector)
         return;
+    editorInterface->hideInspectors();
     inspector->setObject(object);
     inspector->showWindow();
 }
@@ -291,9 +325,17 @@ bool BaseApplication::frameRenderingQueued(const FrameEvent& evt)
         return false;
     if (shutDown)
         return false;
-    cameraMan->frameRendered(evt);
     keyboard->capture();
     mouse->capture();
+    const int mode = DataConnectSing::getSingleton()->data->editMode;
+    if (mode != lastMode)
+    {
+        // keys held across a mode change must not fly the camera on
+        cameraMan->stop();
+        lastMode = mode;
+    }
+    if (mode > EDIT_WALK)
+        cameraMan->step(evt.timeSinceLastFrame);
 
     SceneNode* pointer = pager->get3dPointer();
     if (DataConnectSing::getSingleton()->data->editMode == EDIT_WALK)
@@ -318,32 +360,51 @@ bool BaseApplication::frameRenderingQueued(const FrameEvent& evt)
     return true;
 }
 
-bool BaseApplication::keyPressed(const OIS::KeyEvent& arg)
+bool BaseApplication::textFieldHasFocus() const
 {
-    auto& input = MyGUI::InputManager::getInstance();
-    input.injectKeyPress(MyGUI::KeyCode::Enum(arg.key), 0);
-    const OIS::MouseState& ms = mouse->getMouseState();
-    if (input.injectMouseMove(ms.X.abs, ms.Y.abs, ms.Z.abs))
-        input.injectKeyPress(MyGUI::KeyCode::Enum(arg.key), arg.text);
-
-    DataConnector* reg = DataConnectSing::getSingleton()->data;
-    switch (arg.key)
+    MyGUI::Widget* focus = MyGUI::InputManager::getInstance().getKeyFocusWidget();
+    for (MyGUI::Widget* w = focus; w != nullptr; w = w->getParent())
     {
-    case OIS::KC_ESCAPE:
+        if (w->isType<MyGUI::EditBox>())
+            return focus->getInheritedVisible() && focus->getInheritedEnabled();
+    }
+    return false;
+}
+
+void BaseApplication::runKeyCommand(const OIS::KeyEvent& arg)
+{
+    const bool control = keyboard->isKeyDown(OIS::KC_LCONTROL) || keyboard->isKeyDown(OIS::KC_RCONTROL);
+    const bool shift = keyboard->isKeyDown(OIS::KC_LSHIFT) || keyboard->isKeyDown(OIS::KC_RSHIFT);
+    switch (commandForKey(arg.key, control, shift))
+    {
+    case KeyCommand::Quit:
         shutDown = true;
         break;
-    case OIS::KC_C:
-        reg->selectedObject = nullptr;
+    case KeyCommand::ClearSelection:
+        clearSelection();
         break;
-    case OIS::KC_H:
+    case KeyCommand::ToggleGui:
         toggleGui();
         break;
-    case OIS::KC_I:
+    case KeyCommand::SelectionToPointer:
+    {
+        DataConnector* reg = DataConnectSing::getSingleton()->data;
         if (reg->selectedObject)
-            MyMovableObject::engineObject(reg->selectedObject)->getParentSceneNode()->setPosition(
-                pager->get3dPointer()->getPosition());
+        {
+            SceneNode* node = MyMovableObject::engineObject(reg->selectedObject)->getParentSceneNode();
+            NodeTransform t = WorldEdits::transformOf(node);
+            t.position = pager->get3dPointer()->getPosition();
+            worldEdits->setTransform(node, t, "Move to pointer", "");
+        }
         break;
-    case OIS::KC_R:
+    }
+    case KeyCommand::Undo:
+        requestUndo();
+        break;
+    case KeyCommand::Redo:
+        requestRedo();
+        break;
+    case KeyCommand::CyclePolygonMode:
         switch (camera->getPolygonMode())
         {
         case PM_SOLID: camera->setPolygonMode(PM_WIREFRAME); break;
@@ -351,12 +412,33 @@ bool BaseApplication::keyPressed(const OIS::KeyEvent& arg)
         default: camera->setPolygonMode(PM_SOLID); break;
         }
         break;
-    case OIS::KC_SYSRQ:
+    case KeyCommand::Screenshot:
         window->writeContentsToTimestampedFile("screenshot", ".jpg");
         break;
-    default:
+    case KeyCommand::None:
         break;
     }
+}
+
+bool BaseApplication::keyPressed(const OIS::KeyEvent& arg)
+{
+    auto& input = MyGUI::InputManager::getInstance();
+    // While a text field has the keyboard focus its keys are typing: they go
+    // to the field only. Escape gives the focus back to the editor.
+    if (textFieldHasFocus())
+    {
+        if (arg.key == OIS::KC_ESCAPE)
+            input.resetKeyFocusWidget();
+        else
+            input.injectKeyPress(MyGUI::KeyCode::Enum(arg.key), arg.text);
+        return true;
+    }
+    input.injectKeyPress(MyGUI::KeyCode::Enum(arg.key), 0);
+    const OIS::MouseState& ms = mouse->getMouseState();
+    if (input.injectMouseMove(ms.X.abs, ms.Y.abs, ms.Z.abs))
+        input.injectKeyPress(MyGUI::KeyCode::Enum(arg.key), arg.text);
+
+    runKeyCommand(arg);
 
     if (DataConnectSing::getSingleton()->data->editMode > EDIT_WALK)
         cameraMan->keyPressed(toBitesKeyEvent(arg, true));
@@ -368,139 +450,237 @@ bool BaseApplication::keyReleased(const OIS::KeyEvent& arg)
     auto& input = MyGUI::InputManager::getInstance();
     input.injectKeyRelease(MyGUI::KeyCode::Enum(arg.key));
     const OIS::MouseState& ms = mouse->getMouseState();
-    if (input.injectMouseMove(ms.X.abs, ms.Y.abs, ms.Z.abs))
+    if (!textFieldHasFocus() && input.injectMouseMove(ms.X.abs, ms.Y.abs, ms.Z.abs))
         input.injectKeyRelease(MyGUI::KeyCode::Enum(arg.key));
-    if (DataConnectSing::getSingleton()->data->editMode > EDIT_WALK)
-        cameraMan->keyReleased(toBitesKeyEvent(arg, false));
+    // a movement key released anywhere ends its motion, even one pressed
+    // before a field took the focus
+    cameraMan->keyReleased(toBitesKeyEvent(arg, false));
     return true;
+}
+
+PointerEvent BaseApplication::pointerEvent(const OIS::MouseEvent& arg) const
+{
+    PointerEvent e;
+    e.x = arg.state.X.abs;
+    e.y = arg.state.Y.abs;
+    e.z = arg.state.Z.abs;
+    e.dx = arg.state.X.rel;
+    e.dy = arg.state.Y.rel;
+    return e;
+}
+
+HeldKeys BaseApplication::heldKeys() const
+{
+    HeldKeys keys;
+    keys.control = keyboard->isKeyDown(OIS::KC_LCONTROL);
+    keys.x = keyboard->isKeyDown(OIS::KC_X);
+    keys.y = keyboard->isKeyDown(OIS::KC_Y);
+    return keys;
+}
+
+namespace
+{
+PointerButton pointerButton(OIS::MouseButtonID id)
+{
+    switch (id)
+    {
+    case OIS::MB_Left: return PointerButton::Left;
+    case OIS::MB_Right: return PointerButton::Right;
+    default: return PointerButton::Middle;
+    }
+}
 }
 
 bool BaseApplication::mouseMoved(const OIS::MouseEvent& arg)
 {
-    if (MyGUI::InputManager::getInstance().injectMouseMove(arg.state.X.abs, arg.state.Y.abs, arg.state.Z.abs))
-        return true;
-    bool modifier = keyboard->isKeyDown(OIS::KC_LCONTROL) || keyboard->isKeyDown(OIS::KC_Y) ||
-                    keyboard->isKeyDown(OIS::KC_X);
-    int mode = DataConnectSing::getSingleton()->data->editMode;
-    if ((modifier && mode == EDIT_WALK) || (!modifier && mode > EDIT_WALK))
-        cameraMan->mouseMoved(toBitesMotion(arg));
-
-    DataConnector* reg = DataConnectSing::getSingleton()->data;
-    bool leftHeld = arg.state.buttonDown(OIS::MB_Left);
-    if (leftHeld && mode == EDIT_OBJECTS && reg->selectedObject)
-    {
-        SceneNode* joint = MyMovableObject::getJointNode(reg->selectedObject);
-        Vector3 pos = joint->getPosition();
-        if (keyboard->isKeyDown(OIS::KC_X))
-        {
-            joint->setPosition(pos.x + (Real(arg.state.X.abs) - reg->lastMouseX), pos.y, pos.z);
-            reg->lastMouseX = Real(arg.state.X.abs);
-        }
-        else if (keyboard->isKeyDown(OIS::KC_Y))
-        {
-            joint->setPosition(pos.x, pos.y + (reg->lastMouseY - Real(arg.state.Y.abs)), pos.z);
-            reg->lastMouseY = Real(arg.state.Y.abs);
-        }
-        else
-        {
-            Vector3 point;
-            if (getMouseHitPointGround(arg, point))
-                joint->setPosition(point.x, pos.y, point.z);
-        }
-    }
-    if (!leftHeld && mode == EDIT_OBJECTS)
-    {
-        Vector3 point;
-        const std::string wanted = mouseOverGround(arg, point) ? "arrow" : "hand";
-        if (currentPointer != wanted)
-        {
-            MyGUI::PointerManager::getInstance().setPointer(wanted);
-            currentPointer = wanted;
-        }
-    }
+    const bool overGui =
+        MyGUI::InputManager::getInstance().injectMouseMove(arg.state.X.abs, arg.state.Y.abs, arg.state.Z.abs);
+    editorInput->mouseMoved(pointerEvent(arg), heldKeys(), overGui);
     return true;
 }
 
 bool BaseApplication::mousePressed(const OIS::MouseEvent& arg, OIS::MouseButtonID id)
 {
-    MyGUI::InputManager::getInstance().injectMousePress(arg.state.X.abs, arg.state.Y.abs,
-                                                        MyGUI::MouseButton::Enum(id));
+    const bool took = MyGUI::InputManager::getInstance().injectMousePress(arg.state.X.abs, arg.state.Y.abs,
+                                                                         MyGUI::MouseButton::Enum(id));
+    // a slider dragged from press to release is one step of the history
+    worldEdits->history().setGestureActive(true);
+    editorInput->mousePressed(pointerEvent(arg), pointerButton(id), took);
     return true;
 }
 
 bool BaseApplication::mouseReleased(const OIS::MouseEvent& arg, OIS::MouseButtonID id)
 {
-    if (MyGUI::InputManager::getInstance().injectMouseRelease(arg.state.X.abs, arg.state.Y.abs,
-                                                              MyGUI::MouseButton::Enum(id)))
-        return true;
-    DataConnector* reg = DataConnectSing::getSingleton()->data;
-    Vector3 point;
-    switch (reg->editMode)
-    {
-    case EDIT_WALK:
-        if (id == OIS::MB_Left && getMouseHitPointGround(arg, point))
-            player->moveToPoint(point);
-        break;
-    case EDIT_TEXTURE:
-    case EDIT_MAP:
-        if (getMouseHitPointGround(arg, point))
-        {
-            Vector2 sample = pager->getPixeltoVertexCoords(point.x, point.z);
-            pager->drawCircle(long(sample.x), long(sample.y), long(reg->brushSize), reg->brushHeight);
-            pager->refreshInRadius(int(point.x), int(point.z));
-        }
-        break;
-    case EDIT_OBJECTS:
-    {
-        bool overGround = mouseOverGround(arg, point);
-        if (id == OIS::MB_Left)
-        {
-            if (overGround)
-                pager->get3dPointer()->setPosition(point);
-            else
-                selectObjectUnderCursor(arg);
-        }
-        else if (id == OIS::MB_Right)
-        {
-            if (overGround)
-                reg->selectedObject = nullptr;
-            else if (reg->selectedObject)
-                openInspector(reg->selectedObject);
-        }
-        reg->lastMouseX = Real(arg.state.X.abs);
-        reg->lastMouseY = Real(arg.state.Y.abs);
-        reg->lastMouseZ = Real(arg.state.Z.abs);
-        break;
-    }
-    default:
-        break;
-    }
+    const bool took = MyGUI::InputManager::getInstance().injectMouseRelease(arg.state.X.abs, arg.state.Y.abs,
+                                                                           MyGUI::MouseButton::Enum(id));
+    worldEdits->history().setGestureActive(false);
+    editorInput->mouseReleased(pointerEvent(arg), pointerButton(id), took);
     return true;
+}
+
+OIS::MouseEvent BaseApplication::eventAt(int x, int y)
+{
+    // the event refers to its state: keep that in a member
+    pickState = mouse->getMouseState();
+    pickState.X.abs = x;
+    pickState.Y.abs = y;
+    return OIS::MouseEvent(mouse, pickState);
+}
+
+bool BaseApplication::groundUnder(int x, int y, Vector3& point)
+{
+    return getMouseHitPointGround(eventAt(x, y), point);
+}
+
+bool BaseApplication::groundFirstUnder(int x, int y, Vector3& point)
+{
+    return mouseOverGround(eventAt(x, y), point);
+}
+
+void BaseApplication::walkTo(const Vector3& point)
+{
+    player->moveToPoint(point);
+}
+
+void BaseApplication::stampBrush(const Vector3& point)
+{
+    DataConnector* reg = DataConnectSing::getSingleton()->data;
+    worldEdits->stamp(point, long(reg->brushSize), reg->brushHeight);
+}
+
+void BaseApplication::placePointer(const Vector3& point)
+{
+    pager->get3dPointer()->setPosition(point);
+}
+
+void BaseApplication::selectUnder(int x, int y)
+{
+    selectObjectUnderCursor(eventAt(x, y));
+}
+
+void BaseApplication::clearSelection()
+{
+    setSelection(nullptr);
+}
+
+bool BaseApplication::hasSelection()
+{
+    return DataConnectSing::getSingleton()->data->selectedObject != nullptr;
+}
+
+void BaseApplication::openInspector()
+{
+    openInspector(DataConnectSing::getSingleton()->data->selectedObject);
+}
+
+void BaseApplication::turnCamera(int dx, int dy)
+{
+    OgreBites::MouseMotionEvent motion{};
+    motion.type = OgreBites::MOUSEMOTION;
+    motion.xrel = dx;
+    motion.yrel = dy;
+    cameraMan->mouseMoved(motion);
+}
+
+void BaseApplication::showPointer(const std::string& name)
+{
+    MyGUI::PointerManager::getInstance().setPointer(name);
+}
+
+Vector3 BaseApplication::selectionPosition()
+{
+    DataConnector* reg = DataConnectSing::getSingleton()->data;
+    SceneNode* joint = MyMovableObject::getJointNode(reg->selectedObject);
+    return joint ? joint->getPosition() : Vector3::ZERO;
+}
+
+void BaseApplication::moveSelection(const Vector3& position)
+{
+    DataConnector* reg = DataConnectSing::getSingleton()->data;
+    if (SceneNode* joint = MyMovableObject::getJointNode(reg->selectedObject))
+        joint->setPosition(position);
+}
+
+void BaseApplication::beginDrag()
+{
+    DataConnector* reg = DataConnectSing::getSingleton()->data;
+    SceneNode* joint = MyMovableObject::getJointNode(reg->selectedObject);
+    dragNode = NodeLookup::keyOf(joint);
+    dragStart = joint ? joint->getPosition() : Vector3::ZERO;
+}
+
+void BaseApplication::endDrag()
+{
+    if (SceneNode* joint = NodeLookup::find(sceneManager, dragNode))
+    {
+        NodeTransform before = WorldEdits::transformOf(joint);
+        before.position = dragStart;
+        worldEdits->recordTransform(joint, before, "Move");
+    }
+    dragNode.clear();
+    // an undo asked for during the drag comes now
+    const std::vector<bool> pending = pendingUndo;
+    pendingUndo.clear();
+    for (bool redo : pending)
+        redo ? worldEdits->redo() : worldEdits->undo();
+}
+
+void BaseApplication::requestUndo()
+{
+    if (editorInput->dragging())
+        pendingUndo.push_back(false);
+    else
+        worldEdits->undo();
+}
+
+void BaseApplication::requestRedo()
+{
+    if (editorInput->dragging())
+        pendingUndo.push_back(true);
+    else
+        worldEdits->redo();
+}
+
+void BaseApplication::objectLeaving(SceneNode* node)
+{
+    DataConnector* reg = DataConnectSing::getSingleton()->data;
+    if (reg->selectedObject && Gui::isBelow(MyMovableObject::getJointNode(reg->selectedObject), node))
+        setSelection(nullptr);
+    if (editorInterface)
+        editorInterface->objectLeaving(node);
+}
+
+void BaseApplication::setSelection(MyMovableObject* object)
+{
+    DataConnector* reg = DataConnectSing::getSingleton()->data;
+    if (reg->selectedObject && reg->selectedObject != object)
+        if (SceneNode* joint = MyMovableObject::getJointNode(reg->selectedObject))
+            joint->showBoundingBox(false);
+    reg->selectedObject = object;
+    if (object)
+        if (SceneNode* joint = MyMovableObject::getJointNode(object))
+            joint->showBoundingBox(true);
 }
 
 void BaseApplication::selectObjectUnderCursor(const OIS::MouseEvent& arg)
 {
-    DataConnector* reg = DataConnectSing::getSingleton()->data;
-    if (reg->selectedObject)
-        MyMovableObject::getJointNode(reg->selectedObject)->showBoundingBox(false);
+    MyMovableObject* object = nullptr;
     try
     {
         Vector3 point;
-        MyMovableObject* object = MyMovableObject::from(getObjectHitObject(arg, point));
+        object = MyMovableObject::from(getObjectHitObject(arg, point));
         // The player and the 3D pointer are pickable but belong to no placed
         // object: selecting them would leave every later drag, key and
         // inspector with a selection that has no node to act on.
         if (object && !MyMovableObject::getJointNode(object))
             object = nullptr;
-        reg->selectedObject = object;
-        if (object)
-            MyMovableObject::getJointNode(object)->showBoundingBox(true);
     }
     catch (const std::exception& e)
     {
-        // Nothing under the cursor: the selection stays, its box hidden.
+        // Nothing under the cursor: a click into empty space selects nothing.
         LogManager::getSingleton().logMessage(exceptionText(e));
     }
+    setSelection(object);
 }
 
 void BaseApplication::windowResized(RenderWindow* rw)
@@ -508,9 +688,22 @@ void BaseApplication::windowResized(RenderWindow* rw)
     unsigned int width, height, depth;
     int left, top;
     rw->getMetrics(width, height, depth, left, top);
-    const OIS::MouseState& ms = mouse->getMouseState();
-    ms.width = int(width);
-    ms.height = int(height);
+    if (mouse)
+    {
+        const OIS::MouseState& ms = mouse->getMouseState();
+        ms.width = int(width);
+        ms.height = int(height);
+    }
+    if (camera && height > 0)
+        camera->setAspectRatio(Real(width) / Real(height));
+    // The GUI draws and matches clicks against the view size it was told.
+    if (MyGUI::OgreRenderManager* render = MyGUI::OgreRenderManager::getInstancePtr())
+    {
+        render->setViewSize(int(width), int(height));
+        MyGUI::LayerManager::getInstance().resizeView(render->getViewSize());
+    }
+    if (editorInterface)
+        editorInterface->setWindowWidth(width);
 }
 
 void BaseApplication::windowClosed(RenderWindow* rw)

@@ -7,7 +7,9 @@
 #include <OIS.h>
 
 #include <string>
+#include <vector>
 
+#include "EditorInput.h"
 #include "picking/MouseActions.h"
 
 namespace MyGUI
@@ -20,6 +22,8 @@ namespace Gui
 class Interface;
 }
 class LoadScreen;
+class SteadyCameraMan;
+class WorldEdits;
 class X11WindowEvents;
 
 namespace Ogre
@@ -34,7 +38,8 @@ class BaseApplication : public Ogre::FrameListener,
                         public OgreBites::WindowEventListener,
                         public OIS::KeyListener,
                         public OIS::MouseListener,
-                        public Ogre::MouseActions
+                        public Ogre::MouseActions,
+                        public EditorTarget
 {
 public:
     BaseApplication();
@@ -73,6 +78,17 @@ protected:
     void selectObjectUnderCursor(const OIS::MouseEvent& arg);
     // Right click on a selected object: its inspector window.
     void openInspector(Ogre::MyMovableObject* object);
+    // The one place the selection changes: only the selected object shows
+    // its box.
+    void setSelection(Ogre::MyMovableObject* object);
+    // A text field has the keyboard focus: keys are typing, not commands.
+    bool textFieldHasFocus() const;
+    void runKeyCommand(const OIS::KeyEvent& arg);
+    // An object leaves the scene: the selection and the windows let go.
+    void objectLeaving(Ogre::SceneNode* node);
+    // Undo and redo wait for the end of a drag under way.
+    void requestUndo();
+    void requestRedo();
     // Key H: the menu bar "pop" and the window "w1" each swap visibility.
     void toggleGui();
     void showCoordinates(const Ogre::Vector3& position);
@@ -81,7 +97,7 @@ protected:
     Ogre::RenderWindow* window = nullptr;
     Ogre::String resourcesCfg;
     Ogre::String pluginsCfg;
-    OgreBites::CameraMan* cameraMan = nullptr;
+    SteadyCameraMan* cameraMan = nullptr;
     OIS::InputManager* inputManager = nullptr;
     OIS::Mouse* mouse = nullptr;
     OIS::Keyboard* keyboard = nullptr;
@@ -96,12 +112,41 @@ protected:
     Ogre::Player* player = nullptr;
     LoadScreen* loadScreen = nullptr;
 
+    // EditorTarget: what the mouse dispatch asks of the world.
+    bool groundUnder(int x, int y, Ogre::Vector3& point) override;
+    bool groundFirstUnder(int x, int y, Ogre::Vector3& point) override;
+    void walkTo(const Ogre::Vector3& point) override;
+    void stampBrush(const Ogre::Vector3& point) override;
+    void placePointer(const Ogre::Vector3& point) override;
+    void selectUnder(int x, int y) override;
+    void clearSelection() override;
+    bool hasSelection() override;
+    void openInspector() override;
+    void turnCamera(int dx, int dy) override;
+    void showPointer(const std::string& name) override;
+    Ogre::Vector3 selectionPosition() override;
+    void moveSelection(const Ogre::Vector3& position) override;
+    void beginDrag() override;
+    void endDrag() override;
+
 private:
+    // An OIS event at a window pixel, for the picking calls.
+    OIS::MouseEvent eventAt(int x, int y);
+    PointerEvent pointerEvent(const OIS::MouseEvent& arg) const;
+    HeldKeys heldKeys() const;
+
     // The log is created before the root so that it does not echo to standard
     // output, which carries the editor's own lines; deleted after the root.
     Ogre::LogManager* logManager = nullptr;
     X11WindowEvents* windowEvents = nullptr;
-    std::string currentPointer;
+    EditorInput* editorInput = nullptr;
+    int lastMode = 0;
+    WorldEdits* worldEdits = nullptr;
+    OIS::MouseState pickState;
+    // The node a drag moves and where it stood at the press.
+    Ogre::String dragNode;
+    Ogre::Vector3 dragStart;
+    std::vector<bool> pendingUndo;  // true: redo
 };
 
 } // namespace Ogre

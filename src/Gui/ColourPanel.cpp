@@ -9,7 +9,9 @@
 #include <string>
 
 #include "DataConnectSing.h"
+#include "WorldEdits.h"
 #include "Gui/ColourMath.h"
+#include "Gui/WindowPlacement.h"
 
 namespace Gui
 {
@@ -65,7 +67,9 @@ ColourPanel::~ColourPanel()
 
 void ColourPanel::show()
 {
+    window->setCaption(targets.caption());
     window->setVisibleSmooth(true);
+    bringToFront(window);
 }
 
 void ColourPanel::hide()
@@ -277,6 +281,7 @@ void ColourPanel::setSpecularColour(Ogre::Light* light)
 void ColourPanel::forgetLight(Ogre::Light* light)
 {
     targets.forget(light);
+    window->setCaption(targets.caption());
     if (!targets.armed() && window->getVisible())
         window->setVisible(false);
 }
@@ -284,7 +289,23 @@ void ColourPanel::forgetLight(Ogre::Light* light)
 void ColourPanel::notifyMouseButtonClick(MyGUI::Widget*)
 {
     const Ogre::ColourValue colour(currentColour.red, currentColour.green, currentColour.blue, 1.0f);
-    targets.apply(colour, DataConnectSing::getSingleton()->data->sceneManager);
+    if (worldEdits == nullptr)
+    {
+        targets.apply(colour, DataConnectSing::getSingleton()->data->sceneManager);
+        return;
+    }
+    if (targets.ambient())
+        worldEdits->setAmbient(colour);
+    else if (Ogre::Light* light = targets.light())
+    {
+        LightSettings settings = WorldEdits::settingsOf(light);
+        if (targets.diffuse())
+            settings.diffuse = colour;
+        if (targets.specular())
+            settings.specular = colour;
+        worldEdits->setLight(light, settings, targets.diffuse() ? "Diffuse colour" : "Specular colour",
+                             targets.diffuse() ? "diffuse" : "specular");
+    }
 }
 
 void ColourPanel::cancelMouseButtonClick(MyGUI::Widget*)

@@ -14,13 +14,16 @@ class Light;
 class SceneManager;
 }
 
+class WorldEdits;
+
 namespace Gui
 {
 
 // Non-modal colour picker: a hue strip, a saturation / brightness field with a
 // draggable marker, a swatch and three 0..255 fields. OK applies the colour to
-// every armed target (ambient light, a light's diffuse or specular colour);
-// Cancel closes the window and disarms them all. Loads "colourpanel.layout".
+// the armed target (ambient light, a light's diffuse or specular colour),
+// which the caption names; Cancel closes the window and disarms it. Loads
+// "colourpanel.layout".
 class ColourPanel : public DataConnect
 {
 public:
@@ -34,6 +37,9 @@ public:
     const MyGUI::Colour& getColour() const { return currentColour; }
     // Loads a colour into the controls without applying it anywhere.
     void setColour(Ogre::ColourValue& colour);
+
+    // OK's changes become steps of the edit history through these.
+    void setWorldEdits(WorldEdits* edits) { worldEdits = edits; }
 
     void setAmbientColour(Ogre::SceneManager* sceneManager);
     void setDiffuseColour(Ogre::Light* light);
@@ -81,6 +87,7 @@ private:
     MyGUI::Window* window = nullptr;
     ColourTargets targets;
     MyGUI::ITexture* markTexture = nullptr;
+    WorldEdits* worldEdits = nullptr;
 };
 
 } // namespace Gui

@@ -6,16 +6,33 @@
 namespace Gui
 {
 
+void ColourTargets::armAmbient()
+{
+    clear();
+    toAmbient = true;
+}
+
 void ColourTargets::armDiffuse(Ogre::Light* light)
 {
+    clear();
     toDiffuse = true;
     targetLight = light;
 }
 
 void ColourTargets::armSpecular(Ogre::Light* light)
 {
+    clear();
     toSpecular = true;
     targetLight = light;
+}
+
+std::string ColourTargets::caption() const
+{
+    if (toAmbient)
+        return "Ambient colour";
+    if (targetLight == nullptr)
+        return "Colour";
+    return std::string(toDiffuse ? "Diffuse colour" : "Specular colour") + " \u2014 " + targetLight->getName();
 }
 
 void ColourTargets::forget(const Ogre::Light* light)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace Ogre
 {
 class ColourValue;
@@ -10,12 +12,12 @@ class SceneManager;
 namespace Gui
 {
 
-// What the colour picker's OK recolours: the ambient light and one light's
-// diffuse and / or specular colour. Targets accumulate until cleared.
+// What the colour picker's OK recolours: the ambient light, or one light's
+// diffuse or specular colour. Arming a target replaces the one before.
 class ColourTargets
 {
 public:
-    void armAmbient() { toAmbient = true; }
+    void armAmbient();
     void armDiffuse(Ogre::Light* light);
     void armSpecular(Ogre::Light* light);
     // Drops the light when it is the one targeted (it is about to be
@@ -23,7 +25,14 @@ public:
     void forget(const Ogre::Light* light);
     void clear();
     bool armed() const { return toAmbient || targetLight != nullptr; }
+    bool ambient() const { return toAmbient; }
+    bool diffuse() const { return targetLight != nullptr && toDiffuse; }
+    bool specular() const { return targetLight != nullptr && toSpecular; }
     Ogre::Light* light() const { return targetLight; }
+    // What the picker edits, for its caption: "Ambient colour",
+    // "Diffuse colour — <light>", "Specular colour — <light>"; "Colour" when
+    // nothing is armed.
+    std::string caption() const;
 
     // Sets the colour on every armed target.
     void apply(const Ogre::ColourValue& colour, Ogre::SceneManager* sceneManager) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <iomanip>
 #include <sstream>
 
@@ -51,6 +52,33 @@ std::string heightCaption(int32_t height)
     return "Height (" + std::to_string(height) + ")";
 }
 
+std::string menuEntry(const std::string& verb, const std::string& stepName)
+{
+    return stepName.empty() ? verb : verb + " " + stepName;
+}
+
+size_t sheetOfMode(int32_t mode)
+{
+    switch (mode)
+    {
+    case 3: return 0;  // map
+    case 2: return 1;  // texture
+    case 4: return 2;  // objects
+    default: return 3; // walk
+    }
+}
+
+const char* modeButtonOfSheet(size_t sheet)
+{
+    static const char* const buttons[] = {"button1", "button2", "button3", "button4"};
+    return sheet < 4 ? buttons[sheet] : nullptr;
+}
+
+std::string brushBarName(int sheet, bool height)
+{
+    return "tb" + std::to_string(sheet + 1) + (height ? "/bar/height" : "/bar/size");
+}
+
 bool isObjectFileName(const std::string& name)
 {
     static const std::string suffix = ".oxml";
@@ -80,6 +108,48 @@ float parseReal(const std::string& text)
     if (!(stream >> value))
         return 0.0f;
     return value;
+}
+
+NumberCheck checkNumber(const std::string& text, const NumberRule& rule)
+{
+    NumberCheck check;
+    const size_t first = text.find_first_not_of(" \t");
+    const size_t last = text.find_last_not_of(" \t");
+    std::string number = first == std::string::npos ? "" : text.substr(first, last - first + 1);
+    std::replace(number.begin(), number.end(), ',', '.');
+    // the C library would also take "inf", "nan" and hexadecimal numbers
+    const bool plain = !number.empty() && number.find_first_not_of("0123456789.eE+-") == std::string::npos;
+    double value = 0.0;
+    size_t used = 0;
+    if (plain)
+    {
+        char* end = nullptr;
+        value = std::strtod(number.c_str(), &end);
+        used = size_t(end - number.c_str());
+    }
+    if (!plain || used != number.size())
+    {
+        check.reason = "not a number";
+        return check;
+    }
+    if (!std::isfinite(value) || std::fabs(value) > 3.0e38)
+    {
+        check.reason = "too large";
+        return check;
+    }
+    if (rule.minExcluded ? !(value > rule.min) : !(value >= rule.min))
+    {
+        check.reason = (rule.minExcluded ? "must be above " : "must be at least ") + formatGeneral(rule.min, 6);
+        return check;
+    }
+    if (value > rule.max)
+    {
+        check.reason = "must be at most " + formatGeneral(rule.max, 6);
+        return check;
+    }
+    check.ok = true;
+    check.value = static_cast<float>(value);
+    return check;
 }
 
 float scaleFromSlider(float size, size_t position, size_t range)

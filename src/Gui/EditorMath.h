@@ -31,6 +31,17 @@ std::string positionText(const Ogre::Vector3& position);
 int32_t brushHeightFromBar(size_t position, size_t range);
 
 std::string sizeCaption(uint32_t size);
+
+// An Edit menu entry: "Undo Sculpt", or the bare verb when there is no step.
+std::string menuEntry(const std::string& verb, const std::string& stepName);
+
+// The tool sheet of an edit mode (Map 0, Paint 1, Objects 2, Walk 3) and the
+// mode button of a sheet ("button1".."button4"; null for no such sheet).
+size_t sheetOfMode(int32_t mode);
+const char* modeButtonOfSheet(size_t sheet);
+// "tb1/bar/size", "tb2/bar/height" ...: the brush bars of the Map (0) and
+// Paint (1) sheets.
+std::string brushBarName(int sheet, bool height);
 std::string heightCaption(int32_t height);
 
 // Object files offered for insertion end in ".oxml", in any letter case.
@@ -50,6 +61,32 @@ Attenuation attenuationForRange(float range);
 
 // A real typed into a field; text that does not start with a number is 0.
 float parseReal(const std::string& text);
+
+// What a number field accepts: values from min (or above it, when the bound
+// is excluded) up to and including max.
+struct NumberRule
+{
+    double min = 0.0;
+    bool minExcluded = false;
+    double max = 0.0;
+};
+
+// Object size (uniform scale), light range and attenuation terms.
+constexpr NumberRule SIZE_RULE{0.0, true, 100.0};
+constexpr NumberRule RANGE_RULE{0.0, true, 100000.0};
+constexpr NumberRule ATTENUATION_RULE{0.0, false, 1000.0};
+
+struct NumberCheck
+{
+    bool ok = false;
+    float value = 0.0f;
+    // Why the text was refused, short enough for a line under the field.
+    std::string reason;
+};
+
+// Checks a typed number: the whole text (spaces around it aside) must be one
+// finite number inside the rule's range; a comma is read as a decimal point.
+NumberCheck checkNumber(const std::string& text, const NumberRule& rule);
 
 // Uniform scale of a size slider: size at the end of the slider's range.
 float scaleFromSlider(float size, size_t position, size_t range);

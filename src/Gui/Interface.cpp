@@ -2,6 +2,7 @@
 #include "ExceptionText.h"
 
 #include <OgreException.h>
+#include <OgreLight.h>
 #include <OgreLogManager.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreSceneNode.h>
@@ -9,10 +10,12 @@
 #include <iostream>
 
 #include "DataConnectSing.h"
+#include "WorldEdits.h"
 #include "Gui/ColourPanel.h"
 #include "Gui/EditorMath.h"
 #include "Gui/LightInfo.h"
 #include "Gui/ObjectInfo.h"
+#include "Gui/WindowPlacement.h"
 #include "characters/Player.h"
 #include "scene/DotSceneLoader.h"
 #include "scene/DotSceneSaver.h"
@@ -65,6 +68,9 @@ Interface::Interface(MyGUI::Gui* gui) : gui(gui)
     for (const char* name : {"button1", "button2", "button3", "button4"})
         gui->findWidget<MyGUI::Button>(name)->eventMouseButtonClick +=
             MyGUI::newDelegate(this, &Interface::clickMenu);
+    // a sheet's tab chooses its mode, so the sheet shown is the mode's
+    gui->findWidget<MyGUI::TabControl>("tabs")->eventTabChangeSelect +=
+        MyGUI::newDelegate(this, &Interface::tabSelected);
 
     for (const char* name : {"w3", "w4"})
     {
@@ -89,6 +95,65 @@ Interface::Interface(MyGUI::Gui* gui) : gui(gui)
 
     gui->findWidget<MyGUI::MenuItem>("pop/ambient")->eventMouseButtonClick +=
         MyGUI::newDelegate(this, &Interface::clickShowPanelColor);
+    gui->findWidget<MyGUI::MenuItem>("pop/undo")->eventMouseButtonClick +=
+        MyGUI::newDelegate(this, &Interface::clickUndo);
+    gui->findWidget<MyGUI::MenuItem>("pop/redo")->eventMouseButtonClick +=
+        MyGUI::newDelegate(this, &Interface::clickRedo);
+    historyChanged();
+}
+
+void Interface::setWorldEdits(WorldEdits* edits)
+{
+    worldEdits = edits;
+    objectInfo->setWorldEdits(edits);
+    lightInfo->setWorldEdits(edits);
+    colourPanel->setWorldEdits(edits);
+    historyChanged();
+}
+
+void Interface::objectLeaving(Ogre::SceneNode* node)
+{
+    objectInfo->objectLeaving(node);
+    lightInfo->objectLeaving(node);
+    // the picker must not recolour a light that leaves the scene
+    std::vector<Ogre::SceneNode*> pending{node};
+    while (!pending.empty())
+    {
+        Ogre::SceneNode* n = pending.back();
+        pending.pop_back();
+        for (Ogre::MovableObject* attached : n->getAttachedObjects())
+            if (attached->getMovableType() == "Light")
+                colourPanel->forgetLight(static_cast<Ogre::Light*>(attached));
+        for (Ogre::Node* child : n->getChildren())
+            pending.push_back(static_cast<Ogre::SceneNode*>(child));
+    }
+}
+
+void Interface::historyChanged()
+{
+    const EditHistory* history = worldEdits ? &worldEdits->history() : nullptr;
+    MyGUI::MenuItem* undo = gui->findWidget<MyGUI::MenuItem>("pop/undo");
+    MyGUI::MenuItem* redo = gui->findWidget<MyGUI::MenuItem>("pop/redo");
+    const bool canUndo = history && history->canUndo();
+    const bool canRedo = history && history->canRedo();
+    undo->setCaption(menuEntry("Undo", canUndo ? history->undoName() : std::string()));
+    redo->setCaption(menuEntry("Redo", canRedo ? history->redoName() : std::string()));
+    undo->setEnabled(canUndo);
+    redo->setEnabled(canRedo);
+    objectInfo->refresh();
+    lightInfo->refresh();
+}
+
+void Interface::clickUndo(MyGUI::Widget*)
+{
+    if (worldEdits)
+        worldEdits->undo();
+}
+
+void Interface::clickRedo(MyGUI::Widget*)
+{
+    if (worldEdits)
+        worldEdits->redo();
 }
 
 void Interface::setStronicowanie(Ogre::Stronicowanie* p)
@@ -106,6 +171,9 @@ void Interface::setWindowWidth(unsigned int width)
     fpsText->setPosition(static_cast<int>(width) - 200, fpsText->getTop());
     MyGUI::MenuBar* bar = gui->findWidget<MyGUI::MenuBar>("pop");
     bar->setSize(static_cast<int>(width), bar->getHeight());
+    // windows of a larger window may stand outside a smaller one
+    for (const char* name : {"w1", "w2", "w3", "w4", "WindowColorPanel"})
+        keepInView(gui->findWidget<MyGUI::Widget>(name));
 }
 
 void Interface::setFPS(std::string text)
@@ -126,6 +194,12 @@ InfoWindow* Interface::selectWindow(Ogre::MyMovableObject* object)
     return lightInfo;
 }
 
+void Interface::hideInspectors()
+{
+    for (const char* name : {"w3", "w4"})
+        gui->findWidget<MyGUI::Window>(name)->setVisible(false);
+}
+
 void Interface::clickMenu(MyGUI::Widget* sender)
 {
     const std::string name = sender->getName();
@@ -134,35 +208,38 @@ void Interface::clickMenu(MyGUI::Widget* sender)
     sender->setColour(MyGUI::Colour::Green);
 
     DataConnector* data = registry();
-    MyGUI::TabControl* tabs = gui->findWidget<MyGUI::TabControl>("tabs");
     if (name == "button1")
     {
         pager->setSelectedLayer(0);
         data->editMode = EDIT_MAP;
         std::cout << "Edit map " << std::endl;
-        tabs->setIndexSelected(0);
     }
     else if (name == "button2")
     {
         data->editMode = EDIT_TEXTURE;
         pager->setSelectedLayer(1);
         gui->findWidget<MyGUI::ComboBox>("tb2/select")->setIndexSelected(0);
-        tabs->setIndexSelected(1);
         std::cout << "Edit texture " << std::endl;
     }
     else if (name == "button3")
     {
         data->editMode = EDIT_OBJECTS;
         std::cout << "Edit objects " << std::endl;
-        tabs->setIndexSelected(2);
     }
     else
     {
         data->editMode = EDIT_WALK;
-        tabs->setIndexSelected(0);
         std::cout << "Walk " << std::endl;
         player->moveCamera();
     }
+    gui->findWidget<MyGUI::TabControl>("tabs")->setIndexSelected(sheetOfMode(data->editMode));
+}
+
+void Interface::tabSelected(MyGUI::TabControl*, size_t index)
+{
+    const char* button = modeButtonOfSheet(index);
+    if (button != nullptr)
+        clickMenu(gui->findWidget<MyGUI::Button>(button));
 }
 
 void Interface::tb2Select(MyGUI::ComboBox*, size_t index)
@@ -172,22 +249,30 @@ void Interface::tb2Select(MyGUI::ComboBox*, size_t index)
     pager->setSelectedLayer(static_cast<int>(index) + 1);
 }
 
+// The Map and Paint sheets show one brush: a bar moved on either sheet moves
+// its twin, and both labels say what the next stroke uses.
 void Interface::tb1ScrollSize(MyGUI::ScrollBar*, size_t position)
 {
     DataConnector* data = registry();
     data->brushSize = static_cast<uint32_t>(position);
-    const size_t sheet = gui->findWidget<MyGUI::TabControl>("tabs")->getIndexSelected();
-    gui->findWidget<MyGUI::TextBox>("label/size" + std::to_string(sheet))
-        ->setCaption(sizeCaption(data->brushSize));
+    for (int sheet : {0, 1})
+    {
+        gui->findWidget<MyGUI::ScrollBar>(brushBarName(sheet, false))->setScrollPosition(position);
+        gui->findWidget<MyGUI::TextBox>("label/size" + std::to_string(sheet))
+            ->setCaption(sizeCaption(data->brushSize));
+    }
 }
 
 void Interface::tb1ScrollHeight(MyGUI::ScrollBar* bar, size_t position)
 {
     DataConnector* data = registry();
     data->brushHeight = brushHeightFromBar(position, bar->getScrollRange());
-    const size_t sheet = gui->findWidget<MyGUI::TabControl>("tabs")->getIndexSelected();
-    gui->findWidget<MyGUI::TextBox>("label/height" + std::to_string(sheet))
-        ->setCaption(heightCaption(data->brushHeight));
+    for (int sheet : {0, 1})
+    {
+        gui->findWidget<MyGUI::ScrollBar>(brushBarName(sheet, true))->setScrollPosition(position);
+        gui->findWidget<MyGUI::TextBox>("label/height" + std::to_string(sheet))
+            ->setCaption(heightCaption(data->brushHeight));
+    }
 }
 
 void Interface::tb3Select(MyGUI::ComboBox*, size_t index)
@@ -214,8 +299,10 @@ void Interface::tb3InsertObject(MyGUI::Widget*)
     const std::string fileName = objectList->getItemNameAt(objectList->getIndexSelected());
     DataConnector* data = registry();
     const Ogre::Vector3 at = data->pager->get3dPointer()->getPosition();
-    data->sceneLoader->parseDotNode(fileName, "General", data->sceneManager, at.x, at.y, at.z,
-                                    nullptr, "");
+    if (worldEdits != nullptr)
+        worldEdits->insertObject(fileName, at);
+    else
+        data->sceneLoader->parseDotNode(fileName, "General", data->sceneManager, at.x, at.y, at.z, nullptr, "");
 }
 
 void Interface::tb1SaveToFile(MyGUI::Widget*)
@@ -242,13 +329,15 @@ void Interface::tb1SaveToFile(MyGUI::Widget*)
     catch (const Ogre::Exception& e)
     {
         Ogre::LogManager::getSingleton().logMessage(exceptionText(e));
-        failed.push_back(pager->getTerrainPtr()->getName());
+        failed.push_back("Media/" + pager->getTerrainPtr()->getName());
     }
     const std::string scenePath = "Media/scene.xml";
     if (data->sceneSaver == nullptr || !data->sceneSaver->saveSceneToXML(scenePath))
         failed.push_back(scenePath);
 
     std::string notice = "The world has been saved.";
+    if (failed.empty() && worldEdits != nullptr)
+        worldEdits->history().markSaved();
     if (!failed.empty())
     {
         notice = "Could not save:";
@@ -282,8 +371,8 @@ void Interface::closeWindow(MyGUI::Window* window, const std::string&)
 
 void Interface::clickShowPanelColor(MyGUI::Widget*)
 {
-    colourPanel->show();
     colourPanel->setAmbientColour(registry()->sceneManager);
+    colourPanel->show();
 }
 
 } // namespace Gui

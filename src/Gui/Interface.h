@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <string>
 
+class WorldEdits;
 namespace Ogre
 {
+class SceneNode;
 class Stronicowanie;
 class Player;
 class MyMovableObject;
@@ -34,12 +36,22 @@ public:
 
     void setStronicowanie(Ogre::Stronicowanie* pager);
     void setPlayer(Ogre::Player* player);
+    // Every edit the windows make goes through these, as a step of the edit
+    // history; the Edit menu follows the history.
+    void setWorldEdits(WorldEdits* edits);
+    // An object leaves the scene: the inspectors and the colour picker let go.
+    void objectLeaving(Ogre::SceneNode* node);
+    // After a change of the history: the Edit menu's entries and the open
+    // windows' values.
+    void historyChanged();
     // Lays the menu bar and the statistics text out for a window this wide.
     void setWindowWidth(unsigned int width);
     void setFPS(std::string text);
     void setCORD(Ogre::Vector3 position);
     // The inspector for the object's joint node: objects (type 1) or lights.
     InfoWindow* selectWindow(Ogre::MyMovableObject* object);
+    // Hides both inspectors: they open at one place, and one replaces the other.
+    void hideInspectors();
 
     void clickMenu(MyGUI::Widget* sender);
     void tb1SaveToFile(MyGUI::Widget* sender);
@@ -51,7 +63,10 @@ public:
     void tb1ScrollHeight(MyGUI::ScrollBar* bar, size_t position);
     void tb2Select(MyGUI::ComboBox* combo, size_t index);
     void tb3Select(MyGUI::ComboBox* combo, size_t index);
+    void tabSelected(MyGUI::TabControl* tabs, size_t index);
     void closeWindow(MyGUI::Window* window, const std::string& buttonName);
+    void clickUndo(MyGUI::Widget* sender);
+    void clickRedo(MyGUI::Widget* sender);
 
 private:
     MyGUI::Gui* gui = nullptr;
@@ -63,6 +78,7 @@ private:
     ColourPanel* colourPanel = nullptr;
     ObjectInfo* objectInfo = nullptr;
     LightInfo* lightInfo = nullptr;
+    WorldEdits* worldEdits = nullptr;
 };
 
 } // namespace Gui

@@ -11,7 +11,10 @@
 #include "DataConnectSing.h"
 #include "Gui/ColourPanel.h"
 #include "Gui/EditorMath.h"
+#include "Gui/FieldMark.h"
+#include "Gui/WindowPlacement.h"
 #include "Gui/SceneEdits.h"
+#include "WorldEdits.h"
 #include "scene/MyMovableObject.h"
 #include "scene/MySceneNode.h"
 
@@ -36,6 +39,8 @@ LightInfo::LightInfo(MyGUI::Gui* guiSystem, ColourPanel* colourPanel)
     acceptButton = gui->findWidget<MyGUI::Button>("w4/accept");
     MyGUI::Widget* closeButton = gui->findWidget<MyGUI::Widget>("w4/close");
     saveButton = gui->findWidget<MyGUI::Button>("w4/save");
+    errorText = gui->findWidget<MyGUI::TextBox>("w4/error");
+    sliderRange = rangeBar->getScrollRange();
 
     diffuseButton->eventMouseButtonClick += MyGUI::newDelegate(this, &LightInfo::hitDiffuse);
     specularButton->eventMouseButtonClick += MyGUI::newDelegate(this, &LightInfo::hitSpecular);
@@ -70,21 +75,48 @@ void LightInfo::setLightRange(float range)
     if (light == nullptr)
         return;
     const Attenuation a = attenuationForRange(range);
-    light->setAttenuation(a.range, a.constant, a.linear, a.quadratic);
+    LightSettings s = WorldEdits::settingsOf(light);
+    s.range = a.range;
+    s.constant = a.constant;
+    s.linear = a.linear;
+    s.quadratic = a.quadratic;
+    change(s, "Light range", "range");
+}
+
+void LightInfo::change(const LightSettings& settings, const std::string& stepName, const std::string& property)
+{
+    if (worldEdits != nullptr)
+    {
+        worldEdits->setLight(light, settings, stepName, property);
+        return;
+    }
+    light->setAttenuation(settings.range, settings.constant, settings.linear, settings.quadratic);
+    light->setCastShadows(settings.castShadows);
+    light->setDiffuseColour(settings.diffuse);
+    light->setSpecularColour(settings.specular);
 }
 
 void LightInfo::scrollBar(MyGUI::ScrollBar*, size_t position)
 {
     if (light == nullptr)
         return;
-    setLightRange(static_cast<float>(position));
-    rangeText->setCaption(std::to_string(position));
+    // range 0 would give infinite attenuation terms
+    setLightRange(static_cast<float>(std::max<size_t>(position, 1)));
+    showLight();
+}
+
+void LightInfo::showLight()
+{
+    const float range = light->getAttenuationRange();
+    // the slider and the label both show the light's own range; a light wider
+    // than the slider widens it
+    const size_t position = static_cast<size_t>(std::trunc(std::min(std::max(range, 0.0f), 1.0e9f)));
+    rangeBar->setScrollRange(std::max(sliderRange, position + 1));
+    rangeBar->setScrollPosition(position);
+    rangeText->setCaption(formatGeneral(range, 6));
+    rangeEdit->setCaption(formatGeneral(range, 6));
     linearEdit->setCaption(realTostring(light->getAttenuationLinear(), 9));
     quadraticEdit->setCaption(realTostring(light->getAttenuationQuadric(), 9));
-    // a light wider than the slider still gets a slider position that means its range
-    if (position >= rangeBar->getScrollRange())
-        rangeBar->setScrollRange(position + 1);
-    rangeBar->setScrollPosition(position);
 }
 
 void LightInfo::setObject(Ogre::MyMovableObject* obj)
@@ -103,21 +135,18 @@ void LightInfo::setObject(Ogre::MyMovableObject* obj)
                     continue;
                 light = static_cast<Ogre::Light*>(attached);
                 castButton->setStateSelected(light->getCastShadows());
-                linearEdit->setCaption(realTostring(light->getAttenuationLinear(), 9));
-                quadraticEdit->setCaption(realTostring(light->getAttenuationQuadric(), 9));
-                float range = light->getAttenuationRange();
-                // keep the conversion defined for odd stored ranges
-                range = range >= 0.0f ? std::min(range, 1.0e9f) : 0.0f;
-                scrollBar(rangeBar, static_cast<size_t>(std::trunc(range)));
+                showLight();
             }
         }
     }
     setControlsEnabled(light != nullptr);
+    clearFieldMarks({rangeEdit, linearEdit, quadraticEdit}, errorText);
 }
 
 void LightInfo::showWindow()
 {
     window->setVisible(true);
+    bringToFront(window);
 }
 
 void LightInfo::hitDiffuse(MyGUI::Widget*)
@@ -141,42 +170,91 @@ void LightInfo::hitDelete(MyGUI::Widget*)
     if (object != nullptr)
     {
         Ogre::MySceneNode* joint = Ogre::MyMovableObject::getJointNode(object);
-        // the picker must not recolour a light that no longer exists
-        if (joint != nullptr)
+        if (worldEdits != nullptr)
         {
-            for (Ogre::MovableObject* attached : joint->getAttachedObjects())
-            {
-                if (attached->getMovableType() == "Light")
-                    colourPanel->forgetLight(static_cast<Ogre::Light*>(attached));
-            }
-        }
-        std::string error;
-        if (deletePlacedObject(joint, error))
-        {
-            object = nullptr;
-            light = nullptr;
-            DataConnectSing::getSingleton()->data->selectedObject = nullptr;
-            setControlsEnabled(false);
+            // the edits tell the picker and this window to let go first
+            worldEdits->deleteObject(joint);
         }
         else
         {
-            std::cout << error << std::endl;
+            // the picker must not recolour a light that no longer exists
+            if (joint != nullptr)
+                for (Ogre::MovableObject* attached : joint->getAttachedObjects())
+                    if (attached->getMovableType() == "Light")
+                        colourPanel->forgetLight(static_cast<Ogre::Light*>(attached));
+            std::string error;
+            if (deletePlacedObject(joint, error))
+                objectLeaving(joint);
+            else
+                std::cout << error << std::endl;
         }
     }
     window->setVisible(false);
+}
+
+void LightInfo::objectLeaving(Ogre::SceneNode* node)
+{
+    if (object == nullptr || !isBelow(Ogre::MyMovableObject::getJointNode(object), node))
+        return;
+    object = nullptr;
+    light = nullptr;
+    DataConnectSing::getSingleton()->data->selectedObject = nullptr;
+    setControlsEnabled(false);
+    window->setVisible(false);
+}
+
+void LightInfo::refresh()
+{
+    if (light != nullptr && window->getVisible())
+    {
+        castButton->setStateSelected(light->getCastShadows());
+        showLight();
+    }
 }
 
 void LightInfo::hitAccept(MyGUI::Widget*)
 {
     if (light == nullptr)
         return;
-    const float range = parseReal(rangeEdit->getOnlyText());
-    if (!(range > 0.0f))
+    float range = 0.0f, linear = 0.0f, quadratic = 0.0f;
+    if (!readFields(&range, linear, quadratic))
         return;
-    light->setAttenuation(range, 1.0f, parseReal(linearEdit->getOnlyText()),
-                          parseReal(quadraticEdit->getOnlyText()));
-    rangeBar->setScrollPosition(0);
-    rangeBar->setScrollRange(static_cast<size_t>(std::min(range, 1.0e9f)));
+    LightSettings s = WorldEdits::settingsOf(light);
+    s.range = range;
+    s.constant = 1.0f;
+    s.linear = linear;
+    s.quadratic = quadratic;
+    change(s, "Light range", "");
+    showLight();
+}
+
+bool LightInfo::readFields(float* range, float& linear, float& quadratic)
+{
+    clearFieldMarks({rangeEdit, linearEdit, quadraticEdit}, errorText);
+    // the first refused field is marked and named; nothing changes
+    struct Field
+    {
+        MyGUI::EditBox* edit;
+        const char* name;
+        NumberRule rule;
+        float* out;
+    };
+    const Field fields[] = {{rangeEdit, "Range", RANGE_RULE, range},
+                            {linearEdit, "Linear", ATTENUATION_RULE, &linear},
+                            {quadraticEdit, "Quadratic", ATTENUATION_RULE, &quadratic}};
+    for (const Field& f : fields)
+    {
+        if (f.out == nullptr)
+            continue;
+        const NumberCheck check = checkNumber(f.edit->getOnlyText(), f.rule);
+        if (!check.ok)
+        {
+            markField(f.edit, errorText, f.name, check);
+            return false;
+        }
+        *f.out = check.value;
+    }
+    return true;
 }
 
 void LightInfo::hitClose(MyGUI::Widget*)
@@ -188,10 +266,15 @@ void LightInfo::hitSave(MyGUI::Widget*)
 {
     if (light == nullptr)
         return;
-    const float quadratic = parseReal(quadraticEdit->getOnlyText());
-    const float linear = parseReal(linearEdit->getOnlyText());
-    light->setAttenuation(static_cast<float>(rangeBar->getScrollPosition()), 1.0f, linear,
-                          quadratic);
+    float linear = 0.0f, quadratic = 0.0f;
+    if (!readFields(nullptr, linear, quadratic))
+        return;
+    LightSettings s = WorldEdits::settingsOf(light);
+    s.constant = 1.0f;
+    s.linear = linear;
+    s.quadratic = quadratic;
+    change(s, "Attenuation", "");
+    showLight();
 }
 
 void LightInfo::hitSwitchCast(MyGUI::Widget* sender)
@@ -200,7 +283,11 @@ void LightInfo::hitSwitchCast(MyGUI::Widget* sender)
     const bool cast = !button->getStateSelected();
     button->setStateSelected(cast);
     if (light != nullptr)
-        light->setCastShadows(cast);
+    {
+        LightSettings s = WorldEdits::settingsOf(light);
+        s.castShadows = cast;
+        change(s, "Light shadows", "");
+    }
 }
 
 } // namespace Gui

@@ -7,9 +7,12 @@
 #include "DataConnect.h"
 #include "Gui/InfoWindow.h"
 
+class WorldEdits;
+struct LightSettings;
 namespace Ogre
 {
 class Light;
+class SceneNode;
 }
 
 namespace Gui
@@ -28,6 +31,12 @@ public:
     void setObject(Ogre::MyMovableObject* object) override;
     void showWindow() override;
     Ogre::Light* getLight() const { return light; }
+    // Changes become steps of the edit history through these.
+    void setWorldEdits(WorldEdits* edits) { worldEdits = edits; }
+    // The light's object leaves the scene: the window lets go of it.
+    void objectLeaving(Ogre::SceneNode* node);
+    // After an undo or redo: the controls follow the light.
+    void refresh();
 
     void hitDiffuse(MyGUI::Widget* sender);
     void hitSpecular(MyGUI::Widget* sender);
@@ -42,8 +51,15 @@ public:
 
 private:
     void setControlsEnabled(bool enabled);
+    void change(const LightSettings& settings, const std::string& stepName, const std::string& property);
+    // Range slider, range label and the three fields from the light.
+    void showLight();
+    // Checks the fields (range only when asked for); false, with the first
+    // refused field marked, when one is refused.
+    bool readFields(float* range, float& linear, float& quadratic);
 
     MyGUI::Gui* gui = nullptr;
+    WorldEdits* worldEdits = nullptr;
     MyGUI::Window* window = nullptr;
     Ogre::MyMovableObject* object = nullptr;
     Ogre::Light* light = nullptr;
@@ -58,6 +74,9 @@ private:
     MyGUI::Widget* specularButton = nullptr;
     MyGUI::Widget* acceptButton = nullptr;
     MyGUI::Widget* saveButton = nullptr;
+    MyGUI::TextBox* errorText = nullptr;
+    // The slider's range in the layout; wider lights widen it for a while.
+    size_t sliderRange = 0;
 };
 
 } // namespace Gui

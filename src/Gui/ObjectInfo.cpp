@@ -10,7 +10,10 @@
 
 #include "DataConnectSing.h"
 #include "Gui/EditorMath.h"
+#include "Gui/FieldMark.h"
+#include "Gui/WindowPlacement.h"
 #include "Gui/SceneEdits.h"
+#include "WorldEdits.h"
 #include "picking/MyRaycast.h"
 #include "scene/MyMovableObject.h"
 #include "scene/MySceneNode.h"
@@ -38,6 +41,7 @@ ObjectInfo::ObjectInfo(MyGUI::Gui* guiSystem) : gui(guiSystem)
     nameText = gui->findWidget<MyGUI::TextBox>("w3/name");
     posText = gui->findWidget<MyGUI::TextBox>("w3/pos");
     shadowButton = gui->findWidget<MyGUI::Button>("w3/shadow");
+    errorText = gui->findWidget<MyGUI::TextBox>("w3/error");
 
     dirBar->eventScrollChangePosition += MyGUI::newDelegate(this, &ObjectInfo::w3ScrollDir);
     sizeBar->eventScrollChangePosition += MyGUI::newDelegate(this, &ObjectInfo::w3ScrollSize);
@@ -52,13 +56,19 @@ ObjectInfo::ObjectInfo(MyGUI::Gui* guiSystem) : gui(guiSystem)
 
 void ObjectInfo::setObject(Ogre::MyMovableObject* obj)
 {
-    if (obj == nullptr || obj == object)
+    if (obj == nullptr)
         return;
     Ogre::MySceneNode* joint = MyMovableObject::getJointNode(obj);
     if (joint == nullptr)
         return;
 
+    // every object starts from a neutral rotation control: about Y, at 0
     baseOrientation = joint->getOrientation();
+    dirBar->setScrollPosition(0);
+    xButton->setStateSelected(false);
+    yButton->setStateSelected(true);
+    zButton->setStateSelected(false);
+    clearFieldMarks({sizeEdit}, errorText);
     nameText->setCaption("Name: " + MyMovableObject::engineObject(obj)->getName());
     posText->setCaption(positionText(joint->getPosition()));
     object = obj;
@@ -74,6 +84,7 @@ void ObjectInfo::setObject(Ogre::MyMovableObject* obj)
 void ObjectInfo::showWindow()
 {
     window->setVisible(true);
+    bringToFront(window);
 }
 
 void ObjectInfo::w3ScrollSize(MyGUI::ScrollBar* bar, size_t position)
@@ -81,17 +92,32 @@ void ObjectInfo::w3ScrollSize(MyGUI::ScrollBar* bar, size_t position)
     if (object == nullptr)
         return;
     const float s = scaleFromSlider(size, position, bar->getScrollRange());
-    MyMovableObject::getJointNode(object)->setScale(s, s, s);
+    applyScale(s);
+}
+
+void ObjectInfo::applyScale(float s)
+{
+    Ogre::SceneNode* joint = MyMovableObject::getJointNode(object);
+    NodeTransform t = WorldEdits::transformOf(joint);
+    t.scale = Ogre::Vector3(s, s, s);
+    if (worldEdits != nullptr)
+        worldEdits->setTransform(joint, t, "Scale", "scale");
+    else
+        joint->setScale(t.scale);
 }
 
 void ObjectInfo::w3saveSize(MyGUI::Widget*)
 {
     if (object == nullptr)
         return;
-    size = parseReal(sizeEdit->getOnlyText());
+    const NumberCheck check = checkNumber(sizeEdit->getOnlyText(), SIZE_RULE);
+    markField(sizeEdit, errorText, "Size", check);
+    if (!check.ok)
+        return;
+    size = check.value;
     const size_t range = sizeBar->getScrollRange();
     sizeBar->setScrollPosition(range > 0 ? range - 1 : 0);
-    MyMovableObject::getJointNode(object)->setScale(size, size, size);
+    applyScale(size);
 }
 
 void ObjectInfo::w3ScrollDir(MyGUI::ScrollBar* bar, size_t position)
@@ -100,9 +126,14 @@ void ObjectInfo::w3ScrollDir(MyGUI::ScrollBar* bar, size_t position)
         return;
     const size_t range = bar->getScrollRange();
     const float fraction = range > 0 ? static_cast<float>(position) / range : 0.0f;
-    MyMovableObject::getJointNode(object)->setOrientation(
-        rotationFromSlider(baseOrientation, fraction, xButton->getStateSelected(),
-                           yButton->getStateSelected(), zButton->getStateSelected()));
+    Ogre::SceneNode* joint = MyMovableObject::getJointNode(object);
+    NodeTransform t = WorldEdits::transformOf(joint);
+    t.orientation = rotationFromSlider(baseOrientation, fraction, xButton->getStateSelected(),
+                                       yButton->getStateSelected(), zButton->getStateSelected());
+    if (worldEdits != nullptr)
+        worldEdits->setTransform(joint, t, "Rotate", "rotate");
+    else
+        joint->setOrientation(t.orientation);
 }
 
 void ObjectInfo::choseXYZ(MyGUI::Widget* sender)
@@ -122,20 +153,25 @@ void ObjectInfo::w3switchShadow(MyGUI::Widget* sender)
     button->setStateSelected(cast);
     if (object == nullptr)
         return;
-    setShadowsOneLevel(MyMovableObject::engineObject(object), MyMovableObject::getJointNode(object), cast);
+    if (worldEdits != nullptr)
+        worldEdits->setShadows(MyMovableObject::engineObject(object), MyMovableObject::getJointNode(object), cast);
+    else
+        setShadowsOneLevel(MyMovableObject::engineObject(object), MyMovableObject::getJointNode(object), cast);
 }
 
 void ObjectInfo::w3DeleteClick(MyGUI::Widget*)
 {
     if (object != nullptr)
     {
+        Ogre::MySceneNode* joint = MyMovableObject::getJointNode(object);
         std::string error;
-        if (deletePlacedObject(MyMovableObject::getJointNode(object), error))
+        // the edits tell everything that points at the object to let go
+        if (worldEdits != nullptr ? worldEdits->deleteObject(joint) : deletePlacedObject(joint, error))
         {
             object = nullptr;
             DataConnectSing::getSingleton()->data->selectedObject = nullptr;
         }
-        else
+        else if (!error.empty())
         {
             std::cout << error << std::endl;
         }
@@ -145,39 +181,25 @@ void ObjectInfo::w3DeleteClick(MyGUI::Widget*)
 
 void ObjectInfo::w3TestClick(MyGUI::Widget*)
 {
-    if (object == nullptr)
+    if (object == nullptr || worldEdits == nullptr)
         return;
-    DataConnector* data = DataConnectSing::getSingleton()->data;
-    Ogre::Stronicowanie* pager = data->pager;
-    if (pager == nullptr || pager->getTerrainPtr() == nullptr)
+    worldEdits->imprint(MyMovableObject::engineObject(object));
+}
+
+void ObjectInfo::objectLeaving(Ogre::SceneNode* node)
+{
+    if (object == nullptr || !isBelow(MyMovableObject::getJointNode(object), node))
         return;
+    object = nullptr;
+    window->setVisible(false);
+}
 
-    const Ogre::AxisAlignedBox& box = MyMovableObject::engineObject(object)->getWorldBoundingBox(true);
-    if (!box.isFinite())
+void ObjectInfo::refresh()
+{
+    if (object == nullptr || !window->getVisible())
         return;
-    const Ogre::Vector3 half = box.getHalfSize();
-    const Ogre::Vector3 centre = box.getCenter();
-    const float y0 = MyMovableObject::getJointNode(object)->getPosition().y;
-
-    for (const auto& point : imprintPoints(half.x, half.z, centre.x, centre.z))
-    {
-        const float x = static_cast<float>(point.first);
-        const float z = static_cast<float>(point.second);
-        const Ogre::Vector2 pixel = pager->getPixeltoVertexCoords(x, z);
-
-        Ogre::MyRaycast ray;
-        ray.setRayMask(2);
-        Ogre::Vector3 hit;
-        Ogre::Entity* entity = nullptr;
-        if (ray.raycastFromPoint(Ogre::Ray(Ogre::Vector3(x, y0 + 100.0f, z), Ogre::Vector3::NEGATIVE_UNIT_Y),
-                                 hit, entity) &&
-            entity != nullptr && entity->getName() == MyMovableObject::engineObject(object)->getName())
-        {
-            pager->getTerrainPtr()->setPixel(static_cast<long>(pixel.x), static_cast<long>(pixel.y),
-                                             static_cast<int16_t>(std::max(-32768.0f, std::min(32767.0f, hit.y))));
-        }
-    }
-    pager->refreshInRadius(static_cast<int>(centre.x), static_cast<int>(centre.z), true);
+    Ogre::SceneNode* joint = MyMovableObject::getJointNode(object);
+    posText->setCaption(positionText(joint->getPosition()));
 }
 
 } // namespace Gui

@@ -7,6 +7,12 @@
 #include "DataConnect.h"
 #include "Gui/InfoWindow.h"
 
+class WorldEdits;
+namespace Ogre
+{
+class SceneNode;
+}
+
 namespace Gui
 {
 
@@ -22,6 +28,12 @@ public:
     void setObject(Ogre::MyMovableObject* object) override;
     void showWindow() override;
     Ogre::MyMovableObject* getObject() const { return object; }
+    // Changes become steps of the edit history through these.
+    void setWorldEdits(WorldEdits* edits) { worldEdits = edits; }
+    // The object leaves the scene (delete, undone insert): the window lets go.
+    void objectLeaving(Ogre::SceneNode* node);
+    // After an undo or redo: the shown position follows the object.
+    void refresh();
 
     void w3ScrollDir(MyGUI::ScrollBar* bar, size_t position);
     void w3ScrollSize(MyGUI::ScrollBar* bar, size_t position);
@@ -32,7 +44,10 @@ public:
     void w3switchShadow(MyGUI::Widget* sender);
 
 private:
+    void applyScale(float scale);
+
     MyGUI::Gui* gui = nullptr;
+    WorldEdits* worldEdits = nullptr;
     MyGUI::Window* window = nullptr;
     Ogre::MyMovableObject* object = nullptr;
     Ogre::Quaternion baseOrientation = Ogre::Quaternion::IDENTITY;
@@ -48,6 +63,7 @@ private:
     MyGUI::TextBox* nameText = nullptr;
     MyGUI::TextBox* posText = nullptr;
     MyGUI::Button* shadowButton = nullptr;
+    MyGUI::TextBox* errorText = nullptr;
     float size = 1.0f;
 };
 

@@ -26,6 +26,16 @@ void setShadowsOneLevel(Ogre::MovableObject* object, Ogre::SceneNode* joint, boo
     }
 }
 
+bool isBelow(const Ogre::Node* node, const Ogre::Node* top)
+{
+    if (top == nullptr)
+        return false;
+    for (const Ogre::Node* n = node; n != nullptr; n = n->getParent())
+        if (n == top)
+            return true;
+    return false;
+}
+
 bool deletePlacedObject(Ogre::MySceneNode* joint, std::string& error)
 {
     if (joint == nullptr)

@@ -6,6 +6,7 @@ namespace Ogre
 {
 class Light;
 class MovableObject;
+class Node;
 class SceneNode;
 class MySceneNode;
 }
@@ -18,6 +19,9 @@ namespace Gui
 // node's direct children; deeper nodes and the joint's other objects keep
 // their setting.
 void setShadowsOneLevel(Ogre::MovableObject* object, Ogre::SceneNode* joint, bool cast);
+
+// Whether `node` is `top` or lies below it.
+bool isBelow(const Ogre::Node* node, const Ogre::Node* top);
 
 // Destroys what hangs on the joint node and the node with all below it.
 // False, with the engine's description in `error`, when the engine refuses;

@@ -295,8 +295,15 @@ void DotSceneLoader::endNameCache()
     mNodeNames.clear();
 }
 
+void DotSceneLoader::setReservedNames(std::function<bool(const String&)> reserved)
+{
+    mReserved = std::move(reserved);
+}
+
 bool DotSceneLoader::nodeNameTaken(const String& name) const
 {
+    if (mReserved && mReserved(name))
+        return true;
     if (mNameCacheActive)
         return mNodeNames.count(name) != 0;
     return nameExists(getAllNodes(mSceneMgr->getRootSceneNode()), name);
@@ -379,9 +386,12 @@ void DotSceneLoader::processPlane(TiXmlElement*, SceneNode*) {}
 MySceneNode* DotSceneLoader::processNode(TiXmlElement* element, SceneNode* parent)
 {
     String name = m_sPrependNode + getAttrib(element, "name");
-    // An empty name makes an unnamed node, which clashes with nothing.
-    if (!name.empty() && nodeNameTaken(name))
-        name += millisecondsText();
+    // An empty name makes an unnamed node, which clashes with nothing. The
+    // edit history finds objects by their node names, so an extended name
+    // is tested again, as entity names are.
+    if (!name.empty())
+        while (nodeNameTaken(name))
+            name += millisecondsText();
 
     MySceneNode* node =
         name.empty() ? new MySceneNode(mSceneMgr) : new MySceneNode(mSceneMgr, name);

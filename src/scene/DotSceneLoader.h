@@ -56,6 +56,10 @@ public:
     std::vector<String> getAllLights() const;
     static bool nameExists(const std::vector<String>& names, const String& name);
 
+    // Names that count as taken though no node below the root has them
+    // (objects a delete keeps for undo).
+    void setReservedNames(std::function<bool(const String&)> reserved);
+
     // Milliseconds appended to clashing names; the engine root's timer unless
     // replaced (tests make it fixed).
     void setClock(std::function<unsigned long()> clock);
@@ -129,6 +133,7 @@ private:
     void releaseNonPlayerCharacter(Entity* entity);
 
     std::function<unsigned long()> mClock;
+    std::function<bool(const String&)> mReserved;
     // The render listeners of the characters this loader made; each owns its
     // Npc. They live as long as the loader, which lives for the whole run.
     std::vector<ListenerEntity*> mCharacters;

@@ -13,6 +13,9 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace Ogre
 {
 namespace
@@ -176,6 +179,32 @@ void Stronicowanie::refreshInRadius(int x, int z, bool geometry)
     }
 }
 
+void Stronicowanie::refreshSamples(long x0, long y0, long x1, long y1, bool geometry)
+{
+    if (terrain == nullptr || x1 <= x0 || y1 <= y0)
+        return;
+    try
+    {
+        for (Strona* page : pages)
+        {
+            // a page's vertices run over samples first .. first + samplesPerPage;
+            // one more on each side for the normals at its edges
+            const long c0 = TerrainMath::firstSample(page->getI(), samplesPerPage, terrain->getWidth());
+            const long r0 = TerrainMath::firstSample(page->getJ(), samplesPerPage, terrain->getHeight());
+            if (c0 - 1 >= x1 || c0 + samplesPerPage + 1 < x0 || r0 - 1 >= y1 || r0 + samplesPerPage + 1 < y0)
+                continue;
+            if (geometry)
+                page->refresh();
+            else
+                page->refreshMaterial();
+        }
+    }
+    catch (const Exception& e)
+    {
+        LogManager::getSingleton().logMessage(exceptionText(e));
+    }
+}
+
 void Stronicowanie::setAllBoundinBoxes(bool show)
 {
     showBoundingBoxes = show;
@@ -230,6 +259,26 @@ Vector2 Stronicowanie::getPixeltoVertexCoords(float x, float z) const
 {
     return Vector2(TerrainMath::worldToSample(x, pageSize, samplesPerPage, terrain->getWidth()),
                    TerrainMath::worldToSample(z, pageSize, samplesPerPage, terrain->getHeight()));
+}
+
+bool Stronicowanie::groundCeiling(float x, float z, float& height) const
+{
+    if (terrain == nullptr || !std::isfinite(x) || !std::isfinite(z))
+        return false;
+    const Vector2 sample = getPixeltoVertexCoords(x, z);
+    const long column = long(sample.x);
+    const long row = long(sample.y);
+    bool found = false;
+    for (long dy = 0; dy <= 1; ++dy)
+        for (long dx = 0; dx <= 1; ++dx)
+        {
+            if (!TerrainMath::insideGrid(column + dx, row + dy, terrain->getWidth(), terrain->getHeight()))
+                continue;
+            const float h = TerrainMath::sampleHeight(terrain->getPixel(column + dx, row + dy));
+            height = found ? std::max(height, h) : h;
+            found = true;
+        }
+    return found;
 }
 
 void Stronicowanie::drawCircle(long column, long row, long radius, int strength)

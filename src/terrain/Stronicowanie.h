@@ -45,6 +45,10 @@ public:
     // Heights (geometry) or materials of the 4 x 4 pages around world (x, z).
     void refreshInRadius(int x, int z, bool geometry);
 
+    // Heights (geometry) or materials of the loaded pages that show a sample
+    // in columns x0 <= c < x1, rows y0 <= r < y1 (an undone or redone edit).
+    void refreshSamples(long x0, long y0, long x1, long y1, bool geometry);
+
     void setAllBoundinBoxes(bool show);
     void setAmbient(const ColourValue& colour) { ambient = colour; }
     ColourValue getAmbient() const { return ambient; }
@@ -64,6 +68,9 @@ public:
     std::string getNamePref(int i, int j) const;
     // Heightmap (column, row) of world (x, z).
     Vector2 getPixeltoVertexCoords(float x, float z) const;
+    // Highest of the four samples around world (x, z): the ground there is
+    // nowhere above it. False outside the heightmap.
+    bool groundCeiling(float x, float z, float& height) const;
 
     void removeOldPlanes();
     void removeAllPlanes();

@@ -401,14 +401,18 @@ TEST(ShellWindow, ObjectsSelectDragClearAndMoveToPointer)
     EXPECT_NEAR(wellAt.z, target.z, 25);
     EXPECT_NEAR(wellAt.y, target.y, 25);
 
-    // Turn the camera up to the sky (bare moves turn it in this mode), then
-    // click there: nothing to pick.
+    // Turn the camera up to the sky (a right drag turns it), then click
+    // there: nothing to pick.
     const size_t errors = count(s.readFile("Ogre.log"), "Thers no object to return");
     s.moveMouse(600, 650);
+    pause(0.6);
+    runCommand("timeout 10 xdotool mousedown 3");
     pause(0.6);
     s.moveMouse(600, 250);
     pause(0.6);
     s.moveMouse(600, 60);
+    pause(0.6);
+    runCommand("timeout 10 xdotool mouseup 3");
     pause(0.6);
     letFramesRun(s);
     s.screenshot("shell-objects-sky");

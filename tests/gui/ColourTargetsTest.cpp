@@ -28,49 +28,55 @@ protected:
     Gui::ColourTargets targets;
 };
 
-TEST_F(ColourTargets, TargetsAccumulateUntilCleared)
+// The picker edits one thing at a time: opening it for a new target replaces
+// the old one, so a later OK never recolours what was edited before.
+TEST_F(ColourTargets, ANewTargetReplacesTheOldOne)
 {
     targets.armAmbient();
+    EXPECT_EQ(targets.caption(), "Ambient colour");
     targets.armDiffuse(lamp);
+    EXPECT_EQ(targets.caption(), "Diffuse colour \u2014 lamp");
     targets.apply(orange, sceneManager);
-    EXPECT_EQ(sceneManager->getAmbientLight(), orange);
     EXPECT_EQ(lamp->getDiffuseColour(), orange);
+    EXPECT_EQ(sceneManager->getAmbientLight(), grey) << "ambient was replaced by the lamp";
     EXPECT_EQ(lamp->getSpecularColour(), grey) << "specular was not armed";
 
-    // a later light replaces the earlier one, keeping the armed colours
     targets.armSpecular(other);
+    EXPECT_EQ(targets.caption(), "Specular colour \u2014 other");
     targets.apply(Ogre::ColourValue::Blue, sceneManager);
     EXPECT_EQ(other->getSpecularColour(), Ogre::ColourValue::Blue);
-    EXPECT_EQ(other->getDiffuseColour(), Ogre::ColourValue::Blue);
+    EXPECT_EQ(other->getDiffuseColour(), grey) << "diffuse belonged to the replaced target";
     EXPECT_EQ(lamp->getDiffuseColour(), orange);
 
     targets.clear();
     EXPECT_FALSE(targets.armed());
+    EXPECT_EQ(targets.caption(), "Colour");
     targets.apply(Ogre::ColourValue::Red, sceneManager);
-    EXPECT_EQ(sceneManager->getAmbientLight(), Ogre::ColourValue::Blue);
+    EXPECT_EQ(sceneManager->getAmbientLight(), grey);
 }
 
 // A light about to be destroyed is forgotten, so that OK never reaches it;
-// forgetting another light changes nothing.
-TEST_F(ColourTargets, ForgettingTheTargetedLightKeepsTheAmbientTarget)
+// forgetting another light changes nothing, and the ambient target stays.
+TEST_F(ColourTargets, ForgettingTheTargetedLightLeavesNothingArmed)
 {
-    targets.armAmbient();
     targets.armDiffuse(lamp);
     targets.forget(other);
     EXPECT_EQ(targets.light(), lamp);
 
     targets.forget(lamp);
     EXPECT_EQ(targets.light(), nullptr);
-    EXPECT_TRUE(targets.armed()) << "the ambient target stays";
+    EXPECT_FALSE(targets.armed()) << "nothing left: the picker may close";
     sceneManager->destroyLight(lamp);
     lamp = nullptr;
     targets.apply(orange, sceneManager);
-    EXPECT_EQ(sceneManager->getAmbientLight(), orange);
+    EXPECT_EQ(sceneManager->getAmbientLight(), grey);
 
-    Gui::ColourTargets lightOnly;
-    lightOnly.armSpecular(other);
-    lightOnly.forget(other);
-    EXPECT_FALSE(lightOnly.armed()) << "nothing left: the picker may close";
+    Gui::ColourTargets ambient;
+    ambient.armAmbient();
+    ambient.forget(other);
+    EXPECT_TRUE(ambient.armed()) << "the ambient target has no light to lose";
+    ambient.apply(orange, sceneManager);
+    EXPECT_EQ(sceneManager->getAmbientLight(), orange);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "DataConnector.h"
 #include "Gui/EditorMath.h"
 
 namespace
@@ -90,6 +91,74 @@ TEST(ParseReal, FieldsThatAreNotNumbersReadAsZero)
     EXPECT_FLOAT_EQ(Gui::parseReal("-5"), -5.0f);
     EXPECT_FLOAT_EQ(Gui::parseReal("abc"), 0.0f);
     EXPECT_FLOAT_EQ(Gui::parseReal(""), 0.0f);
+}
+
+// Every number field refuses what it cannot use, with a reason, instead of
+// reading junk as 0 (an object of size 0 vanishes and cannot be clicked).
+TEST(NumberFields, RefuseWhatTheFieldCannotUse)
+{
+    const struct
+    {
+        const char* text;
+        Gui::NumberRule rule;
+        bool ok;
+        float value;
+        const char* reason;
+    } cases[] = {
+        {"2", Gui::SIZE_RULE, true, 2.0f, ""},
+        {" 2.5 ", Gui::SIZE_RULE, true, 2.5f, ""},
+        {"2,5", Gui::SIZE_RULE, true, 2.5f, ""},  // a decimal comma is a point, not an end
+        {"1e2", Gui::SIZE_RULE, true, 100.0f, ""},
+        {"100.0001", Gui::SIZE_RULE, false, 0, "must be at most 100"},
+        {"abc", Gui::SIZE_RULE, false, 0, "not a number"},
+        {"", Gui::SIZE_RULE, false, 0, "not a number"},
+        {"2x", Gui::SIZE_RULE, false, 0, "not a number"},
+        {"1.2.3", Gui::SIZE_RULE, false, 0, "not a number"},
+        {"nan", Gui::SIZE_RULE, false, 0, "not a number"},
+        {"inf", Gui::SIZE_RULE, false, 0, "not a number"},
+        {"0x10", Gui::SIZE_RULE, false, 0, "not a number"},
+        {"1e30", Gui::SIZE_RULE, false, 0, "must be at most 100"},
+        {"1e400", Gui::SIZE_RULE, false, 0, "too large"},
+        {"0", Gui::SIZE_RULE, false, 0, "must be above 0"},
+        {"-1", Gui::SIZE_RULE, false, 0, "must be above 0"},  // would turn the object inside out
+        {"0.0001", Gui::SIZE_RULE, true, 0.0001f, ""},
+        {"100000", Gui::RANGE_RULE, true, 100000.0f, ""},
+        {"100001", Gui::RANGE_RULE, false, 0, "must be at most 100000"},
+        {"-5", Gui::RANGE_RULE, false, 0, "must be above 0"},
+        {"0", Gui::ATTENUATION_RULE, true, 0.0f, ""},
+        {"-0.001", Gui::ATTENUATION_RULE, false, 0, "must be at least 0"},
+        {"0,0045", Gui::ATTENUATION_RULE, true, 0.0045f, ""},
+    };
+    for (const auto& c : cases)
+    {
+        const Gui::NumberCheck check = Gui::checkNumber(c.text, c.rule);
+        EXPECT_EQ(check.ok, c.ok) << '"' << c.text << '"';
+        EXPECT_EQ(check.reason, c.reason) << '"' << c.text << '"';
+        if (c.ok)
+        {
+            EXPECT_FLOAT_EQ(check.value, c.value) << '"' << c.text << '"';
+        }
+    }
+}
+
+// Each mode has its sheet, and each sheet's tab chooses its mode back.
+TEST(ToolSheets, ModeAndSheetAgree)
+{
+    const struct
+    {
+        int32_t mode;
+        size_t sheet;
+        const char* button;
+    } cases[] = {{EDIT_MAP, 0, "button1"}, {EDIT_TEXTURE, 1, "button2"},
+                 {EDIT_OBJECTS, 2, "button3"}, {EDIT_WALK, 3, "button4"}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(Gui::sheetOfMode(c.mode), c.sheet) << "mode " << c.mode;
+        EXPECT_STREQ(Gui::modeButtonOfSheet(c.sheet), c.button) << "sheet " << c.sheet;
+    }
+    EXPECT_EQ(Gui::modeButtonOfSheet(4), nullptr);
+    EXPECT_EQ(Gui::brushBarName(0, false), "tb1/bar/size");
+    EXPECT_EQ(Gui::brushBarName(1, true), "tb2/bar/height");
 }
 
 TEST(ScaleSlider, SizeAtTheEndOfTheRange)

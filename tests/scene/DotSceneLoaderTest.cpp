@@ -139,15 +139,17 @@ TEST_F(Loader, NameClashesGetTheTimerMilliseconds)
 {
     sceneManager->getRootSceneNode()->createChildSceneNode("Kafle");
     loadScene(inNodes(R"(
-      <node name="lamp"/><node name="lamp"/><node name="Kafle"/><node name=""/><node name=""/>
+      <node name="lamp"/><node name="lamp"/><node name="lamp"/><node name="Kafle"/><node name=""/><node name=""/>
       <node name="n">
         <entity name="crate" meshFile="box.mesh"/><entity name="crate" meshFile="box.mesh"/>
         <entity name="crate" meshFile="box.mesh"/>
         <light name="sun"/><light name="sun"/><light name="sun"/>
       </node>)"));
 
-    EXPECT_NE(findNode("lamp"), nullptr);
-    EXPECT_NE(findNode("lamp912"), nullptr);
+    // Nodes, like entities: more digits until the name is free (the edit
+    // history finds objects by node name).
+    for (const char* name : {"lamp", "lamp912", "lamp912912"})
+        EXPECT_NE(findNode(name), nullptr) << name;
     EXPECT_NE(findNode("Kafle912"), nullptr); // clashes with the terrain node
     // Empty names give unnamed nodes, never a bare suffix.
     EXPECT_EQ(findNode("912"), nullptr);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <MyGUI.h>
+
+#include <string>
+
+#include "Gui/EditorMath.h"
+
+namespace Gui
+{
+
+// Shows whether a number field's text was taken: a refused field turns red
+// and the window's message line says why; a taken one looks normal again and
+// the line empties.
+void markField(MyGUI::EditBox* field, MyGUI::TextBox* message, const std::string& fieldName,
+               const NumberCheck& check);
+
+// Clears the marks of the fields and the message line.
+void clearFieldMarks(std::initializer_list<MyGUI::EditBox*> fields, MyGUI::TextBox* message);
+
+} // namespace Gui

@@ -1,0 +1,361 @@
+#include "WorldEdits.h"
+
+#include <OgreEntity.h>
+#include <OgreImage.h>
+#include <OgreLight.h>
+#include <OgreLogManager.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreTimer.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "Gui/EditorMath.h"
+#include "Gui/SceneEdits.h"
+#include "ValueEdit.h"
+#include "picking/MyRaycast.h"
+#include "scene/DotSceneLoader.h"
+#include "scene/MyMovableObject.h"
+#include "scene/MySceneNode.h"
+#include "scene/NodeLookup.h"
+#include "scene/ObjectPresenceEdit.h"
+#include "terrain/GridRectEdit.h"
+#include "terrain/LayersTextures.h"
+#include "terrain/Stronicowanie.h"
+#include "terrain/Terrain.h"
+
+using namespace Ogre;
+
+namespace
+{
+void logLine(const std::string& line)
+{
+    if (LogManager* log = LogManager::getSingletonPtr())
+        log->logMessage(line);
+}
+
+GridView heightmapView(Stronicowanie* pager)
+{
+    GridView view;
+    ::Terrain* terrain = pager ? pager->getTerrainPtr() : nullptr;
+    if (terrain == nullptr || terrain->getTerrainDataPtr() == nullptr)
+        return view;
+    view.data = reinterpret_cast<unsigned char*>(terrain->getTerrainDataPtr());
+    view.width = terrain->getWidth();
+    view.height = terrain->getHeight();
+    view.cellBytes = sizeof(uint16_t);
+    return view;
+}
+
+GridView layerView(Stronicowanie* pager)
+{
+    GridView view;
+    ::LayersTextures* layers = pager ? pager->getLayersTexturesPtr() : nullptr;
+    if (layers == nullptr || layers->getImage().getData() == nullptr)
+        return view;
+    Image& image = layers->getImage();
+    view.data = image.getData();
+    view.width = long(image.getWidth());
+    view.height = long(image.getHeight());
+    view.cellBytes = image.getBPP() / 8;
+    return view;
+}
+}
+
+WorldEdits::WorldEdits(SceneManager* sceneManager, Stronicowanie* pager, DotSceneLoader* loader)
+    : sceneManager(sceneManager), pager(pager), loader(loader)
+{
+    // an object a delete keeps for undo keeps its names
+    if (loader != nullptr)
+        loader->setReservedNames([this](const String& name) { return detached.holdsName(name); });
+}
+
+WorldEdits::~WorldEdits()
+{
+    if (loader != nullptr)
+        loader->setReservedNames(nullptr);
+}
+
+uint64_t WorldEdits::millis() const
+{
+    if (now)
+        return now();
+    return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count());
+}
+
+void WorldEdits::refreshCells(const CellRect& rect, bool heights)
+{
+    if (pager != nullptr)
+        pager->refreshSamples(rect.x0, rect.y0, rect.x1, rect.y1, heights);
+}
+
+bool WorldEdits::stamp(const Vector3& point, long radius, int strength)
+{
+    if (pager == nullptr)
+        return false;
+    const Vector2 sample = pager->getPixeltoVertexCoords(point.x, point.z);
+    const long column = long(sample.x), row = long(sample.y);
+    const bool heights = pager->getSelectedLayer() == 0;
+    Stronicowanie* p = pager;
+    auto command = std::make_unique<GridRectEdit>(
+        heights ? "Sculpt" : "Paint",
+        heights ? std::function<GridView()>([p] { return heightmapView(p); })
+                : std::function<GridView()>([p] { return layerView(p); }),
+        [this, heights](const CellRect& r) { refreshCells(r, heights); }, stampRect(column, row, radius),
+        [p, column, row, radius, strength, point] {
+            p->drawCircle(column, row, radius, strength);
+            p->refreshInRadius(int(point.x), int(point.z));
+        });
+    return steps.perform(std::move(command), millis());
+}
+
+bool WorldEdits::imprint(MovableObject* object)
+{
+    ::Terrain* terrain = pager ? pager->getTerrainPtr() : nullptr;
+    SceneNode* joint = MyMovableObject::jointNodeOf(object);
+    if (terrain == nullptr || joint == nullptr)
+        return false;
+    const AxisAlignedBox& box = object->getWorldBoundingBox(true);
+    if (!box.isFinite())
+        return false;
+    const Vector3 half = box.getHalfSize();
+    const Vector3 centre = box.getCenter();
+    const float y0 = joint->getPosition().y;
+    const std::string objectName = object->getName();
+
+    // the samples the stamp may set, as (column, row) with their world points
+    struct Spot
+    {
+        float x, z;
+        long column, row;
+    };
+    std::vector<Spot> spots;
+    CellRect rect;
+    for (const auto& point : Gui::imprintPoints(half.x, half.z, centre.x, centre.z))
+    {
+        const float x = float(point.first), z = float(point.second);
+        const Vector2 pixel = pager->getPixeltoVertexCoords(x, z);
+        const Spot spot{x, z, long(pixel.x), long(pixel.y)};
+        spots.push_back(spot);
+        rect = unionRect(rect, CellRect{spot.column, spot.row, spot.column + 1, spot.row + 1});
+    }
+    Stronicowanie* p = pager;
+    auto command = std::make_unique<GridRectEdit>(
+        "Imprint", [p] { return heightmapView(p); }, [this](const CellRect& r) { refreshCells(r, true); }, rect,
+        [p, spots, y0, objectName, centre] {
+            for (const Spot& spot : spots)
+            {
+                MyRaycast ray;
+                ray.setRayMask(2);
+                Vector3 hit;
+                Entity* entity = nullptr;
+                if (ray.raycastFromPoint(Ray(Vector3(spot.x, y0 + 100.0f, spot.z), Vector3::NEGATIVE_UNIT_Y), hit,
+                                         entity) &&
+                    entity != nullptr && entity->getName() == objectName)
+                {
+                    p->getTerrainPtr()->setPixel(spot.column, spot.row,
+                                                 int16_t(std::max(-32768.0f, std::min(32767.0f, hit.y))));
+                }
+            }
+            p->refreshInRadius(int(centre.x), int(centre.z), true);
+        });
+    return steps.perform(std::move(command), millis());
+}
+
+SceneNode* WorldEdits::insertObject(const std::string& fileName, const Vector3& at)
+{
+    if (loader == nullptr || sceneManager == nullptr)
+        return nullptr;
+    SceneNode* root = sceneManager->getRootSceneNode();
+    const size_t before = root->numChildren();
+    loader->parseDotNode(fileName, "General", sceneManager, at.x, at.y, at.z, nullptr, "");
+    if (root->numChildren() <= before)
+        return nullptr;
+    // the loader hangs the new object last below the root
+    SceneNode* node = static_cast<SceneNode*>(root->getChildren().back());
+    auto command = std::make_unique<ObjectPresenceEdit>(ObjectPresenceEdit::INSERT, sceneManager,
+                                                         NodeLookup::keyOf(node), detached, leavingHook);
+    if (!steps.perform(std::move(command), millis()))
+        logLine("Edit history: the inserted object '" + fileName + "' has no name to find it by; it cannot be undone");
+    return node;
+}
+
+bool WorldEdits::deleteObject(SceneNode* joint)
+{
+    if (joint == nullptr)
+        return false;
+    auto command = std::make_unique<ObjectPresenceEdit>(ObjectPresenceEdit::DELETE, sceneManager,
+                                                         NodeLookup::keyOf(joint), detached, leavingHook);
+    return steps.perform(std::move(command), millis());
+}
+
+NodeTransform WorldEdits::transformOf(const SceneNode* node)
+{
+    NodeTransform t;
+    if (node != nullptr)
+    {
+        t.position = node->getPosition();
+        t.orientation = node->getOrientation();
+        t.scale = node->getScale();
+    }
+    return t;
+}
+
+namespace
+{
+ValueEdit<NodeTransform>::Apply applyTransform(SceneManager* sceneManager, const String& key)
+{
+    return [sceneManager, key](const NodeTransform& t, std::string& error) {
+        SceneNode* node = NodeLookup::find(sceneManager, key);
+        if (node == nullptr)
+        {
+            error = "no object '" + key + "' in the scene";
+            return false;
+        }
+        node->setPosition(t.position);
+        node->setOrientation(t.orientation);
+        node->setScale(t.scale);
+        return true;
+    };
+}
+}
+
+bool WorldEdits::setTransform(SceneNode* node, const NodeTransform& after, const std::string& stepName,
+                              const std::string& property)
+{
+    if (node == nullptr)
+        return false;
+    const String key = NodeLookup::keyOf(node);
+    auto command = std::make_unique<ValueEdit<NodeTransform>>(stepName, property + ":" + key, transformOf(node),
+                                                              after, applyTransform(sceneManager, key));
+    return steps.perform(std::move(command), millis());
+}
+
+void WorldEdits::recordTransform(SceneNode* node, const NodeTransform& before, const std::string& stepName)
+{
+    const NodeTransform after = transformOf(node);
+    if (node == nullptr || before == after)
+        return;
+    const String key = NodeLookup::keyOf(node);
+    steps.record(std::make_unique<ValueEdit<NodeTransform>>(stepName, std::string(), before, after,
+                                                            applyTransform(sceneManager, key)),
+                 millis());
+}
+
+bool WorldEdits::setShadows(MovableObject* object, SceneNode* joint, bool cast)
+{
+    // what one switch reaches: the object and whatever hangs on the joint's
+    // direct children
+    std::vector<MovableObject*> reached;
+    if (object != nullptr)
+        reached.push_back(object);
+    if (joint != nullptr)
+        for (Node* child : joint->getChildren())
+            for (MovableObject* attached : static_cast<SceneNode*>(child)->getAttachedObjects())
+                reached.push_back(attached);
+    ShadowSettings before, after;
+    for (MovableObject* m : reached)
+    {
+        before.casters.emplace_back(m->getMovableType() + ":" + m->getName(), m->getCastShadows());
+        after.casters.emplace_back(m->getMovableType() + ":" + m->getName(), cast);
+    }
+    SceneManager* sm = sceneManager;
+    auto apply = [sm](const ShadowSettings& s, std::string& error) {
+        for (const auto& caster : s.casters)
+        {
+            const size_t colon = caster.first.find(':');
+            const String type = caster.first.substr(0, colon), name = caster.first.substr(colon + 1);
+            if (!sm->hasMovableObject(name, type))
+            {
+                error = "no " + type + " '" + name + "' in the scene";
+                return false;
+            }
+        }
+        for (const auto& caster : s.casters)
+        {
+            const size_t colon = caster.first.find(':');
+            sm->getMovableObject(caster.first.substr(colon + 1), caster.first.substr(0, colon))
+                ->setCastShadows(caster.second);
+        }
+        return true;
+    };
+    return steps.perform(std::make_unique<ValueEdit<ShadowSettings>>("Shadows", std::string(), before, after, apply),
+                         millis());
+}
+
+LightSettings WorldEdits::settingsOf(const Light* light)
+{
+    LightSettings s;
+    if (light != nullptr)
+    {
+        s.range = light->getAttenuationRange();
+        s.constant = light->getAttenuationConstant();
+        s.linear = light->getAttenuationLinear();
+        s.quadratic = light->getAttenuationQuadric();
+        s.castShadows = light->getCastShadows();
+        s.diffuse = light->getDiffuseColour();
+        s.specular = light->getSpecularColour();
+    }
+    return s;
+}
+
+bool WorldEdits::setLight(Light* light, const LightSettings& after, const std::string& stepName,
+                          const std::string& property)
+{
+    if (light == nullptr)
+        return false;
+    SceneManager* sm = sceneManager;
+    const String name = light->getName();
+    auto apply = [sm, name](const LightSettings& s, std::string& error) {
+        if (!sm->hasLight(name))
+        {
+            error = "no light '" + name + "' in the scene";
+            return false;
+        }
+        Light* l = sm->getLight(name);
+        l->setAttenuation(s.range, s.constant, s.linear, s.quadratic);
+        l->setCastShadows(s.castShadows);
+        l->setDiffuseColour(s.diffuse);
+        l->setSpecularColour(s.specular);
+        return true;
+    };
+    const std::string key = property.empty() ? std::string() : property + ":" + name;
+    return steps.perform(
+        std::make_unique<ValueEdit<LightSettings>>(stepName, key, settingsOf(light), after, apply), millis());
+}
+
+bool WorldEdits::setAmbient(const ColourValue& colour)
+{
+    SceneManager* sm = sceneManager;
+    auto apply = [sm](const ColourValue& c, std::string&) {
+        sm->setAmbientLight(c);
+        return true;
+    };
+    return steps.perform(std::make_unique<ValueEdit<ColourValue>>("Ambient colour", "ambient",
+                                                                  sm->getAmbientLight(), colour, apply),
+                         millis());
+}
+
+bool WorldEdits::undo()
+{
+    if (!steps.canUndo())
+        return false;
+    if (steps.undo())
+        return true;
+    logLine("Undo failed: " + steps.lastError());
+    return false;
+}
+
+bool WorldEdits::redo()
+{
+    if (!steps.canRedo())
+        return false;
+    if (steps.redo())
+        return true;
+    logLine("Redo failed: " + steps.lastError());
+    return false;
+}

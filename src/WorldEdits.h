@@ -1,0 +1,120 @@
+#pragma once
+
+#include <OgreColourValue.h>
+#include <OgreQuaternion.h>
+#include <OgreVector.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "EditHistory.h"
+#include "scene/DetachedNodes.h"
+
+struct CellRect;
+
+namespace Ogre
+{
+class DotSceneLoader;
+class Light;
+class MovableObject;
+class SceneManager;
+class SceneNode;
+class Stronicowanie;
+}
+
+// A node's transform as the scene file keeps it.
+struct NodeTransform
+{
+    Ogre::Vector3 position = Ogre::Vector3::ZERO;
+    Ogre::Quaternion orientation = Ogre::Quaternion::IDENTITY;
+    Ogre::Vector3 scale = Ogre::Vector3::UNIT_SCALE;
+    bool operator==(const NodeTransform& o) const
+    {
+        return position == o.position && orientation == o.orientation && scale == o.scale;
+    }
+};
+
+// What the light inspector and the colour picker change on a light.
+struct LightSettings
+{
+    float range = 0, constant = 0, linear = 0, quadratic = 0;
+    bool castShadows = false;
+    Ogre::ColourValue diffuse, specular;
+    bool operator==(const LightSettings& o) const
+    {
+        return range == o.range && constant == o.constant && linear == o.linear && quadratic == o.quadratic &&
+               castShadows == o.castShadows && diffuse == o.diffuse && specular == o.specular;
+    }
+};
+
+// Shadow casting of the objects one shadow switch reaches, by name.
+struct ShadowSettings
+{
+    std::vector<std::pair<std::string, bool>> casters;
+    bool operator==(const ShadowSettings& o) const { return casters == o.casters; }
+};
+
+// Every edit of the world goes through here and becomes a step of the edit
+// history: brush stamps, imprints, inserts and deletes, moves, rotations,
+// sizes, shadows, light settings and the ambient colour. The mouse dispatch
+// and the editor windows call these instead of changing the world directly.
+class WorldEdits
+{
+public:
+    WorldEdits(Ogre::SceneManager* sceneManager, Ogre::Stronicowanie* pager, Ogre::DotSceneLoader* loader);
+    ~WorldEdits();
+
+    EditHistory& history() { return steps; }
+    // Milliseconds of a monotonic clock, for merging quick changes.
+    void setClock(std::function<uint64_t()> clock) { now = std::move(clock); }
+    // Told before an object leaves the scene (delete, undone insert), so that
+    // the selection and the windows let go of it.
+    void setLeaving(std::function<void(Ogre::SceneNode*)> leaving) { leavingHook = std::move(leaving); }
+
+    // One brush stamp at the ground point: the pager's selected layer says
+    // whether it sculpts or paints. The pages refresh as for any stroke.
+    bool stamp(const Ogre::Vector3& point, long radius, int strength);
+    // Stamps the object's shape into the heightmap below it.
+    bool imprint(Ogre::MovableObject* object);
+
+    // Places an object file at the point; the new object's joint node, or
+    // null when the file gave none.
+    Ogre::SceneNode* insertObject(const std::string& fileName, const Ogre::Vector3& at);
+    bool deleteObject(Ogre::SceneNode* joint);
+
+    static NodeTransform transformOf(const Ogre::SceneNode* node);
+    // Sets a node's transform as a step; `property` ("rotate", "scale")
+    // merges quick changes of one node into one step.
+    bool setTransform(Ogre::SceneNode* node, const NodeTransform& after, const std::string& stepName,
+                      const std::string& property);
+    // Keeps a change already made (a drag) as a step.
+    void recordTransform(Ogre::SceneNode* node, const NodeTransform& before, const std::string& stepName);
+    // Shadow casting of the object and of what hangs on the joint's children.
+    bool setShadows(Ogre::MovableObject* object, Ogre::SceneNode* joint, bool cast);
+
+    static LightSettings settingsOf(const Ogre::Light* light);
+    bool setLight(Ogre::Light* light, const LightSettings& after, const std::string& stepName,
+                  const std::string& property);
+    bool setAmbient(const Ogre::ColourValue& colour);
+
+    // Undo and redo; a step that fails is logged with its reason.
+    bool undo();
+    bool redo();
+
+private:
+    // Pages that show the cells of the rectangle read them again.
+    void refreshCells(const CellRect& rect, bool heights);
+    uint64_t millis() const;
+
+    Ogre::SceneManager* sceneManager;
+    Ogre::Stronicowanie* pager;
+    Ogre::DotSceneLoader* loader;
+    DetachedNodes detached;
+    EditHistory steps;
+    std::function<uint64_t()> now;
+    std::function<void(Ogre::SceneNode*)> leavingHook;
+};

@@ -1,0 +1,395 @@
+// Every kind of edit as a step of the edit history, on the default world with
+// the real pager, scene reader and writer: undo gives back the bytes of the
+// heightmap and the layer image and the text of the scene file exactly as
+// they were, redo the edited ones.
+
+#include "support/HeadlessOgre.h"
+
+#include <OgreEntity.h>
+#include <OgreLight.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "DataConnectSing.h"
+#include "EditHistory.h"
+#include "WorldEdits.h"
+#include "scene/DotSceneLoader.h"
+#include "scene/DotSceneSaver.h"
+#include "scene/MyMovableObject.h"
+#include "scene/MySceneNode.h"
+#include "scene/NodeLookup.h"
+#include "terrain/LayersTextures.h"
+#include "terrain/Stronicowanie.h"
+#include "terrain/Terrain.h"
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+struct Snapshot
+{
+    std::vector<unsigned char> heights;
+    std::vector<unsigned char> layers;
+    std::string scene;
+    bool operator==(const Snapshot& o) const { return heights == o.heights && layers == o.layers && scene == o.scene; }
+};
+
+class EditHistoryWorld : public HeadlessOgre
+{
+protected:
+    void SetUp() override
+    {
+        HeadlessOgre::SetUp();
+        addWorldLocation("");
+        addWorldLocation("models");
+        addWorldLocation("materials");
+        addWorldLocation("objects");
+        addWorldLocation("otherobjects");
+        initialiseGroups();
+        DataConnector* registry = DataConnectSing::getSingleton()->data;
+        registry->sceneManager = sceneManager;
+
+        kafle = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle");
+        pager = std::make_unique<Ogre::Stronicowanie>(kafle);
+        pager->loadTerrain("mapa.bin", 1000, 1000);
+        pager->loadLayers("terrain.png");
+        pager->dodajStrone(Ogre::Vector3(100, 0, 350));
+        registry->pager = pager.get();
+        loader = std::make_unique<Ogre::DotSceneLoader>();
+        loader->setClock([] { return 7ul; });
+        loader->parseDotScene("scene.xml", "General", sceneManager, nullptr, "");
+        saver = std::make_unique<Ogre::DotSceneSaver>(sceneManager);
+        edits = std::make_unique<WorldEdits>(sceneManager, pager.get(), loader.get());
+        edits->setClock([this] { return clock; });
+        edits->setLeaving([this](Ogre::SceneNode* node) { left.push_back(node->getName()); });
+        scenePath = (fs::temp_directory_path() / ("kafle-history-" + std::to_string(::getpid()) + ".xml")).string();
+        updateScene();
+    }
+
+    void TearDown() override
+    {
+        edits.reset();
+        saver.reset();
+        pager.reset();
+        loader.reset();
+        std::remove(scenePath.c_str());
+        DataConnector* registry = DataConnectSing::getSingleton()->data;
+        registry->sceneManager = nullptr;
+        registry->pager = nullptr;
+        HeadlessOgre::TearDown();
+    }
+
+    Snapshot snapshot()
+    {
+        Snapshot s;
+        Terrain* terrain = pager->getTerrainPtr();
+        const auto* h = reinterpret_cast<const unsigned char*>(terrain->getTerrainDataPtr());
+        s.heights.assign(h, h + size_t(terrain->getWidth()) * terrain->getHeight() * 2);
+        Ogre::Image& image = pager->getLayersTexturesPtr()->getImage();
+        s.layers.assign(image.getData(), image.getData() + image.getSize());
+        EXPECT_TRUE(saver->saveSceneToXML(scenePath));
+        std::ifstream in(scenePath);
+        std::stringstream text;
+        text << in.rdbuf();
+        s.scene = text.str();
+        return s;
+    }
+
+    Ogre::SceneNode* node(const std::string& key) { return NodeLookup::find(sceneManager, key); }
+    Ogre::Light* light(const std::string& name) { return sceneManager->getLight(name); }
+
+    // Placed joint nodes below the root, by name.
+    std::vector<std::string> placedObjects()
+    {
+        std::vector<std::string> names;
+        for (Ogre::Node* child : sceneManager->getRootSceneNode()->getChildren())
+            if (auto* placed = dynamic_cast<Ogre::MySceneNode*>(child))
+                if (placed->isJoint() && !placed->getName().empty())
+                    names.push_back(placed->getName());
+        return names;
+    }
+
+    bool sculpt(float x, float z, long radius, int height)
+    {
+        pager->setSelectedLayer(0);
+        return edits->stamp(Ogre::Vector3(x, 0, z), radius, height);
+    }
+    bool paint(int layer, float x, float z, long radius, int strength)
+    {
+        pager->setSelectedLayer(layer);
+        return edits->stamp(Ogre::Vector3(x, 0, z), radius, strength);
+    }
+    bool drag(const std::string& key, const Ogre::Vector3& to)
+    {
+        Ogre::SceneNode* n = node(key);
+        const NodeTransform before = WorldEdits::transformOf(n);
+        n->setPosition(to);
+        edits->recordTransform(n, before, "Move");
+        return true;
+    }
+    bool transform(const std::string& key, const std::string& property, const std::function<void(NodeTransform&)>& change)
+    {
+        NodeTransform t = WorldEdits::transformOf(node(key));
+        change(t);
+        return edits->setTransform(node(key), t, property, property);
+    }
+    bool lightChange(const std::string& name, const std::function<void(LightSettings&)>& change)
+    {
+        LightSettings s = WorldEdits::settingsOf(light(name));
+        change(s);
+        return edits->setLight(light(name), s, "Light", "");
+    }
+
+    Ogre::SceneNode* kafle = nullptr;
+    std::unique_ptr<Ogre::Stronicowanie> pager;
+    std::unique_ptr<Ogre::DotSceneLoader> loader;
+    std::unique_ptr<Ogre::DotSceneSaver> saver;
+    std::unique_ptr<WorldEdits> edits;
+    std::vector<std::string> left;
+    std::string scenePath;
+    uint64_t clock = 0;
+};
+
+// One table over every kind of step: apply, then three rounds of undo (back
+// to the bytes before) and redo (the bytes after).
+TEST_F(EditHistoryWorld, EveryKindOfStepUndoesAndRedoesExactly)
+{
+    const struct
+    {
+        const char* step;
+        std::function<bool()> edit;
+    } steps[] = {
+        {"sculpt", [&] { return sculpt(150, 400, 10, 80); }},
+        {"dig at the map's edge", [&] { return sculpt(-9990, -9990, 6, -90); }},
+        {"paint rock", [&] { return paint(3, 150, 400, 10, 120); }},
+        {"remove grass", [&] { return paint(2, 100, 300, 40, -150); }},
+        {"insert", [&] { return edits->insertObject("tree.oxml", Ogre::Vector3(300, 0, 500)) != nullptr; }},
+        {"drag", [&] { return drag("well", Ogre::Vector3(40, 3, 77)); }},
+        {"move to pointer", [&] { return transform("crates", "move", [](NodeTransform& t) { t.position.x += 55; }); }},
+        {"rotate", [&] {
+             return transform("house2", "rotate",
+                              [](NodeTransform& t) { t.orientation = Ogre::Quaternion(Ogre::Degree(33), Ogre::Vector3::UNIT_Y); });
+         }},
+        {"scale", [&] { return transform("rock1", "scale", [](NodeTransform& t) { t.scale = Ogre::Vector3(2.5f); }); }},
+        {"shadows", [&] {
+             return edits->setShadows(sceneManager->getEntity("crate1"), node("crates"), false);
+         }},
+        {"imprint", [&] {
+             updateScene();
+             return edits->imprint(sceneManager->getEntity("house1"));
+         }},
+        {"delete an object", [&] { return edits->deleteObject(node("well")); }},
+        {"delete a nested object", [&] { return edits->deleteObject(node("crates")); }},
+        {"delete a lamp", [&] { return edits->deleteObject(node("lamp1")); }},
+        {"delete a wandering villager", [&] {
+             return edits->deleteObject(Ogre::MyMovableObject::jointNodeOf(sceneManager->getEntity("villager1")));
+         }},
+        {"light range", [&] { return lightChange("lampLight2", [](LightSettings& s) { s.range = 640; s.linear = 0.01f; }); }},
+        {"light shadows", [&] { return lightChange("lampLight2", [](LightSettings& s) { s.castShadows = !s.castShadows; }); }},
+        {"diffuse", [&] { return lightChange("sunLight", [](LightSettings& s) { s.diffuse = Ogre::ColourValue(1, 0.5f, 0.25f); }); }},
+        {"specular", [&] { return lightChange("lampLight2", [](LightSettings& s) { s.specular = Ogre::ColourValue(0, 0.5f, 1); }); }},
+        {"ambient", [&] { return edits->setAmbient(Ogre::ColourValue(0.1f, 0.2f, 0.3f)); }},
+    };
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE(s.step);
+        EditHistory& history = edits->history();
+        const Snapshot before = snapshot();
+        const size_t depth = history.undoCount();
+        clock += 5000;  // no merging with the step before
+        ASSERT_TRUE(s.edit());
+        ASSERT_EQ(history.undoCount(), depth + 1);
+        const Snapshot after = snapshot();
+        ASSERT_FALSE(after == before) << "the step changed nothing";
+        for (int round = 0; round < 3; ++round)
+        {
+            ASSERT_TRUE(edits->undo());
+            EXPECT_TRUE(snapshot() == before) << "undo, round " << round;
+            ASSERT_TRUE(edits->redo());
+            EXPECT_TRUE(snapshot() == after) << "redo, round " << round;
+        }
+    }
+}
+
+TEST_F(EditHistoryWorld, MenuNamesEmptySidesAndTheModifiedState)
+{
+    EditHistory& history = edits->history();
+    EXPECT_FALSE(history.modified());
+    EXPECT_EQ(history.undoName(), "");
+    EXPECT_FALSE(edits->undo()) << "nothing to undo";
+    EXPECT_FALSE(edits->redo()) << "nothing to redo";
+
+    ASSERT_TRUE(sculpt(0, 0, 5, 30));
+    EXPECT_EQ(history.undoName(), "Sculpt");
+    EXPECT_TRUE(history.modified());
+    history.markSaved();
+    EXPECT_FALSE(history.modified());
+    ASSERT_TRUE(paint(1, 0, 0, 5, 30));
+    EXPECT_EQ(history.undoName(), "Paint");
+    EXPECT_TRUE(history.modified());
+    ASSERT_TRUE(edits->undo());
+    EXPECT_FALSE(history.modified()) << "back at the saved state";
+    EXPECT_EQ(history.redoName(), "Paint");
+    ASSERT_TRUE(edits->undo());
+    EXPECT_TRUE(history.modified()) << "before the saved state";
+    ASSERT_TRUE(edits->redo());
+    EXPECT_FALSE(history.modified());
+
+    // a new edit clears the redo side; the saved state is then out of reach
+    ASSERT_TRUE(edits->undo());
+    ASSERT_TRUE(sculpt(100, 100, 5, 30));
+    EXPECT_FALSE(history.canRedo());
+    EXPECT_TRUE(history.modified());
+
+    // a stamp that changes nothing is no step
+    const size_t depth = history.undoCount();
+    EXPECT_FALSE(sculpt(100, 100, 5, 0));
+    EXPECT_EQ(history.undoCount(), depth);
+}
+
+// Quick changes of one property of one object are one step; other objects,
+// other properties and a pause make new steps.
+TEST_F(EditHistoryWorld, QuickChangesOfOnePropertyMerge)
+{
+    EditHistory& history = edits->history();
+    const NodeTransform start = WorldEdits::transformOf(node("rock2"));
+    for (int i = 1; i <= 5; ++i)
+    {
+        clock += 300;
+        transform("rock2", "scale", [i](NodeTransform& t) { t.scale = Ogre::Vector3(1.0f + 0.1f * i); });
+    }
+    EXPECT_EQ(history.undoCount(), 1u) << "a slider pulled in steps";
+    clock += 300;
+    transform("rock3", "scale", [](NodeTransform& t) { t.scale = Ogre::Vector3(3.0f); });
+    clock += 300;
+    transform("rock3", "rotate", [](NodeTransform& t) { t.orientation = Ogre::Quaternion(0, 0, 1, 0); });
+    EXPECT_EQ(history.undoCount(), 3u);
+    clock += 5000;
+    transform("rock3", "rotate", [](NodeTransform& t) { t.orientation = Ogre::Quaternion(0, 1, 0, 0); });
+    EXPECT_EQ(history.undoCount(), 4u) << "after a pause";
+
+    // while a button is held, slow changes still merge
+    history.setGestureActive(true);
+    clock += 5000;
+    transform("rock3", "rotate", [](NodeTransform& t) { t.orientation = Ogre::Quaternion(0, 0, 0, 1); });
+    history.setGestureActive(false);
+    EXPECT_EQ(history.undoCount(), 4u);
+
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(edits->undo());
+    EXPECT_TRUE(WorldEdits::transformOf(node("rock2")) == start);
+}
+
+// Removing an object from the scene tells whoever holds it; an undone insert
+// too. A name freed by a delete is not handed to a new object meanwhile.
+TEST_F(EditHistoryWorld, LeavingObjectsAndTheirNames)
+{
+    ASSERT_TRUE(edits->deleteObject(node("house3")));
+    EXPECT_EQ(left, std::vector<std::string>{"house3"});
+    EXPECT_EQ(node("house3"), nullptr) << "out of the scene";
+    EXPECT_TRUE(sceneManager->hasEntity("house3")) << "kept for undo";
+
+    // a new object whose file asks for the held name gets another
+    Ogre::SceneNode* tree = edits->insertObject("tree.oxml", Ogre::Vector3(0, 0, 0));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(edits->undo());
+    EXPECT_EQ(left.back(), tree->getName()) << "an undone insert leaves the scene too";
+    ASSERT_TRUE(edits->undo());
+    ASSERT_NE(node("house3"), nullptr);
+    EXPECT_TRUE(node("house3")->isInSceneGraph());
+}
+
+// A step whose object is gone cannot be undone: the log says why, and the
+// history keeps no step that starts from another state.
+TEST_F(EditHistoryWorld, AStepThatCannotBeUndoneTakesTheOlderStepsAlong)
+{
+    ASSERT_TRUE(sculpt(0, 0, 4, 50));
+    ASSERT_TRUE(transform("rock4", "scale", [](NodeTransform& t) { t.scale = Ogre::Vector3(2); }));
+    // the object disappears behind the history's back
+    Ogre::SceneNode* rock = node("rock4");
+    rock->getParentSceneNode()->removeChild(rock);
+    EXPECT_FALSE(edits->undo());
+    EXPECT_NE(edits->history().lastError().find("rock4"), std::string::npos) << edits->history().lastError();
+    EXPECT_FALSE(edits->history().canUndo());
+    sceneManager->getRootSceneNode()->addChild(rock);
+}
+
+// A seeded random mix of 200 steps: undoing all gives the start back byte for
+// byte, redoing all the end.
+TEST_F(EditHistoryWorld, TwoHundredMixedStepsUndoAndRedoExactly)
+{
+    std::mt19937 random(20261215);
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    auto coordinate = [&] { return float(pick(3000) - 1500); };
+    const Snapshot start = snapshot();
+    int made = 0;
+    for (int i = 0; i < 200; ++i)
+    {
+        clock += 2000;
+        const std::vector<std::string> objects = placedObjects();
+        const std::string object = objects[size_t(pick(int(objects.size())))];
+        switch (pick(8))
+        {
+        case 0: made += sculpt(coordinate(), coordinate(), pick(30), pick(200) - 100); break;
+        case 1: made += paint(1 + pick(3), coordinate(), coordinate(), pick(30), pick(300) - 150); break;
+        case 2: made += edits->insertObject(pick(2) ? "tree.oxml" : "pine.oxml", Ogre::Vector3(coordinate(), 0, coordinate())) != nullptr; break;
+        case 3: made += objects.size() > 5 && edits->deleteObject(node(object)); break;
+        case 4: made += drag(object, Ogre::Vector3(coordinate(), float(pick(50)), coordinate())); break;
+        case 5: made += transform(object, "scale", [&](NodeTransform& t) { t.scale = Ogre::Vector3(0.5f + pick(30) * 0.1f); }); break;
+        case 6: made += edits->setAmbient(Ogre::ColourValue(pick(255) / 255.0f, 0.3f, 0.3f)); break;
+        default:
+            made += transform(object, "rotate", [&](NodeTransform& t) {
+                t.orientation = Ogre::Quaternion(Ogre::Degree(float(pick(360))), Ogre::Vector3::UNIT_Y);
+            });
+            break;
+        }
+    }
+    EditHistory& history = edits->history();
+    EXPECT_GT(made, 150);
+    const Snapshot end = snapshot();
+    const size_t steps = history.undoCount();
+    for (size_t i = 0; i < steps; ++i)
+        ASSERT_TRUE(edits->undo()) << i << ": " << history.lastError();
+    EXPECT_TRUE(snapshot() == start);
+    for (size_t i = 0; i < steps; ++i)
+        ASSERT_TRUE(edits->redo()) << i << ": " << history.lastError();
+    EXPECT_TRUE(snapshot() == end);
+}
+
+// Beyond the budget the oldest steps go; the ones left still undo exactly.
+TEST_F(EditHistoryWorld, TheBudgetDropsTheOldestSteps)
+{
+    EditHistory& history = edits->history();
+    history.setBudget(64 * 1024);
+    std::vector<Snapshot> states{snapshot()};
+    for (int i = 0; i < 30; ++i)
+    {
+        clock += 2000;
+        ASSERT_TRUE(sculpt(float(i * 300 - 4000), 200, 20, 60));
+        states.push_back(snapshot());
+    }
+    EXPECT_LE(history.bytes(), history.budget());
+    const size_t kept = history.undoCount();
+    EXPECT_LT(kept, 30u);
+    EXPECT_GT(kept, 3u);
+    for (size_t i = 1; i <= kept; ++i)
+    {
+        ASSERT_TRUE(edits->undo());
+        EXPECT_TRUE(snapshot() == states[30 - i]) << i;
+    }
+    EXPECT_FALSE(edits->undo());
+    EXPECT_TRUE(history.modified()) << "the start is out of reach";
+}
+
+} // namespace

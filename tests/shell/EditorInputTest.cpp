@@ -1,0 +1,284 @@
+// The editor's mouse rules by mode, button and what lies under the cursor,
+// checked against a recording stand-in for the world.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DataConnector.h"
+#include "EditorInput.h"
+
+namespace
+{
+
+// What lies under the cursor in the fake world.
+enum class Under
+{
+    Ground,  // terrain first
+    Object,  // an object in front of the ground
+    Sky,     // nothing at all
+};
+
+class FakeWorld : public EditorTarget
+{
+public:
+    Under under = Under::Ground;
+    bool selected = false;
+    Ogre::Vector3 selection{0, 0, 0};
+    std::vector<std::string> calls;
+
+    bool groundUnder(int x, int y, Ogre::Vector3& point) override
+    {
+        // the ground ray looks through objects
+        if (under == Under::Sky)
+            return false;
+        point = Ogre::Vector3(float(x) * 10, 0, float(y) * 10);
+        return true;
+    }
+    bool groundFirstUnder(int x, int y, Ogre::Vector3& point) override
+    {
+        point = Ogre::Vector3(float(x) * 10, 0, float(y) * 10);
+        return under == Under::Ground;
+    }
+    void walkTo(const Ogre::Vector3& p) override { record("walk", p); }
+    void stampBrush(const Ogre::Vector3& p) override { record("stamp", p); }
+    void placePointer(const Ogre::Vector3& p) override { record("pointer", p); }
+    void selectUnder(int, int) override
+    {
+        calls.push_back("select");
+        selected = under == Under::Object;
+    }
+    void clearSelection() override
+    {
+        calls.push_back("clear");
+        selected = false;
+    }
+    bool hasSelection() override { return selected; }
+    void openInspector() override { calls.push_back("inspect"); }
+    void turnCamera(int dx, int dy) override
+    {
+        calls.push_back("turn " + std::to_string(dx) + " " + std::to_string(dy));
+    }
+    void showPointer(const std::string& name) override { calls.push_back("shape " + name); }
+    Ogre::Vector3 selectionPosition() override { return selection; }
+    void moveSelection(const Ogre::Vector3& p) override
+    {
+        selection = p;
+        record("move", p);
+    }
+    void beginDrag() override { calls.push_back("begin drag"); }
+    void endDrag() override { calls.push_back("end drag"); }
+
+    std::string joined() const
+    {
+        std::string out;
+        for (const std::string& c : calls)
+            out += (out.empty() ? "" : ", ") + c;
+        return out;
+    }
+
+private:
+    void record(const char* what, const Ogre::Vector3& p)
+    {
+        std::ostringstream s;
+        s << what << " " << p.x << " " << p.y << " " << p.z;
+        calls.push_back(s.str());
+    }
+};
+
+PointerEvent at(int x, int y, int dx = 0, int dy = 0)
+{
+    PointerEvent e;
+    e.x = x;
+    e.y = y;
+    e.dx = dx;
+    e.dy = dy;
+    return e;
+}
+
+struct Fixture
+{
+    DataConnector registry;
+    FakeWorld world;
+    EditorInput input{registry, world};
+
+    void click(PointerButton b, int x = 3, int y = 4)
+    {
+        input.mousePressed(at(x, y), b, false);
+        input.mouseReleased(at(x, y), b, false);
+    }
+};
+
+// A click (press and release in place, neither taken by the GUI) in each mode
+// with each button over each kind of target.
+TEST(EditorInput, ClickByModeButtonAndTarget)
+{
+    const PointerButton L = PointerButton::Left, R = PointerButton::Right, M = PointerButton::Middle;
+    const struct
+    {
+        int32_t mode;
+        PointerButton button;
+        Under under;
+        bool selected;
+        const char* calls;
+    } cases[] = {
+        {EDIT_WALK, L, Under::Ground, false, "walk 30 0 40"},
+        {EDIT_WALK, L, Under::Object, false, "walk 30 0 40"},  // looks through objects to the ground
+        {EDIT_WALK, L, Under::Sky, false, ""},
+        {EDIT_WALK, R, Under::Ground, false, ""},
+        {EDIT_WALK, M, Under::Ground, false, ""},
+        {EDIT_MAP, L, Under::Ground, false, "stamp 30 0 40"},
+        {EDIT_MAP, R, Under::Ground, false, "stamp 30 0 40"},  // every button stamps
+        {EDIT_MAP, M, Under::Object, false, "stamp 30 0 40"},
+        {EDIT_MAP, L, Under::Sky, false, ""},
+        {EDIT_TEXTURE, L, Under::Ground, false, "stamp 30 0 40"},
+        {EDIT_OBJECTS, L, Under::Ground, true, "pointer 30 0 40"},  // the selection stays
+        {EDIT_OBJECTS, L, Under::Object, false, "select"},
+        {EDIT_OBJECTS, L, Under::Sky, true, "select"},
+        {EDIT_OBJECTS, R, Under::Ground, true, "clear"},
+        {EDIT_OBJECTS, R, Under::Object, true, "inspect"},
+        {EDIT_OBJECTS, R, Under::Object, false, ""},
+        {EDIT_OBJECTS, M, Under::Object, true, ""},
+        {EDIT_NONE, L, Under::Ground, false, ""},
+    };
+    for (const auto& c : cases)
+    {
+        Fixture f;
+        f.registry.editMode = c.mode;
+        f.world.under = c.under;
+        f.world.selected = c.selected;
+        f.click(c.button);
+        EXPECT_EQ(f.world.joined(), c.calls)
+            << "mode " << c.mode << " button " << int(c.button) << " under " << int(c.under);
+        if (c.mode == EDIT_OBJECTS)
+            EXPECT_EQ(f.registry.lastMouseX, 3.0f) << "the release is the anchor of the next drag";
+    }
+}
+
+// The GUI comes first: a press or a release it takes is no click, and a
+// release over the world after a press on a widget (a slider pulled off its
+// window) does not stamp the ground.
+TEST(EditorInput, WhatTheGuiTakesNeverReachesTheWorld)
+{
+    for (const auto& [pressTaken, releaseTaken] : {std::pair{true, true}, {false, true}, {true, false}})
+    {
+        Fixture f;
+        f.registry.editMode = EDIT_MAP;
+        f.input.mousePressed(at(3, 4), PointerButton::Left, pressTaken);
+        f.input.mouseReleased(at(3, 4), PointerButton::Left, releaseTaken);
+        EXPECT_EQ(f.world.joined(), "") << pressTaken << releaseTaken;
+    }
+}
+
+// The camera turns while the right button is held and the mouse moves; a bare
+// move does not turn it in any mode, and in walk mode Control, X or Y still do.
+TEST(EditorInput, RightDragTurnsTheCameraAndARightClickStaysAClick)
+{
+    for (int32_t mode : {EDIT_WALK, EDIT_MAP, EDIT_TEXTURE, EDIT_OBJECTS})
+    {
+        Fixture f;
+        f.registry.editMode = mode;
+        f.world.under = Under::Ground;
+        f.input.mouseMoved(at(10, 10, 6, 0), HeldKeys{}, false);
+        EXPECT_EQ(f.world.joined(), mode == EDIT_OBJECTS ? "shape arrow" : "") << "bare move, mode " << mode;
+        f.world.calls.clear();
+
+        f.input.mousePressed(at(10, 10), PointerButton::Right, false);
+        f.input.mouseMoved(at(13, 10, 3, 0), HeldKeys{}, false);  // within the slop
+        f.input.mouseMoved(at(20, 12, 7, 2), HeldKeys{}, true);   // over a window: still the drag
+        f.input.mouseReleased(at(20, 12), PointerButton::Right, false);
+        EXPECT_EQ(f.world.joined(), "turn 7 2") << "right drag, mode " << mode << ": no click at its end";
+
+        f.world.calls.clear();
+        f.input.mousePressed(at(10, 10), PointerButton::Right, false);
+        f.input.mouseMoved(at(12, 9, 2, -1), HeldKeys{}, false);
+        f.input.mouseReleased(at(12, 9), PointerButton::Right, false);
+        const char* click = mode == EDIT_MAP || mode == EDIT_TEXTURE ? "stamp 120 0 90"
+                            : mode == EDIT_OBJECTS                   ? "clear"
+                                                                     : "";
+        EXPECT_EQ(f.world.joined(), click) << "a right press that stayed within the slop, mode " << mode;
+    }
+
+    for (const HeldKeys keys : {HeldKeys{true, false, false}, HeldKeys{false, true, false}, HeldKeys{false, false, true}})
+    {
+        Fixture walk;
+        walk.registry.editMode = EDIT_WALK;
+        walk.input.mouseMoved(at(10, 10, 5, -3), keys, false);
+        EXPECT_EQ(walk.world.joined(), "turn 5 -3");
+        Fixture map;
+        map.registry.editMode = EDIT_MAP;
+        map.input.mouseMoved(at(10, 10, 5, -3), keys, false);
+        EXPECT_EQ(map.world.joined(), "") << "a modifier never turns the camera in the editing modes";
+    }
+}
+
+// A left drag moves the selection over the ground, along x with X held, up and
+// down with Y held, measured from the press; its release changes nothing else.
+TEST(EditorInput, LeftDragMovesTheSelectionAndItsReleaseSelectsNothing)
+{
+    const struct
+    {
+        HeldKeys keys;
+        Under under;
+        const char* calls;
+    } cases[] = {
+        {HeldKeys{}, Under::Ground, "begin drag, move 200 50 300, move 250 50 300, end drag"},
+        {HeldKeys{false, true, false}, Under::Object, "begin drag, move 10 50 7, move 15 50 7, end drag"},
+        {HeldKeys{false, false, true}, Under::Ground, "begin drag, move 0 50 7, move 0 50 7, end drag"},
+        {HeldKeys{}, Under::Sky, "begin drag, end drag"},  // no ground: it stays
+    };
+    for (const auto& c : cases)
+    {
+        Fixture f;
+        f.registry.editMode = EDIT_OBJECTS;
+        f.world.under = c.under;
+        f.world.selected = true;
+        f.world.selection = Ogre::Vector3(0, 50, 7);
+        f.input.mousePressed(at(10, 30), PointerButton::Left, false);
+        f.input.mouseMoved(at(12, 30), c.keys, false);  // within the slop: nothing moves yet
+        f.input.mouseMoved(at(20, 30), c.keys, false);
+        f.input.mouseMoved(at(25, 30), c.keys, false);
+        EXPECT_TRUE(f.input.dragging());
+        f.input.mouseReleased(at(25, 30), PointerButton::Left, false);
+        EXPECT_FALSE(f.input.dragging());
+        EXPECT_EQ(f.world.joined(), c.calls) << int(c.under);
+        EXPECT_TRUE(f.world.selected) << "a drag's release keeps the selection";
+    }
+
+    // Y drag: the mouse going up raises the selection by as many units
+    Fixture f;
+    f.registry.editMode = EDIT_OBJECTS;
+    f.world.selected = true;
+    f.world.selection = Ogre::Vector3(0, 50, 7);
+    f.input.mousePressed(at(10, 30), PointerButton::Left, false);
+    f.input.mouseMoved(at(10, 20), HeldKeys{false, false, true}, false);
+    EXPECT_EQ(f.world.selection, Ogre::Vector3(0, 60, 7));
+
+    // nothing selected: a left drag is only a click that moved
+    Fixture none;
+    none.registry.editMode = EDIT_OBJECTS;
+    none.input.mousePressed(at(10, 30), PointerButton::Left, false);
+    none.input.mouseMoved(at(30, 30), HeldKeys{}, false);
+    none.input.mouseReleased(at(30, 30), PointerButton::Left, false);
+    EXPECT_EQ(none.world.joined(), "");
+}
+
+// The pointer shape follows the ground test in objects mode only, and is set
+// only when it changes.
+TEST(EditorInput, PointerShapeFollowsWhatIsUnderTheCursor)
+{
+    Fixture f;
+    f.registry.editMode = EDIT_OBJECTS;
+    f.input.mouseMoved(at(1, 1), HeldKeys{}, false);
+    f.input.mouseMoved(at(2, 1), HeldKeys{}, false);
+    f.world.under = Under::Object;
+    f.input.mouseMoved(at(3, 1), HeldKeys{}, false);
+    f.input.mouseMoved(at(4, 1), HeldKeys{}, true);  // over a window: left alone
+    f.world.under = Under::Ground;
+    f.input.mouseMoved(at(5, 1), HeldKeys{}, false);
+    EXPECT_EQ(f.world.joined(), "shape arrow, shape hand, shape arrow");
+}
+
+} // namespace
