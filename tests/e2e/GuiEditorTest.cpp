@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
 #include <regex>
 #include <string>
-#include <thread>
 
-#include "support/WindowSession.h"
+#include "support/EditorGestures.h"
 #include "support/EditorScreen.h"
-#include "support/WindowSteps.h"
+#include "support/WindowSession.h"
 
 // The editor's windows driven through real clicks. Widget positions come from
 // the layouts: the tool window "w1" at (8, 34) with its client area 8 px in
@@ -22,79 +19,12 @@ const char* kSizeLabelCrop = "110x16+22+140";
 const char* kLinearCrop = "170x18+834+177";
 const char* kQuadraticCrop = "170x18+834+209";
 
-void click(WindowSession& s, Point p, int button = 1)
-{
-    s.click(p.x, p.y, button);
-    pause(1.0);  // a few frames at software-rendering speed
-}
-
-// Moves the cursor with Control held: in the editing modes a bare mouse move
-// over the world turns the camera, and these tests aim at fixed screen points.
-void moveStill(WindowSession& s, Point p)
-{
-    runCommand("xdotool keydown ctrl");
-    pause(0.3);
-    s.moveMouse(p.x, p.y);
-    pause(0.6);
-    runCommand("xdotool keyup ctrl");
-    pause(0.3);
-}
-
-void clickStill(WindowSession& s, Point p, int button = 1)
-{
-    moveStill(s, p);
-    runCommand("xdotool click " + std::to_string(button));
-    pause(1.0);
-}
-
-void type(WindowSession& s, Point field, const std::string& text)
-{
-    click(s, field);
-    // select all, so typing replaces the text: the field rewrites an empty
-    // text as "0" at once, which plain backspacing would run into
-    s.key("ctrl+a");
-    runCommand("xdotool type --delay 80 " + text);
-    pause(0.4);
-}
-
-// Red, green and blue of one pixel of a screenshot.
-struct Rgb
-{
-    int r = -1, g = -1, b = -1;
-};
-Rgb pixel(const std::string& png, Point p)
-{
-    const std::string out = runCommand("convert '" + png + "' -format '%[fx:int(255*p{" + std::to_string(p.x) + "," +
-                                       std::to_string(p.y) + "}.r)] %[fx:int(255*p{" + std::to_string(p.x) + "," +
-                                       std::to_string(p.y) + "}.g)] %[fx:int(255*p{" + std::to_string(p.x) + "," +
-                                       std::to_string(p.y) + "}.b)]' info:");
-    Rgb c;
-    std::sscanf(out.c_str(), "%d %d %d", &c.r, &c.g, &c.b);
-    return c;
-}
-
-void startEditor(WindowSession& s)
-{
-    s.start();
-    ASSERT_TRUE(s.waitForWindow(kStartSeconds)) << s.stderrText();
-    ASSERT_TRUE(s.waitForLog(kReady, kStartSeconds)) << s.stderrText();
-    pause(1.0);
-}
-
-void save(WindowSession& s)
-{
-    click(s, kMapTab);
-    click(s, kSaveButton);
-    ASSERT_TRUE(s.waitForLog(" == Button hit - SaveToFile ==", 30));
-    pause(1.5);
-}
-
 } // namespace
 
 TEST(GuiEditor, StartsInWalkModeWithOnlyTheWalkButtonGreen)
 {
     WindowSession s;
-    startEditor(s);
+    startEditor(s, "gui-first-frame");
     const std::string shot = s.screenshot("gui-startup");
 
     // sample the button faces beside their captions
@@ -118,7 +48,7 @@ TEST(GuiEditor, StartsInWalkModeWithOnlyTheWalkButtonGreen)
     EXPECT_GT(mapButton.g, mapButton.r + 40) << map;
     EXPECT_LT(walkAfter.g, walkAfter.r + 20) << map;
 
-    s.key("Escape");
+    key(s, "Escape");
     EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
 }
 
@@ -127,7 +57,7 @@ TEST(GuiEditor, StartsInWalkModeWithOnlyTheWalkButtonGreen)
 TEST(GuiEditor, PaintModeUsesTheChosenLayerAndEachSheetKeepsItsOwnLabel)
 {
     WindowSession s;
-    startEditor(s);
+    startEditor(s, "gui-first-frame");
     const std::string original = s.dir() + "/original-terrain.png";
     runCommand("cp '" + s.dir() + "/Media/terrain.png' '" + original + "'");
     const std::string before = s.screenshot("gui-labels-before");
@@ -149,7 +79,7 @@ TEST(GuiEditor, PaintModeUsesTheChosenLayerAndEachSheetKeepsItsOwnLabel)
     click(s, kPaintTab);
 
     clickStill(s, {520, 600});  // the road in front of the player
-    save(s);
+    saveWorld(s);
 
     const std::string painted = s.dir() + "/Media/terrain.png";
     EXPECT_GT(channelChanges(original, painted, "B"), 0) << "the rock layer is painted";
@@ -163,18 +93,18 @@ TEST(GuiEditor, PaintModeUsesTheChosenLayerAndEachSheetKeepsItsOwnLabel)
     const std::string heightsBefore = s.readFile("Media/mapa.bin");
     click(s, kMapButton);
     clickStill(s, {520, 600});
-    save(s);
+    saveWorld(s);
     EXPECT_NE(s.readFile("Media/mapa.bin"), heightsBefore);
     EXPECT_EQ(channelChanges(paintedCopy, painted, "RGB"), 0);
 
-    s.key("Escape");
+    key(s, "Escape");
     EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
 }
 
 TEST(GuiEditor, InsertPlacesTheChosenObjectAndSaveWritesIt)
 {
     WindowSession s;
-    startEditor(s);
+    startEditor(s, "gui-first-frame");
     const size_t housesBefore = count(s.readFile("Media/scene.xml"), "house.mesh");
 
     click(s, kObjectsButton);
@@ -185,14 +115,14 @@ TEST(GuiEditor, InsertPlacesTheChosenObjectAndSaveWritesIt)
     click(s, kInsertButton);
     pause(1.0);
     s.screenshot("gui-inserted-house");
-    save(s);
+    saveWorld(s);
     s.screenshot("gui-saved");
 
     const std::string scene = s.readFile("Media/scene.xml");
     EXPECT_EQ(count(scene, "house.mesh"), housesBefore + 1) << scene;
     click(s, kNoticeOk);
 
-    s.key("Escape");
+    key(s, "Escape");
     EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
 }
 
@@ -204,7 +134,7 @@ TEST(GuiEditor, LightInspectorShowsTheRangeRuleOfItsLight)
     std::string scene = s.readFile("Media/scene.xml");
     scene = std::regex_replace(scene, std::regex("range=\"900\""), "range=\"100\"");
     s.writeFile("Media/scene.xml", scene);
-    startEditor(s);
+    startEditor(s, "gui-first-frame");
 
     click(s, kObjectsButton);
     clickStill(s, kLantern);
@@ -227,20 +157,20 @@ TEST(GuiEditor, LightInspectorShowsTheRangeRuleOfItsLight)
     EXPECT_EQ(differingPixels(shot, reference, kLinearCrop, 0), 0) << shot << " vs " << reference;
     EXPECT_EQ(differingPixels(shot, reference, kQuadraticCrop, 0), 0) << shot << " vs " << reference;
 
-    save(s);
+    saveWorld(s);
     const std::string saved = s.readFile("Media/scene.xml");
     EXPECT_NE(saved.find("<lightAttenuation range=\"100\" constant=\"1\" linear=\"0.045\" quadratic=\"0.0075\""),
               std::string::npos)
         << saved;
 
-    s.key("Escape");
+    key(s, "Escape");
     EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
 }
 
 TEST(GuiEditor, ColourPickerOkRecoloursTheAmbientLight)
 {
     WindowSession s;
-    startEditor(s);
+    startEditor(s, "gui-first-frame");
 
     click(s, kWorldMenu);
     click(s, kAmbientItem);
@@ -251,7 +181,7 @@ TEST(GuiEditor, ColourPickerOkRecoloursTheAmbientLight)
     click(s, kColourOk);
     pause(0.5);
     s.screenshot("gui-ambient-orange");
-    save(s);
+    saveWorld(s);
 
     const std::string scene = s.readFile("Media/scene.xml");
     std::smatch m;
@@ -261,7 +191,7 @@ TEST(GuiEditor, ColourPickerOkRecoloursTheAmbientLight)
     EXPECT_NEAR(std::stod(m[2]), 128.0 / 255, 1e-4);
     EXPECT_NEAR(std::stod(m[3]), 0.0, 1e-4);
 
-    s.key("Escape");
+    key(s, "Escape");
     EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
 }
 
@@ -270,7 +200,7 @@ TEST(GuiEditor, ColourPickerOkRecoloursTheAmbientLight)
 TEST(GuiEditor, DeletingALightDetachesTheColourPicker)
 {
     WindowSession s;
-    startEditor(s);
+    startEditor(s, "gui-first-frame");
 
     click(s, kObjectsButton);
     clickStill(s, kLantern);
@@ -284,11 +214,11 @@ TEST(GuiEditor, DeletingALightDetachesTheColourPicker)
     click(s, kColourOk);
     pause(1.0);
     ASSERT_TRUE(s.running()) << s.stderrText();
-    save(s);
+    saveWorld(s);
     const std::string scene = s.readFile("Media/scene.xml");
     EXPECT_EQ(count(scene, "lampLight"), 1u) << "one of the two lamps is gone: " << scene;
 
-    s.key("Escape");
+    key(s, "Escape");
     EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
 }
 
@@ -301,7 +231,7 @@ const Point kHouseRight{780, 200};
 TEST(GuiEditor, ObjectInspectorScalesAndDeletesTheWholeObject)
 {
     WindowSession s;
-    startEditor(s);
+    startEditor(s, "gui-first-frame");
     const size_t housesBefore = count(s.readFile("Media/scene.xml"), "house.mesh");
 
     click(s, kObjectsButton);
@@ -310,16 +240,16 @@ TEST(GuiEditor, ObjectInspectorScalesAndDeletesTheWholeObject)
     type(s, kSizeField, "2");
     click(s, kSetSize);
     s.screenshot("gui-object-inspector");
-    save(s);
+    saveWorld(s);
     EXPECT_NE(s.readFile("Media/scene.xml").find("<scale x=\"2\" y=\"2\" z=\"2\" />"), std::string::npos);
     click(s, kNoticeOk);
 
     click(s, kDeleteObject);
-    save(s);
+    saveWorld(s);
     EXPECT_EQ(count(s.readFile("Media/scene.xml"), "house.mesh"), housesBefore - 1);
     EXPECT_EQ(s.readFile("Media/scene.xml").find("<scale x=\"2\""), std::string::npos);
 
-    s.key("Escape");
+    key(s, "Escape");
     EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
 }
 
@@ -328,7 +258,7 @@ TEST(GuiEditor, ObjectInspectorScalesAndDeletesTheWholeObject)
 TEST(GuiEditor, SaveNamesTheFileItCouldNotWrite)
 {
     WindowSession s;
-    startEditor(s);
+    startEditor(s, "gui-first-frame");
     const std::string terrainBefore = s.readFile("Media/terrain.png");
     // a folder where the scene file should go makes its write fail
     s.removeFile("Media/scene.xml");
@@ -338,13 +268,13 @@ TEST(GuiEditor, SaveNamesTheFileItCouldNotWrite)
     click(s, {kBarLeft + kBarWidth / 5, kSizeBarY});
     click(s, {kBarLeft + kBarWidth - 20, kHeightBarY});
     clickStill(s, {520, 600});
-    save(s);
+    saveWorld(s);
     s.screenshot("gui-save-failed");
 
     EXPECT_TRUE(s.waitForLog("Save failed: Media/scene.xml", 5));
     EXPECT_TRUE(s.readFile("Media/terrain.png") != terrainBefore) << "the layer image is still saved";
 
-    s.key("Escape");
+    key(s, "Escape");
     EXPECT_EQ(s.waitExit(30), 0) << s.stderrText() << s.stdoutText();
 }
 
@@ -356,17 +286,17 @@ TEST(GuiEditor, LightInspectorKeepsARangeBeyondTheSlider)
     std::string scene = s.readFile("Media/scene.xml");
     scene = std::regex_replace(scene, std::regex("range=\"900\""), "range=\"3000\"");
     s.writeFile("Media/scene.xml", scene);
-    startEditor(s);
+    startEditor(s, "gui-first-frame");
 
     click(s, kObjectsButton);
     clickStill(s, kLantern);
     clickStill(s, kLantern, 3);
     click(s, {918, 252});  // "Set attenuation"
-    save(s);
+    saveWorld(s);
     EXPECT_NE(s.readFile("Media/scene.xml").find("<lightAttenuation range=\"3000\" constant=\"1\" linear=\"0.0015\""),
               std::string::npos)
         << s.readFile("Media/scene.xml");
 
-    s.key("Escape");
+    key(s, "Escape");
     EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
 }

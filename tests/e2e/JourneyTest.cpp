@@ -6,138 +6,34 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "support/WindowSession.h"
+#include "support/EditorGestures.h"
 #include "support/EditorScreen.h"
-#include "support/WindowSteps.h"
+#include "support/WindowSession.h"
 
 namespace
 {
 
 namespace fs = std::filesystem;
 
-void click(WindowSession& s, Point p, int button = 1)
+// Largest rise and deepest dig between two heightmaps.
+void heightChange(const HeightmapFile& before, const HeightmapFile& after, int& raised, int& lowered)
 {
-    s.click(p.x, p.y, button);
-    pause(1.0); // a few frames at software-rendering speed
-}
-
-void key(WindowSession& s, const std::string& keysym)
-{
-    xdo(s, "key " + keysym);
-    pause(0.5);
-}
-
-// In the editing modes a bare mouse move over the world turns the camera;
-// with Control held it does not, so the cursor reaches a fixed screen point
-// and the view stays.
-void moveStill(WindowSession& s, Point p)
-{
-    xdo(s, "keydown ctrl");
-    pause(0.4);
-    s.moveMouse(p.x, p.y);
-    pause(0.8);
-    xdo(s, "keyup ctrl");
-    pause(0.4);
-}
-
-void clickStill(WindowSession& s, Point p, int button = 1)
-{
-    moveStill(s, p);
-    runCommand("timeout 10 xdotool click " + std::to_string(button));
-    pause(1.0);
-}
-
-// A drag with the left button and a key held: x or y for a drag along that
-// axis, ctrl for a drag over the ground (Control also keeps the camera still;
-// so do X and Y).
-void dragWith(WindowSession& s, const std::string& heldKey, Point from, Point to)
-{
-    moveStill(s, from);
-    xdo(s, "keydown " + heldKey);
-    pause(0.5);
-    runCommand("timeout 10 xdotool mousedown 1");
-    pause(0.8);
-    // in steps, as a hand moves: each motion event is one drag step
-    for (int i = 1; i <= 4; ++i)
+    raised = lowered = 0;
+    for (size_t i = 0; i < before.samples.size() && i < after.samples.size(); ++i)
     {
-        s.moveMouse(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4);
-        pause(0.5);
+        raised = std::max(raised, after.samples[i] - before.samples[i]);
+        lowered = std::max(lowered, before.samples[i] - after.samples[i]);
     }
-    pause(0.5);
-    runCommand("timeout 10 xdotool mouseup 1");
-    pause(0.8);
-    xdo(s, "keyup " + heldKey);
-    pause(0.4);
-}
-
-void type(WindowSession& s, Point field, const std::string& text)
-{
-    click(s, field);
-    // Select the old text so typing replaces it. Not with Control+A: in the
-    // editing modes every key also reaches the camera, and A moves it.
-    xdo(s, "key End shift+Home");
-    pause(0.3);
-    runCommand("timeout 20 xdotool type --delay 80 " + text);
-    pause(0.5);
-}
-
-// The statistics text is rewritten every two seconds of frames: once it
-// changes, frames (and with them the input capture) have run.
-bool letFramesRun(WindowSession& s)
-{
-    if (!s.running())
-        return false;
-    const std::string before = s.screenshot("journey-frames");
-    const std::string later = artifactsDir() + "/journey-frames-later.png";
-    return eventually(
-        [&] {
-            if (!s.running())
-                return true;
-            runCommand("timeout 30 import -window " + s.windowId + " '" + later + "' 2>/dev/null");
-            return differingPixels(before, later, kStatsCrop, 0) > 0;
-        },
-        30);
-}
-
-void waitForWorld(WindowSession& s, const std::string& shotName)
-{
-    ASSERT_TRUE(s.waitForWindow(kStartSeconds)) << s.stderrText();
-    ASSERT_TRUE(s.waitForLog(kReady, kStartSeconds)) << s.stderrText();
-    // The loading image stays until the first world frame (shader compilation).
-    ASSERT_TRUE(eventually([&] { return imageStats(s.screenshot(shotName)).mean > 0.2; }, 90, 1.0))
-        << "the world never replaced the loading image";
-    pause(1.0);
-}
-
-void startEditor(WindowSession& s, const std::string& shotName = "journey-first-frame")
-{
-    s.start();
-    waitForWorld(s, shotName);
-}
-
-void chooseMode(WindowSession& s, Point button, const std::string& line)
-{
-    const size_t before = count(s.stdoutText(), line + " \n");
-    auto changed = [&] { return count(s.stdoutText(), line + " \n") > before; };
-    click(s, button);
-    // A click now and then goes missing on the slow display; a user whose
-    // button did not turn green clicks it again.
-    if (!eventually(changed, 8))
-        click(s, button);
-    ASSERT_TRUE(eventually(changed, 15)) << "no \"" << line << "\" on standard output: " << s.stdoutText();
 }
 
 // Walk mode and back to editing objects: the camera returns behind the
@@ -149,101 +45,11 @@ void resetView(WindowSession& s)
     chooseMode(s, kObjectsButton, "Edit objects");
 }
 
-// Save from the map sheet: waits for the scene file (written last) and
-// leaves the notice open; returns the notice screenshot.
-std::string saveWorld(WindowSession& s, const std::string& shotName)
-{
-    const size_t saves = count(s.readFile("Ogre.log"), " == Button hit - SaveToFile ==");
-    const auto sceneFile = fs::path(s.dir()) / "Media" / "scene.xml";
-    const auto before = fs::last_write_time(sceneFile);
-    click(s, kMapTab);
-    click(s, kSaveButton);
-    EXPECT_TRUE(eventually([&] { return count(s.readFile("Ogre.log"), " == Button hit - SaveToFile ==") > saves; }, 30));
-    EXPECT_TRUE(eventually([&] { return fs::last_write_time(sceneFile) != before; }, 30));
-    pause(1.5);
-    return s.screenshot(shotName);
-}
-
-void closeNotice(WindowSession& s)
-{
-    click(s, kNoticeOk);
-}
-
-// Samples of a saved heightmap: 1000 x 1000 signed 16-bit little-endian.
-struct Heights
-{
-    static const int size = 1000;
-    std::vector<int16_t> h;
-
-    explicit Heights(const std::string& bytes) : h(bytes.size() / 2)
-    {
-        for (size_t i = 0; i < h.size(); ++i)
-            h[i] = int16_t(uint16_t(uint8_t(bytes[2 * i])) | uint16_t(uint8_t(bytes[2 * i + 1])) << 8);
-    }
-};
-
-// Largest rise and deepest dig between two heightmaps.
-void heightChange(const Heights& before, const Heights& after, int& raised, int& lowered)
-{
-    raised = lowered = 0;
-    for (size_t i = 0; i < before.h.size() && i < after.h.size(); ++i)
-    {
-        raised = std::max(raised, after.h[i] - before.h[i]);
-        lowered = std::max(lowered, before.h[i] - after.h[i]);
-    }
-}
-
-struct World
-{
-    double x = 0, y = 0, z = 0;
-};
-
-// The walk-mode view: the camera 1200 units east of and 700 above the player
-// (at start (100, 0, 350)), looking at it; vertical field of view 45 degrees.
-const int kWidth = 1024, kHeight = 768;
-
-double groundHeight(const Heights& heights, double x, double z)
-{
-    const int c = int(std::lround(x / 20 + Heights::size / 2)), r = int(std::lround(z / 20 + Heights::size / 2));
-    if (c < 0 || r < 0 || c >= Heights::size || r >= Heights::size)
-        return 0;
-    return heights.h[size_t(r) * Heights::size + c];
-}
-
-// The ground point under a window pixel in the walk-mode view of a player,
-// found by marching the camera ray over the heightmap.
-World groundUnder(Point p, const Heights& heights, World player = {100, 0, 350})
-{
-    const double kEye[3] = {player.x + 1200, player.y + 700, player.z};
-    const double kLookAt[3] = {player.x, player.y, player.z};
-    const double d0[3] = {kLookAt[0] - kEye[0], kLookAt[1] - kEye[1], kLookAt[2] - kEye[2]};
-    const double len = std::sqrt(d0[0] * d0[0] + d0[1] * d0[1] + d0[2] * d0[2]);
-    const double f[3] = {d0[0] / len, d0[1] / len, d0[2] / len};
-    double r[3] = {-f[2], 0, f[0]};
-    const double rl = std::sqrt(r[0] * r[0] + r[2] * r[2]);
-    r[0] /= rl;
-    r[2] /= rl;
-    const double u[3] = {r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0]};
-    const double t = std::tan(M_PI / 8);
-    const double sx = (2.0 * p.x / kWidth - 1) * t * kWidth / kHeight;
-    const double sy = (1 - 2.0 * p.y / kHeight) * t;
-    const double dir[3] = {f[0] + r[0] * sx + u[0] * sy, f[1] + r[1] * sx + u[1] * sy, f[2] + r[2] * sx + u[2] * sy};
-    World w{kEye[0], kEye[1], kEye[2]};
-    for (int i = 0; i < 20000; ++i)
-    {
-        const World next{w.x + dir[0], w.y + dir[1], w.z + dir[2]};
-        if (next.y <= groundHeight(heights, next.x, next.z))
-            return next;
-        w = next;
-    }
-    return w;
-}
-
 // Where the player stands, found from where the 3D pointer's red sphere
 // appears in a walk-mode screenshot: the camera keeps a fixed offset from the
 // player and a fixed direction, so the sphere's pixel gives the player's place
 // relative to the sphere. False when no sphere shows.
-bool playerFromPointer(const std::string& png, const World& pointer, const Heights& heights, World& player)
+bool playerFromPointer(const std::string& png, const World& pointer, const HeightmapFile& heights, World& player)
 {
     // the sphere's dark red, apart from roofs (more blue) and the player
     const std::string out = runCommand("convert '" + png + "' -fx 'r>0.45&&r>2.7*g&&b<0.13*r' "
@@ -283,35 +89,17 @@ bool playerFromPointer(const std::string& png, const World& pointer, const Heigh
     px /= double(bestCount);
     py /= double(bestCount);
 
-    // the view direction of that pixel; the camera looks along (-1200, -700, 0)
-    const double len = std::hypot(1200.0, 700.0);
-    const double f[3] = {-1200 / len, -700 / len, 0};
-    const double r[3] = {0, 0, -1};
-    const double u[3] = {r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0]};
-    const double t = std::tan(M_PI / 8);
-    const double sx = (2.0 * px / kWidth - 1) * t * kWidth / kHeight;
-    const double sy = (1 - 2.0 * py / kHeight) * t;
-    const double dir[3] = {f[0] + r[0] * sx + u[0] * sy, f[1] + r[1] * sx + u[1] * sy, f[2] + r[2] * sx + u[2] * sy};
+    // the view direction of that pixel: the camera keeps it wherever the player goes
+    const World dir = viewDirection(px, py);
     player = {pointer.x, pointer.y, pointer.z};
     for (int i = 0; i < 3; ++i)
     {
         // pointer = player + (1200, 700, 0) + s * dir
-        const double s = (pointer.y - player.y - 700) / dir[1];
-        player.x = pointer.x - 1200 - s * dir[0];
-        player.z = pointer.z - s * dir[2];
-        player.y = groundHeight(heights, player.x, player.z);
+        const double s = (pointer.y - player.y - 700) / dir.y;
+        player.x = pointer.x - 1200 - s * dir.x;
+        player.z = pointer.z - s * dir.z;
+        player.y = heights.ground(player.x, player.z);
     }
-    return true;
-}
-
-// Position of a named top-level node in a saved scene.
-bool nodePosition(const std::string& scene, const std::string& name, World& out)
-{
-    std::smatch m;
-    const std::regex re("<node name=\"" + name + "\"[^>]*>\\s*<position x=\"([^\"]*)\" y=\"([^\"]*)\" z=\"([^\"]*)\"");
-    if (!std::regex_search(scene, m, re))
-        return false;
-    out = {std::stod(m[1]), std::stod(m[2]), std::stod(m[3])};
     return true;
 }
 
@@ -346,7 +134,7 @@ TEST(Journey, EditsSurviveQuitAndRestart)
     runCommand("cp '" + s.dir() + "/Media/terrain.png' '" + originalLayers + "'");
     const std::string originalScene = s.readFile("Media/scene.xml");
     const size_t housesBefore = count(originalScene, "house.mesh");
-    startEditor(s);
+    startEditor(s, "journey-first-frame");
 
     // A hill on the grass at the lower right.
     chooseMode(s, kMapButton, "Edit map");
@@ -390,7 +178,7 @@ TEST(Journey, EditsSurviveQuitAndRestart)
     // A house at the pointer, then moved 60 along x with X held (the drag
     // starts at the release that selected it).
     const Point spot{420, 660};
-    const World spotGround = groundUnder(spot, Heights(originalHeights));
+    const World spotGround = groundUnder(spot.x, spot.y, HeightmapFile(originalHeights)).value();
     clickStill(s, spot);
     click(s, kHouseEntry);
     click(s, kInsertButton);
@@ -409,7 +197,8 @@ TEST(Journey, EditsSurviveQuitAndRestart)
     click(s, kColourOk);
     click(s, kColourCancel);
 
-    const std::string notice = saveWorld(s, "journey5-saved");
+    saveWorld(s);
+    s.screenshot("journey5-saved");
     closeNotice(s);
     ASSERT_TRUE(s.running()) << s.stderrText();
 
@@ -420,7 +209,7 @@ TEST(Journey, EditsSurviveQuitAndRestart)
 
     // What the first session saved.
     int raised = 0, lowered = 0;
-    heightChange(Heights(originalHeights), Heights(heights), raised, lowered);
+    heightChange(HeightmapFile(originalHeights), HeightmapFile(heights), raised, lowered);
     EXPECT_GT(raised, 20) << "no hill";
     EXPECT_GT(channelChanges(originalLayers, layers, "B"), 0) << "no rock paint";
     const std::vector<std::string> houses = houseNodes(scene);
@@ -455,7 +244,8 @@ TEST(Journey, EditsSurviveQuitAndRestart)
     const std::string log = s.readFile("Ogre.log");
     EXPECT_EQ(log.find("[DotSceneLoader] Error"), std::string::npos) << "the saved scene did not read back cleanly";
 
-    saveWorld(s, "journey5-saved-again");
+    saveWorld(s);
+    s.screenshot("journey5-saved-again");
     closeNotice(s);
     EXPECT_TRUE(s.readFile("Media/mapa.bin") == heights) << "the heightmap read back differently";
     EXPECT_EQ(channelChanges(layers, s.dir() + "/Media/terrain.png", "RGB"), 0) << "the layer image read back differently";
@@ -472,10 +262,10 @@ TEST(Journey, SculptAndPaintTheGround)
 {
     WindowSession s;
     s.writeFile("Media/scene.xml", withoutWanderers(s.readFile("Media/scene.xml")));
-    const Heights original(s.readFile("Media/mapa.bin"));
+    const HeightmapFile original(s.readFile("Media/mapa.bin"));
     const std::string originalLayers = s.dir() + "/original-terrain.png";
     runCommand("cp '" + s.dir() + "/Media/terrain.png' '" + originalLayers + "'");
-    startEditor(s);
+    startEditor(s, "journey-first-frame");
     letFramesRun(s);
     const std::string before = s.screenshot("journey3-before");
 
@@ -515,7 +305,8 @@ TEST(Journey, SculptAndPaintTheGround)
     EXPECT_GT(differingPixels(raised, painted, "160x100+360+470"), 160L * 100 / 10) << "no rock: " << painted;
 
     // Save: the notice appears, OK closes it.
-    const std::string notice = saveWorld(s, "journey3-saved");
+    saveWorld(s);
+    const std::string notice = s.screenshot("journey3-saved");
     keepForDocs(notice, "journey-3-saved");
     const char* noticeCrop = "300x150+362+300";
     EXPECT_GT(differingPixels(painted, notice, noticeCrop), 300L * 150 / 2) << "no notice: " << notice;
@@ -523,7 +314,7 @@ TEST(Journey, SculptAndPaintTheGround)
     letFramesRun(s);
     EXPECT_LT(differingPixels(painted, s.screenshot("journey3-notice-closed"), noticeCrop), 300L * 150 / 20);
 
-    const Heights after(s.readFile("Media/mapa.bin"));
+    const HeightmapFile after(s.readFile("Media/mapa.bin"));
     int up = 0, down = 0;
     heightChange(original, after, up, down);
     EXPECT_GT(up, 50) << "the hill is not in the saved heightmap";
@@ -546,8 +337,8 @@ TEST(Journey, PlaceAndEditObjects)
     WindowSession s;
     s.writeFile("Media/scene.xml", withoutWanderers(s.readFile("Media/scene.xml")));
     const std::string originalHeights = s.readFile("Media/mapa.bin");
-    const Heights heights(originalHeights);
-    startEditor(s);
+    const HeightmapFile heights(originalHeights);
+    startEditor(s, "journey-first-frame");
     chooseMode(s, kObjectsButton, "Edit objects");
 
     // The well first, while the start view shows it.
@@ -606,7 +397,8 @@ TEST(Journey, PlaceAndEditObjects)
     letFramesRun(s);
     keepForDocs(s.screenshot("journey4-edited"), "journey-4-edited");
 
-    saveWorld(s, "journey4-saved");
+    saveWorld(s);
+    s.screenshot("journey4-saved");
     closeNotice(s);
     const std::string scene = s.readFile("Media/scene.xml");
     EXPECT_EQ(count(scene, "well.mesh"), 0u) << scene;
@@ -622,10 +414,10 @@ TEST(Journey, PlaceAndEditObjects)
                    "\\s*<scale x=\"([^\"]*)\"[^>]*>\\s*<rotation qx=\"([^\"]*)\" qy=\"([^\"]*)\" qz=\"([^\"]*)\" "
                    "qw=\"([^\"]*)\" />\\s*<entity name=\"[^\"]*\" meshFile=\"tree.mesh\"[^>]*castShadows=\"0\"")))
         << "no shadowless tree: " << scene;
-    const World ground = groundUnder(moved, heights);
+    const World ground = groundUnder(moved.x, moved.y, heights).value();
     EXPECT_NEAR(std::stod(m[2]), ground.x + 60, 30) << "dragged over the ground, then along x";
     EXPECT_NEAR(std::stod(m[4]), ground.z, 30);
-    EXPECT_NEAR(std::stod(m[3]), groundUnder(spot, heights).y + 40, 30) << "40 up along y, height kept over the ground";
+    EXPECT_NEAR(std::stod(m[3]), groundUnder(spot.x, spot.y, heights).value().y + 40, 30) << "40 up along y, height kept over the ground";
     EXPECT_EQ(std::stod(m[5]), 2) << "scale";
     EXPECT_NEAR(std::fabs(std::stod(m[7])), std::sqrt(0.5), 0.06) << "about a quarter turn about y";
     EXPECT_NEAR(std::fabs(std::stod(m[9])), std::sqrt(0.5), 0.06);
@@ -644,9 +436,9 @@ TEST(Journey, WalkToClickedPointsAndStopAtObstacles)
 {
     WindowSession s;
     s.writeFile("Media/scene.xml", withoutWanderers(s.readFile("Media/scene.xml")));
-    const Heights heights(s.readFile("Media/mapa.bin"));
-    const World pointer{0, groundHeight(heights, 0, 0), 0};
-    startEditor(s);
+    const HeightmapFile heights(s.readFile("Media/mapa.bin"));
+    const World pointer{0, heights.ground(0, 0), 0};
+    startEditor(s, "journey-first-frame");
     letFramesRun(s);
     const std::string start = s.screenshot("journey2-start");
     World at;
@@ -674,7 +466,7 @@ TEST(Journey, WalkToClickedPointsAndStopAtObstacles)
     // House "house1" at (-650, -150), 420 by 320 units, in the start view;
     // the crates at (-380, 120) stand on the way.
     const Point house{760, 190};
-    const World behind = groundUnder(house, heights, at);
+    const World behind = groundUnder(house.x, house.y, heights, at).value();
     click(s, house);
     std::string stopped;
     ASSERT_TRUE(walkEnds(start, "journey2-wall", stopped)) << "the player did not walk: " << stopped;
@@ -687,7 +479,7 @@ TEST(Journey, WalkToClickedPointsAndStopAtObstacles)
 
     // The road towards the camera.
     const Point road{520, 600};
-    const World target = groundUnder(road, heights, at);
+    const World target = groundUnder(road.x, road.y, heights, at).value();
     click(s, road);
     std::string arrived;
     ASSERT_TRUE(walkEnds(stopped, "journey2-arrived", arrived)) << "the player did not walk: " << arrived;
@@ -751,12 +543,9 @@ TEST(Journey, FirstStartShowsTheWorldInWalkMode)
     EXPECT_GT(imageStats(later + "-loc.png").stddev, 0.05) << "no coordinate read-out";
 
     // Walk button green, its neighbours not.
-    const std::string rgb = runCommand("convert '" + later + "' -format '%[fx:int(255*p{238,72}.r)] "
-                                       "%[fx:int(255*p{238,72}.g)] %[fx:int(255*p{166,72}.r)] %[fx:int(255*p{166,72}.g)]' info:");
-    int walkR = 0, walkG = 0, otherR = 0, otherG = 0;
-    std::sscanf(rgb.c_str(), "%d %d %d %d", &walkR, &walkG, &otherR, &otherG);
-    EXPECT_GT(walkG, walkR + 40) << later;
-    EXPECT_LT(otherG, otherR + 20) << later;
+    const Rgb walk = pixel(later, {238, 72}), other = pixel(later, {166, 72});
+    EXPECT_GT(walk.g, walk.r + 40) << later;
+    EXPECT_LT(other.g, other.r + 20) << later;
 
     // Characters wander: with the player standing, the village changes
     // between two looks a few seconds apart.
@@ -776,8 +565,7 @@ TEST(Journey, KeysFlyHideAndPhotograph)
 {
     WindowSession s;
     s.writeFile("Media/scene.xml", withoutWanderers(s.readFile("Media/scene.xml")));
-    startEditor(s);
-    const char* toolWindow = "300x470+8+34";
+    startEditor(s, "journey-first-frame");
 
     // walk mode: W held does nothing to the view
     moveStill(s, kMapButton);
@@ -802,7 +590,7 @@ TEST(Journey, KeysFlyHideAndPhotograph)
     EXPECT_TRUE(eventually(
         [&] {
             hidden = s.screenshot("journey6-hidden");
-            return differingPixels(flown, hidden, toolWindow) > 300L * 470 / 4;
+            return differingPixels(flown, hidden, kToolWindowCrop) > 300L * 470 / 4;
         },
         20))
         << hidden;
@@ -824,13 +612,13 @@ TEST(Journey, KeysFlyHideAndPhotograph)
     {
         pause(0.5);
         // the picture shows the world where the tool window was
-        EXPECT_GT(differingPixels(flown, jpeg, toolWindow, 20), 300L * 470 / 4) << jpeg;
+        EXPECT_GT(differingPixels(flown, jpeg, kToolWindowCrop, 20), 300L * 470 / 4) << jpeg;
         runCommand("cp '" + jpeg + "' '" + artifactsDir() + "/journey6-sysrq.jpg'");
         keepForDocs(jpeg, "journey-6-clean-screenshot");
     }
     key(s, "h");
     EXPECT_TRUE(eventually(
-        [&] { return differingPixels(flown, s.screenshot("journey6-shown"), toolWindow) < 300L * 470 / 50; }, 20));
+        [&] { return differingPixels(flown, s.screenshot("journey6-shown"), kToolWindowCrop) < 300L * 470 / 50; }, 20));
 
     key(s, "r");
     std::string wire;

@@ -5,200 +5,22 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "support/WindowSession.h"
+#include "support/EditorGestures.h"
 #include "support/EditorScreen.h"
-#include "support/WindowSteps.h"
-
-namespace
-{
+#include "support/WindowSession.h"
 
 namespace fs = std::filesystem;
-
-// Screen region of the tool window.
-const char* kToolWindowCrop = "300x470+8+34";
-
-// The start view: the camera 1200 units east of and 700 above the player at
-// (100, 0, 350), looking at it; vertical field of view 45 degrees.
-const double kEye[3] = {1300, 700, 350};
-const double kLookAt[3] = {100, 0, 350};
-const int kWidth = 1024, kHeight = 768;
-
-void startEditor(WindowSession& s)
-{
-    s.start();
-    ASSERT_TRUE(s.waitForWindow(kStartSeconds)) << s.stderrText();
-    ASSERT_TRUE(s.waitForLog(kReady, kStartSeconds)) << s.stderrText();
-    // The loading image stays until the first world frame (shader compilation).
-    ASSERT_TRUE(eventually([&] { return imageStats(s.screenshot("shell-first-frame")).mean > 0.2; }, 90, 1.0))
-        << "the world never replaced the loading image";
-    pause(1.0);
-}
-
-void click(WindowSession& s, Point p, int button = 1)
-{
-    s.click(p.x, p.y, button);
-    pause(0.6); // a few frames at software-rendering speed
-}
-
-void key(WindowSession& s, const std::string& keysym)
-{
-    xdo(s, "key " + keysym);
-    pause(0.3);
-}
-
-// In the editing modes a bare mouse move over the world turns the camera;
-// holding Control stops that, so the cursor reaches a fixed screen point
-// without changing the view.
-void moveStill(WindowSession& s, Point p)
-{
-    xdo(s, "keydown ctrl");
-    pause(0.6);
-    s.moveMouse(p.x, p.y);
-    pause(1.0);
-    xdo(s, "keyup ctrl");
-    pause(0.6);
-}
-
-void clickStill(WindowSession& s, Point p, int button = 1)
-{
-    moveStill(s, p);
-    runCommand("timeout 10 xdotool click " + std::to_string(button));
-    pause(0.6);
-}
-
-// Lets the editor render a couple of seconds: the statistics text is
-// rewritten every two seconds of frames, so once it changes, frames (and with
-// them the input capture) have run since the call.
-bool letFramesRun(WindowSession& s);
-
-bool letFramesRun(WindowSession& s)
-{
-    static int n = 0;
-    const char* fpsCrop = "192x22+824+30";
-    if (!s.running())
-        return false;
-    const std::string before = s.screenshot("shell-frames-" + std::to_string(n++ % 2));
-    const std::string later = artifactsDir() + "/shell-frames-later.png";
-    return eventually(
-        [&] {
-            if (!s.running())
-                return true;
-            runCommand("import -window " + s.windowId + " '" + later + "' 2>/dev/null");
-            return differingPixels(before, later, fpsCrop, 0) > 0;
-        },
-        20);
-}
-
-void save(WindowSession& s)
-{
-    const size_t saves = count(s.readFile("Ogre.log"), " == Button hit - SaveToFile ==");
-    const auto sceneFile = fs::path(s.dir()) / "Media" / "scene.xml";
-    const auto before = fs::last_write_time(sceneFile);
-    click(s, kMapTab);
-    click(s, kSaveButton);
-    ASSERT_TRUE(eventually([&] { return count(s.readFile("Ogre.log"), " == Button hit - SaveToFile ==") > saves; }, 30));
-    // the scene is written last
-    ASSERT_TRUE(eventually([&] { return fs::last_write_time(sceneFile) != before; }, 30));
-    pause(0.5);
-    click(s, kNoticeOk);
-}
-
-// Samples of a saved heightmap: 1000 x 1000 signed 16-bit little-endian,
-// row by row.
-struct Heights
-{
-    static const int size = 1000;
-    std::vector<int16_t> h;
-
-    explicit Heights(const std::string& bytes) : h(bytes.size() / 2)
-    {
-        for (size_t i = 0; i < h.size(); ++i)
-            h[i] = int16_t(uint16_t(uint8_t(bytes[2 * i])) | uint16_t(uint8_t(bytes[2 * i + 1])) << 8);
-    }
-    int at(int column, int row) const { return h[size_t(row) * size + column]; }
-    // Ground height under a world point, nearest sample.
-    double ground(double x, double z) const
-    {
-        const int c = int(std::lround(x / 20 + size / 2)), r = int(std::lround(z / 20 + size / 2));
-        if (c < 0 || r < 0 || c >= size || r >= size)
-            return 0;
-        return at(c, r);
-    }
-};
-
-struct World
-{
-    double x = 0, y = 0, z = 0;
-};
-
-// The ground point under a window pixel in the start view, found by marching
-// the camera ray over the heightmap.
-World groundUnder(Point p, const Heights& heights)
-{
-    const double d0[3] = {kLookAt[0] - kEye[0], kLookAt[1] - kEye[1], kLookAt[2] - kEye[2]};
-    const double len = std::sqrt(d0[0] * d0[0] + d0[1] * d0[1] + d0[2] * d0[2]);
-    const double f[3] = {d0[0] / len, d0[1] / len, d0[2] / len};
-    // right = forward x up(Y), up = right x forward
-    double r[3] = {-f[2], 0, f[0]};
-    const double rl = std::sqrt(r[0] * r[0] + r[2] * r[2]);
-    r[0] /= rl;
-    r[2] /= rl;
-    const double u[3] = {r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0]};
-    const double t = std::tan(M_PI / 8);
-    const double sx = (2.0 * p.x / kWidth - 1) * t * kWidth / kHeight;
-    const double sy = (1 - 2.0 * p.y / kHeight) * t;
-    const double dir[3] = {f[0] + r[0] * sx + u[0] * sy, f[1] + r[1] * sx + u[1] * sy, f[2] + r[2] * sx + u[2] * sy};
-    World w{kEye[0], kEye[1], kEye[2]};
-    for (int i = 0; i < 20000; ++i)
-    {
-        const World next{w.x + dir[0], w.y + dir[1], w.z + dir[2]};
-        if (next.y <= heights.ground(next.x, next.z))
-            return next;
-        w = next;
-    }
-    return w;
-}
-
-struct Sample
-{
-    double column, row;
-};
-
-Sample sampleOf(const World& w)
-{
-    return {w.x / 20 + Heights::size / 2, w.z / 20 + Heights::size / 2};
-}
-
-// Position of a named node in a saved scene.
-bool nodePosition(const std::string& scene, const std::string& name, World& out)
-{
-    std::smatch m;
-    const std::regex re("<node name=\"" + name +
-                        "\"[^>]*>\\s*<position x=\"([^\"]*)\" y=\"([^\"]*)\" z=\"([^\"]*)\"");
-    if (!std::regex_search(scene, m, re))
-        return false;
-    out = {std::stod(m[1]), std::stod(m[2]), std::stod(m[3])};
-    return true;
-}
-
-} // namespace
 
 // Walk mode: only a left click on the ground sends the player off; the
 // coordinate read-out follows the player.
 TEST(ShellWindow, WalkModeLeftClickMovesThePlayerOtherButtonsDoNot)
 {
     WindowSession s;
-    startEditor(s);
+    startEditor(s, "shell-first-frame");
     const std::string still = s.screenshot("shell-walk-start");
     const Point ground{520, 600};
 
@@ -230,8 +52,8 @@ TEST(ShellWindow, BrushChangesHeightsOnlyUnderTheCursorWithEitherButton)
     WindowSession s;
     const std::string original = s.readFile("Media/mapa.bin");
     ASSERT_EQ(original.size(), 2u * 1000 * 1000);
-    const Heights before(original);
-    startEditor(s);
+    const HeightmapFile before(original);
+    startEditor(s, "shell-first-frame");
 
     click(s, kMapButton);
     ASSERT_TRUE(eventually([&] { return count(s.stdoutText(), "Edit map \n") == 1; }, 10)) << s.stdoutText();
@@ -239,7 +61,8 @@ TEST(ShellWindow, BrushChangesHeightsOnlyUnderTheCursorWithEitherButton)
     const Point left{400, 700}, right{900, 380};
     clickStill(s, left, 1);
     clickStill(s, right, 3);
-    save(s);
+    saveWorld(s);
+    closeNotice(s);
     EXPECT_TRUE(s.readFile("Media/mapa.bin") == original) << "size 0 and height 0 changed the heightmap";
 
     // a small brush, raising
@@ -252,19 +75,21 @@ TEST(ShellWindow, BrushChangesHeightsOnlyUnderTheCursorWithEitherButton)
     clickStill(s, left, 1);
     clickStill(s, right, 3);
     s.screenshot("shell-brush-strokes");
-    save(s);
+    saveWorld(s);
+    closeNotice(s);
 
     const std::string edited = s.readFile("Media/mapa.bin");
     ASSERT_EQ(edited.size(), original.size());
-    const Heights after(edited);
-    const Sample expected[2] = {sampleOf(groundUnder(left, before)), sampleOf(groundUnder(right, before))};
+    const HeightmapFile after(edited);
+    const Sample expected[2] = {sampleOf(groundUnder(left.x, left.y, before).value()),
+                                sampleOf(groundUnder(right.x, right.y, before).value())};
     const double reach = 20; // brush radius (small) plus the aim's tolerance
     ASSERT_GT(std::hypot(expected[0].column - expected[1].column, expected[0].row - expected[1].row), 2 * reach);
 
     double sumC[2] = {0, 0}, sumR[2] = {0, 0};
     int changed[2] = {0, 0}, elsewhere = 0, lowered = 0;
-    for (int row = 0; row < Heights::size; ++row)
-        for (int column = 0; column < Heights::size; ++column)
+    for (int row = 0; row < HeightmapFile::kSize; ++row)
+        for (int column = 0; column < HeightmapFile::kSize; ++column)
         {
             if (after.at(column, row) == before.at(column, row))
                 continue;
@@ -310,15 +135,15 @@ TEST(ShellWindow, ObjectsSelectDragClearAndMoveToPointer)
 {
     WindowSession s;
     s.writeFile("Media/scene.xml", withoutWanderers(s.readFile("Media/scene.xml")));
-    const Heights heights(s.readFile("Media/mapa.bin"));
-    startEditor(s);
+    const HeightmapFile heights(s.readFile("Media/mapa.bin"));
+    startEditor(s, "shell-first-frame");
 
     click(s, kObjectsButton);
     ASSERT_TRUE(eventually([&] { return count(s.stdoutText(), "Edit objects \n") == 1; }, 10)) << s.stdoutText();
 
     // The well left of the player and the lantern of the lamp post right of
     // it, as the start view shows them; their boxes do not overlap on screen.
-    const Point well{522, 300}, lantern{668, 188};
+    const Point well = kWell, lantern = kLantern;
     const char* wellCrop = "140x210+458+125";
     const char* lampCrop = "45x200+652+155";
     const Point aside{800, 650}; // the cursor out of the compared regions
@@ -344,28 +169,9 @@ TEST(ShellWindow, ObjectsSelectDragClearAndMoveToPointer)
     // that selected the lamp, so the drag starts there). Only the horizontal
     // motion counts; the drag ends on open ground, so that its release keeps
     // the lamp selected instead of picking what lies under the cursor.
-    moveStill(s, lantern);
-    xdo(s, "keydown x");
-    pause(0.6);
-    runCommand("timeout 10 xdotool mousedown 1");
-    pause(0.8);
-    s.moveMouse(lantern.x + 60, 400);
-    pause(1.0);
-    runCommand("timeout 10 xdotool mouseup 1");
-    pause(0.8);
-    xdo(s, "keyup x");
-    pause(0.3);
+    dragWith(s, "x", lantern, {lantern.x + 60, 400}, 1);
     // Y held: 40 pixels up add 40 to y; only the vertical motion counts.
-    xdo(s, "keydown y");
-    pause(0.6);
-    runCommand("timeout 10 xdotool mousedown 1");
-    pause(0.8);
-    s.moveMouse(lantern.x + 92, 400 - 40);
-    pause(1.0);
-    runCommand("timeout 10 xdotool mouseup 1");
-    pause(0.8);
-    xdo(s, "keyup y");
-    pause(0.3);
+    dragWith(s, "y", {lantern.x + 60, 400}, {lantern.x + 92, 400 - 40}, 1);
     s.screenshot("shell-objects-dragged");
     ASSERT_TRUE(s.running()) << s.stderrText();
 
@@ -387,7 +193,8 @@ TEST(ShellWindow, ObjectsSelectDragClearAndMoveToPointer)
     key(s, "i");
     letFramesRun(s);
     s.screenshot("shell-objects-well-moved");
-    save(s);
+    saveWorld(s);
+    closeNotice(s);
 
     const std::string scene = s.readFile("Media/scene.xml");
     World lamp, wellAt;
@@ -396,7 +203,7 @@ TEST(ShellWindow, ObjectsSelectDragClearAndMoveToPointer)
     EXPECT_NEAR(lamp.x, -20 + 60, 1e-3) << "X drag";
     EXPECT_NEAR(lamp.y, 263 + 40, 1e-3) << "Y drag";
     EXPECT_NEAR(lamp.z, 120, 1e-3) << "no drag moves z";
-    const World target = groundUnder(ground, heights);
+    const World target = groundUnder(ground.x, ground.y, heights).value();
     EXPECT_NEAR(wellAt.x, target.x, 25) << "I moves the selection to the pointer";
     EXPECT_NEAR(wellAt.z, target.z, 25);
     EXPECT_NEAR(wellAt.y, target.y, 25);
@@ -432,7 +239,7 @@ TEST(ShellWindow, KeyCommandsAndCameraKeys)
 {
     WindowSession s;
     s.writeFile("Media/scene.xml", withoutWanderers(s.readFile("Media/scene.xml")));
-    startEditor(s);
+    startEditor(s, "shell-first-frame");
     s.moveMouse(kMapButton.x, kMapButton.y);
     letFramesRun(s);
     const std::string start = s.screenshot("shell-keys-start");

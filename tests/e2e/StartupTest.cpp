@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/EditorGestures.h"
 #include "support/WindowSession.h"
 
 namespace
@@ -16,9 +15,6 @@ const std::vector<std::string> kStartupLines = {
     "*** CHOICE SCENEMANAGER ***", "*** CREATE CMERA ***", "*** CREATE VIEWPORT ***",
     "*** LOAD RESORCES ***", "*** Initializing GUI ***", "*** Create Game Map ***",
 };
-
-const char* kReady = "*** Editor ready ***";
-const double kStartSeconds = 120;
 
 void expectInOrder(const std::string& log, const std::vector<std::string>& lines)
 {
@@ -45,14 +41,7 @@ TEST(Startup, OpensTheWindowAndEscapeEndsWithStatusZero)
     // compiled; until then the dark loading image stays on screen.
     std::string shot;
     ImageStats stats;
-    for (int i = 0; i < 60; ++i)
-    {
-        shot = s.screenshot("startup");
-        stats = imageStats(shot);
-        if (stats.mean > 0.2)
-            break;
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-    }
+    eventually([&] { return (stats = imageStats(shot = s.screenshot("startup"))).mean > 0.2; }, 60, 1.0);
     EXPECT_GT(stats.mean, 0.2) << "the world never replaced the loading image: " << shot;
     EXPECT_GT(stats.stddev, 0.05) << "the window shows one flat colour: " << shot;
     EXPECT_GT(stats.colours, 50) << shot;
@@ -63,7 +52,7 @@ TEST(Startup, OpensTheWindowAndEscapeEndsWithStatusZero)
     EXPECT_NE(walk, std::string::npos) << out;
     EXPECT_EQ(out.find("Walk ", walk + 1), std::string::npos) << out;
 
-    s.key("Escape");
+    key(s, "Escape");
     EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
     expectInOrder(s.readFile("Ogre.log"), kStartupLines);
     EXPECT_NE(s.readFile("MyGUI.log").size(), 0u);

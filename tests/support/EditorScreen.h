@@ -31,8 +31,9 @@ constexpr Point kDiffuse{793, 320}, kSpecular{939, 320}, kCloseLight{939, 357};
 // lantern of the lamp post right of it.
 constexpr Point kWell{522, 300}, kLantern{668, 188};
 // Screen regions (ImageMagick geometry): a part of the world clear of every
-// widget, the coordinate read-out, the frame statistics.
+// widget, the coordinate read-out, the frame statistics, the tool window.
 constexpr const char* kWorldCrop = "680x440+330+300";
 constexpr long kWorldPixels = 680L * 440L;
 constexpr const char* kLocCrop = "200x62+8+698";
 constexpr const char* kStatsCrop = "192x22+824+30";
+constexpr const char* kToolWindowCrop = "300x470+8+34";

@@ -234,11 +234,6 @@ void WindowSession::clickIn(const std::string& window, int x, int y)
                " click 1");
 }
 
-void WindowSession::key(const std::string& keysym)
-{
-    runCommand("xdotool windowfocus --sync " + windowId + " 2>/dev/null; xdotool key " + keysym);
-}
-
 void WindowSession::closeWindow()
 {
     // What a window manager's close button sends: a WM_DELETE_WINDOW message.

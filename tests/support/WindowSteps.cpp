@@ -2,6 +2,7 @@
 
 #include "WindowSession.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <thread>
@@ -41,7 +42,27 @@ long channelChanges(const std::string& a, const std::string& b, const std::strin
     return std::atol(out.c_str());
 }
 
+Rgb pixel(const std::string& image, Point p)
+{
+    const std::string at = "p{" + std::to_string(p.x) + "," + std::to_string(p.y) + "}";
+    const std::string out = runCommand("convert '" + image + "' -format '%[fx:int(255*" + at + ".r)] %[fx:int(255*" +
+                                       at + ".g)] %[fx:int(255*" + at + ".b)]' info:");
+    Rgb c;
+    std::sscanf(out.c_str(), "%d %d %d", &c.r, &c.g, &c.b);
+    return c;
+}
+
 std::string withoutWanderers(const std::string& scene)
 {
     return std::regex_replace(scene, std::regex("<node name=\"(villager1|villager2|farmer)\"[\\s\\S]*?</node>"), "");
+}
+
+bool nodePosition(const std::string& scene, const std::string& name, World& out)
+{
+    std::smatch m;
+    const std::regex re("<node name=\"" + name + "\"[^>]*>\\s*<position x=\"([^\"]*)\" y=\"([^\"]*)\" z=\"([^\"]*)\"");
+    if (!std::regex_search(scene, m, re))
+        return false;
+    out = {std::stod(m[1]), std::stod(m[2]), std::stod(m[3])};
+    return true;
 }

@@ -3,6 +3,9 @@
 // Small steps the window tests share: waiting, counting, typing through
 // xdotool into the editor's window, and comparing screenshots.
 
+#include "FollowView.h"
+#include "Point.h"
+
 #include <chrono>
 #include <string>
 
@@ -12,12 +15,6 @@ class WindowSession;
 // on a loaded software-rendered display.
 constexpr const char* kReady = "*** Editor ready ***";
 constexpr double kStartSeconds = 120;
-
-// A point in window coordinates.
-struct Point
-{
-    int x, y;
-};
 
 void pause(double seconds);
 
@@ -49,6 +46,16 @@ long differingPixels(const std::string& a, const std::string& b, const std::stri
 // Pixels of two whole images that differ in one channel ("R", "G" or "B").
 long channelChanges(const std::string& a, const std::string& b, const std::string& channel);
 
+// Red, green and blue (0 to 255) of one pixel of an image; -1 when unread.
+struct Rgb
+{
+    int r = -1, g = -1, b = -1;
+};
+Rgb pixel(const std::string& image, Point p);
+
 // The scene file without the village's wandering characters: screenshot
 // comparisons want a still world.
 std::string withoutWanderers(const std::string& scene);
+
+// Position of a named top-level node in a saved scene; false when absent.
+bool nodePosition(const std::string& scene, const std::string& name, World& out);

@@ -1,0 +1,141 @@
+#include "EditorGestures.h"
+
+#include "EditorScreen.h"
+#include "WindowSession.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+const char* const kSaveHit = " == Button hit - SaveToFile ==";
+const char* const kSaveFailed = "Save failed: ";
+
+void xdotool(const std::string& args)
+{
+    runCommand("timeout 10 xdotool " + args);
+}
+} // namespace
+
+void startEditor(WindowSession& s, const std::string& shotName)
+{
+    s.start();
+    waitForWorld(s, shotName);
+}
+
+void waitForWorld(WindowSession& s, const std::string& shotName)
+{
+    ASSERT_TRUE(s.waitForWindow(kStartSeconds)) << s.stderrText();
+    ASSERT_TRUE(s.waitForLog(kReady, kStartSeconds)) << s.stderrText();
+    ASSERT_TRUE(eventually([&] { return imageStats(s.screenshot(shotName)).mean > 0.2; }, 90, 1.0))
+        << "the world never replaced the loading image";
+    pause(settle::kWorld);
+}
+
+void click(WindowSession& s, Point p, int button)
+{
+    s.click(p.x, p.y, button);
+    pause(settle::kClick);
+}
+
+void key(WindowSession& s, const std::string& keysym)
+{
+    xdo(s, "key " + keysym);
+    pause(settle::kKey);
+}
+
+void moveStill(WindowSession& s, Point p)
+{
+    xdo(s, "keydown ctrl");
+    pause(settle::kModifier);
+    s.moveMouse(p.x, p.y);
+    pause(settle::kMove);
+    xdo(s, "keyup ctrl");
+    pause(settle::kModifier);
+}
+
+void clickStill(WindowSession& s, Point p, int button)
+{
+    moveStill(s, p);
+    xdotool("click " + std::to_string(button));
+    pause(settle::kClick);
+}
+
+void dragWith(WindowSession& s, const std::string& heldKey, Point from, Point to, int steps)
+{
+    moveStill(s, from);
+    xdo(s, "keydown " + heldKey);
+    pause(settle::kModifier);
+    xdotool("mousedown 1");
+    pause(settle::kButton);
+    for (int i = 1; i <= steps; ++i)
+    {
+        s.moveMouse(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+        pause(settle::kDragStep);
+    }
+    pause(settle::kDragStep);
+    xdotool("mouseup 1");
+    pause(settle::kButton);
+    xdo(s, "keyup " + heldKey);
+    pause(settle::kModifier);
+}
+
+void type(WindowSession& s, Point field, const std::string& text)
+{
+    click(s, field);
+    xdo(s, "key End shift+Home");
+    pause(settle::kSelect);
+    runCommand("timeout 20 xdotool type --delay 80 " + text);
+    pause(settle::kTyped);
+}
+
+bool letFramesRun(WindowSession& s)
+{
+    if (!s.running())
+        return false;
+    const std::string before = s.screenshot("frames-before");
+    const std::string later = artifactsDir() + "/frames-later.png";
+    return eventually(
+        [&] {
+            if (!s.running())
+                return true;
+            runCommand("timeout 30 import -window " + s.windowId + " '" + later + "' 2>/dev/null");
+            return differingPixels(before, later, kStatsCrop, 0) > 0;
+        },
+        30);
+}
+
+void chooseMode(WindowSession& s, Point button, const std::string& line)
+{
+    const size_t before = count(s.stdoutText(), line + " \n");
+    auto changed = [&] { return count(s.stdoutText(), line + " \n") > before; };
+    click(s, button);
+    if (!eventually(changed, 8))
+        click(s, button);
+    ASSERT_TRUE(eventually(changed, 15)) << "no \"" << line << "\" on standard output: " << s.stdoutText();
+}
+
+void saveWorld(WindowSession& s)
+{
+    const auto logged = [&](const char* what) { return count(s.readFile("Ogre.log"), what); };
+    const size_t saves = logged(kSaveHit), failures = logged(kSaveFailed);
+    const fs::path sceneFile = fs::path(s.dir()) / "Media" / "scene.xml";
+    std::error_code ec;
+    const auto before = fs::last_write_time(sceneFile, ec);
+    click(s, kMapTab);
+    click(s, kSaveButton);
+    ASSERT_TRUE(eventually([&] { return logged(kSaveHit) > saves; }, 30)) << "the save button was not hit";
+    // The whole save runs within one frame and writes the scene last.
+    ASSERT_TRUE(eventually([&] { return fs::last_write_time(sceneFile, ec) != before || logged(kSaveFailed) > failures; },
+                           30))
+        << "the save did not end";
+    pause(settle::kNotice);
+}
+
+void closeNotice(WindowSession& s)
+{
+    click(s, kNoticeOk);
+}
