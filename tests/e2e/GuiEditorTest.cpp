@@ -15,6 +15,8 @@ namespace
 
 // The size label of either brush sheet: x, y, width, height.
 const char* kSizeLabelCrop = "110x16+22+140";
+// Both brush bars and the height label of a tool sheet.
+const char* kBarsCrop = "272x80+22+152";
 // Light inspector "w4" at (716, 60): the attenuation fields' text.
 const char* kLinearCrop = "170x18+834+177";
 const char* kQuadraticCrop = "170x18+834+209";
@@ -54,7 +56,7 @@ TEST(GuiEditor, StartsInWalkModeWithOnlyTheWalkButtonGreen)
 
 // Paint mode with the third layer: only the blue channel of the layer image
 // changes. The size bar of the paint sheet relabels that sheet alone.
-TEST(GuiEditor, PaintModeUsesTheChosenLayerAndEachSheetKeepsItsOwnLabel)
+TEST(GuiEditor, PaintModeUsesTheChosenLayerAndBothSheetsShowTheOneBrush)
 {
     WindowSession s;
     startEditor(s, "gui-first-frame");
@@ -64,8 +66,6 @@ TEST(GuiEditor, PaintModeUsesTheChosenLayerAndEachSheetKeepsItsOwnLabel)
 
     click(s, kPaintButton);
     EXPECT_EQ(count(s.stdoutText(), "Edit texture \n"), 1u);
-    click(s, kLayerCombo);
-    click(s, kRockEntry);
 
     // size bar to about a fifth, height bar near its top end
     click(s, {kBarLeft + kBarWidth / 5, kSizeBarY});
@@ -73,10 +73,16 @@ TEST(GuiEditor, PaintModeUsesTheChosenLayerAndEachSheetKeepsItsOwnLabel)
     const std::string moved = s.screenshot("gui-labels-paint-sheet");
     EXPECT_GT(differingPixels(before, moved, kSizeLabelCrop, 0), 0) << "the paint sheet's size label follows its bar";
 
+    // the map sheet shows the same brush; its tab chooses its mode
     click(s, kMapTab);
+    EXPECT_TRUE(eventually([&] { return count(s.stdoutText(), "Edit map \n") == 1; }, 15)) << s.stdoutText();
     const std::string mapSheet = s.screenshot("gui-labels-map-sheet");
-    EXPECT_EQ(differingPixels(before, mapSheet, kSizeLabelCrop, 0), 0) << "the map sheet's label is untouched";
+    EXPECT_EQ(differingPixels(moved, mapSheet, kSizeLabelCrop, 0), 0) << "both sheets' size labels say the same";
+    EXPECT_EQ(differingPixels(moved, mapSheet, kBarsCrop, 0), 0) << "and their bars stand at the same place";
     click(s, kPaintTab);
+    EXPECT_TRUE(eventually([&] { return count(s.stdoutText(), "Edit texture \n") == 2; }, 15)) << s.stdoutText();
+    click(s, kLayerCombo);
+    click(s, kRockEntry);
 
     clickStill(s, {520, 600});  // the road in front of the player
     saveWorld(s);

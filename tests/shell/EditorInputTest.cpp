@@ -153,7 +153,9 @@ TEST(EditorInput, ClickByModeButtonAndTarget)
         EXPECT_EQ(f.world.joined(), c.calls)
             << "mode " << c.mode << " button " << int(c.button) << " under " << int(c.under);
         if (c.mode == EDIT_OBJECTS)
+        {
             EXPECT_EQ(f.registry.lastMouseX, 3.0f) << "the release is the anchor of the next drag";
+        }
     }
 }
 

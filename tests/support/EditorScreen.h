@@ -37,3 +37,12 @@ constexpr long kWorldPixels = 680L * 440L;
 constexpr const char* kLocCrop = "200x62+8+698";
 constexpr const char* kStatsCrop = "192x22+824+30";
 constexpr const char* kToolWindowCrop = "300x470+8+34";
+// The Edit menu beside World, and its two entries.
+constexpr Point kEditMenu{104, 12}, kUndoItem{150, 40}, kRedoItem{150, 62};
+// The inspectors' message lines (why a typed number was refused), the
+// inspectors' place, the rotation bar, the colour picker's caption.
+constexpr const char* kObjectMessageCrop = "284x20+724+358";
+constexpr const char* kLightMessageCrop = "284x20+724+378";
+constexpr const char* kInspectorCrop = "300x360+716+60";
+constexpr const char* kRotationBarCrop = "284x18+724+174";
+constexpr const char* kPickerCaptionCrop = "280x20+370+184";
