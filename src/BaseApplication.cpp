@@ -6,6 +6,8 @@
 #include <OgreBitesConfigDialog.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "DataConnectSing.h"
 #include "ExceptionText.h"
@@ -13,7 +15,13 @@
 #include "KeyCommands.h"
 #include "OisToBites.h"
 #include "SteadyCameraMan.h"
+#include "Recovery.h"
 #include "WorldEdits.h"
+#include "WorldSnapshot.h"
+#include "Gui/ChoiceDialog.h"
+#include "scene/ObjectPresenceEdit.h"
+#include "terrain/LayersTextures.h"
+#include "terrain/Terrain.h"
 #include "ResourceLocations.h"
 #include "Gui/InfoWindow.h"
 #include "Gui/Interface.h"
@@ -35,6 +43,9 @@ BaseApplication::BaseApplication() = default;
 
 BaseApplication::~BaseApplication()
 {
+    delete recovery;
+    delete quitDialog;
+    delete restoreDialog;
     // the history's held objects belong to the scene manager: free them first
     delete worldEdits;
     delete editorInput;
@@ -66,6 +77,10 @@ void BaseApplication::go()
     if (!setup())
         return;
     root->startRendering();
+    // every normal end is a clean one: nothing unsaved, saved, or the user
+    // chose to quit without saving
+    if (recovery)
+        recovery->discard();
     destroyScene();
 }
 
@@ -141,7 +156,8 @@ void BaseApplication::createFrameListener()
 {
     MyGUI::PointerManager::getInstance().setVisible(true);
     auto& layouts = MyGUI::LayoutManager::getInstance();
-    for (const char* layout : {"main.layout", "menubar.layout", "objectinfo.layout", "lightinfo.layout"})
+    for (const char* layout :
+         {"main.layout", "menubar.layout", "objectinfo.layout", "lightinfo.layout", "dialogs.layout"})
         layouts.loadLayout(layout, "", nullptr);
     editorInterface = new Gui::Interface(gui);
     editorInterface->setStronicowanie(pager);
@@ -154,10 +170,26 @@ void BaseApplication::createFrameListener()
     // cut into the terrain under the camera.
     cameraMan->setGround([this](float x, float z, float& y) { return pager->groundCeiling(x, z, y); },
                          camera->getNearClipDistance() * 2.0f);
+    quitDialog = new Gui::ChoiceDialog(gui, "w5", {"w5/save", "w5/discard", "w5/cancel"});
+    restoreDialog = new Gui::ChoiceDialog(gui, "w6", {"w6/restore", "w6/discard"});
+    // KAFLE_RECOVERY_SECONDS: how often unsaved work is copied to Recovery/
+    double interval = Recovery::DEFAULT_INTERVAL;
+    if (const char* seconds = std::getenv("KAFLE_RECOVERY_SECONDS"))
+    {
+        const double wanted = std::atof(seconds);
+        if (wanted > 0)
+            interval = wanted;
+        else
+            LogManager::getSingleton().logMessage("KAFLE_RECOVERY_SECONDS is not a positive number; copies every " +
+                                                  StringConverter::toString(interval) + " s");
+    }
+    recovery = new Recovery("Recovery", interval);
+    editorInterface->setOnSaved([this] { recovery->discard(); });
     loadScreen->hide();
     root->addFrameListener(this);
     // Window tests wait for this line before they send input.
     LogManager::getSingleton().logMessage("*** Editor ready ***");
+    offerRecovery();
 }
 
 void BaseApplication::destroyScene()
@@ -336,6 +368,16 @@ bool BaseApplication::frameRenderingQueued(const FrameEvent& evt)
     }
     if (mode > EDIT_WALK)
         cameraMan->step(evt.timeSinceLastFrame);
+    recovery->update(evt.timeSinceLastFrame, worldEdits->history().modified(), [this] {
+        return WorldSnapshot::take(pager, DataConnectSing::getSingleton()->data->sceneSaver);
+    });
+    const std::string problem = recovery->takeProblem();
+    if (!problem.empty())
+    {
+        // once per run of failures; editing goes on and the next interval tries again
+        LogManager::getSingleton().logMessage("Recovery: " + problem);
+        editorInterface->showNotice("Could not write the recovery copy:\n" + problem);
+    }
 
     SceneNode* pointer = pager->get3dPointer();
     if (DataConnectSing::getSingleton()->data->editMode == EDIT_WALK)
@@ -371,14 +413,17 @@ bool BaseApplication::textFieldHasFocus() const
     return false;
 }
 
-void BaseApplication::runKeyCommand(const OIS::KeyEvent& arg)
+bool BaseApplication::runKeyCommand(const OIS::KeyEvent& arg)
 {
     const bool control = keyboard->isKeyDown(OIS::KC_LCONTROL) || keyboard->isKeyDown(OIS::KC_RCONTROL);
     const bool shift = keyboard->isKeyDown(OIS::KC_LSHIFT) || keyboard->isKeyDown(OIS::KC_RSHIFT);
     switch (commandForKey(arg.key, control, shift))
     {
     case KeyCommand::Quit:
-        shutDown = true;
+        requestQuit();
+        break;
+    case KeyCommand::Save:
+        editorInterface->saveWorld();
         break;
     case KeyCommand::ClearSelection:
         clearSelection();
@@ -416,13 +461,21 @@ void BaseApplication::runKeyCommand(const OIS::KeyEvent& arg)
         window->writeContentsToTimestampedFile("screenshot", ".jpg");
         break;
     case KeyCommand::None:
-        break;
+        return false;
     }
+    return true;
 }
 
 bool BaseApplication::keyPressed(const OIS::KeyEvent& arg)
 {
     auto& input = MyGUI::InputManager::getInstance();
+    // an open question takes the keyboard: Enter and Escape answer it
+    for (Gui::ChoiceDialog* dialog : {quitDialog, restoreDialog})
+        if (dialog && dialog->isOpen())
+        {
+            dialog->keyPressed(MyGUI::KeyCode::Enum(arg.key));
+            return true;
+        }
     // While a text field has the keyboard focus its keys are typing: they go
     // to the field only. Escape gives the focus back to the editor.
     if (textFieldHasFocus())
@@ -438,8 +491,9 @@ bool BaseApplication::keyPressed(const OIS::KeyEvent& arg)
     if (input.injectMouseMove(ms.X.abs, ms.Y.abs, ms.Z.abs))
         input.injectKeyPress(MyGUI::KeyCode::Enum(arg.key), arg.text);
 
-    runKeyCommand(arg);
-
+    // a key that ran a command (Ctrl+S, say) does not also fly the camera
+    if (runKeyCommand(arg))
+        return true;
     if (DataConnectSing::getSingleton()->data->editMode > EDIT_WALK)
         cameraMan->keyPressed(toBitesKeyEvent(arg, true));
     return true;
@@ -495,6 +549,8 @@ bool BaseApplication::mouseMoved(const OIS::MouseEvent& arg)
 {
     const bool overGui =
         MyGUI::InputManager::getInstance().injectMouseMove(arg.state.X.abs, arg.state.Y.abs, arg.state.Z.abs);
+    if (dialogOpen())
+        return true;
     editorInput->mouseMoved(pointerEvent(arg), heldKeys(), overGui);
     return true;
 }
@@ -505,7 +561,7 @@ bool BaseApplication::mousePressed(const OIS::MouseEvent& arg, OIS::MouseButtonI
                                                                          MyGUI::MouseButton::Enum(id));
     // a slider dragged from press to release is one step of the history
     worldEdits->history().setGestureActive(true);
-    editorInput->mousePressed(pointerEvent(arg), pointerButton(id), took);
+    editorInput->mousePressed(pointerEvent(arg), pointerButton(id), took || dialogOpen());
     return true;
 }
 
@@ -514,7 +570,7 @@ bool BaseApplication::mouseReleased(const OIS::MouseEvent& arg, OIS::MouseButton
     const bool took = MyGUI::InputManager::getInstance().injectMouseRelease(arg.state.X.abs, arg.state.Y.abs,
                                                                            MyGUI::MouseButton::Enum(id));
     worldEdits->history().setGestureActive(false);
-    editorInput->mouseReleased(pointerEvent(arg), pointerButton(id), took);
+    editorInput->mouseReleased(pointerEvent(arg), pointerButton(id), took || dialogOpen());
     return true;
 }
 
@@ -639,6 +695,132 @@ void BaseApplication::requestRedo()
         pendingUndo.push_back(true);
     else
         worldEdits->redo();
+}
+
+void BaseApplication::requestQuit()
+{
+    if (!worldEdits->history().modified())
+    {
+        shutDown = true;
+        return;
+    }
+    if (quitDialog->isOpen())
+        return;
+    LogManager::getSingleton().logMessage("Quit: unsaved changes, asking");
+    quitDialog->ask("Save changes before quitting?", [this](size_t answer) {
+        switch (answer)
+        {
+        case 0:
+            // a save that fails keeps the editor open, its notice showing why
+            if (editorInterface->saveWorld())
+                shutDown = true;
+            break;
+        case 1:
+            LogManager::getSingleton().logMessage("Quit: without saving");
+            shutDown = true;
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+bool BaseApplication::dialogOpen() const
+{
+    return (quitDialog && quitDialog->isOpen()) || (restoreDialog && restoreDialog->isOpen());
+}
+
+bool BaseApplication::windowClosing(RenderWindow*)
+{
+    if (!worldEdits || !worldEdits->history().modified())
+        return true;
+    requestQuit();
+    return false;
+}
+
+void BaseApplication::offerRecovery()
+{
+    const Recovery::Found found =
+        Recovery::inspect("Recovery", {"Media/mapa.bin", "Media/" + pager->getLayersTexturesPtr()->getName(),
+                                       "Media/scene.xml"});
+    if (!found.usable)
+    {
+        std::error_code ec;
+        if (std::filesystem::exists("Recovery", ec))
+            LogManager::getSingleton().logMessage("Recovery: the copy in Recovery/ is ignored: " + found.reason);
+        return;
+    }
+    const std::string when = Recovery::timeText(found.saved);
+    LogManager::getSingleton().logMessage("Recovery: offering the copy from " + when);
+    restoreDialog->ask("Restore unsaved work from " + when + "?", [this](size_t answer) {
+        if (answer == 0)
+        {
+            if (!restoreRecovery())
+                editorInterface->showNotice("Could not restore the recovery copy;\nit is kept in Recovery/.");
+        }
+        else
+        {
+            LogManager::getSingleton().logMessage("Recovery: discarded");
+            recovery->discard();
+        }
+    });
+}
+
+bool BaseApplication::restoreRecovery()
+{
+    auto readAll = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    auto fail = [](const std::string& why) {
+        LogManager::getSingleton().logMessage("Recovery: cannot restore: " + why);
+        return false;
+    };
+    ::Terrain* terrain = pager->getTerrainPtr();
+    LayersTextures* layers = pager->getLayersTexturesPtr();
+    const std::vector<unsigned char> heights = readAll("Recovery/" + terrain->getName());
+    std::vector<unsigned char> png = readAll("Recovery/" + layers->getName());
+    if (heights.size() != size_t(terrain->getWidth()) * size_t(terrain->getHeight()) * 2)
+        return fail("its heightmap is not the world's size");
+    Image image;
+    try
+    {
+        DataStreamPtr stream(new MemoryDataStream(png.data(), png.size(), false));
+        image.load(stream, layers->extension());
+    }
+    catch (const Exception& e)
+    {
+        return fail("its layer image does not load: " + exceptionText(e));
+    }
+    const Image before = layers->getImage();
+    if (!layers->replaceImage(image))
+        return fail("its layer image is not the world's size");
+    terrain->setFileBytes(heights);
+
+    // the placed objects give way to the copy's
+    DataConnector* reg = DataConnectSing::getSingleton()->data;
+    std::vector<SceneNode*> placed;
+    for (Node* child : sceneManager->getRootSceneNode()->getChildren())
+        if (dynamic_cast<MySceneNode*>(child) != nullptr)
+            placed.push_back(static_cast<SceneNode*>(child));
+    for (SceneNode* node : placed)
+    {
+        objectLeaving(node);
+        sceneManager->getRootSceneNode()->removeChild(node);
+        ObjectPresenceEdit::destroySubtree(sceneManager, node);
+    }
+    auto& groups = ResourceGroupManager::getSingleton();
+    const char* group = "KafleRecovery";
+    groups.addResourceLocation(std::filesystem::absolute("Recovery").string(), "FileSystem", group);
+    groups.initialiseResourceGroup(group);
+    reg->sceneLoader->parseDotScene("scene.xml", group, sceneManager, nullptr, "");
+    groups.destroyResourceGroup(group);
+
+    pager->refreshSamples(0, 0, terrain->getWidth(), terrain->getHeight(), true);
+    pager->refreshSamples(0, 0, terrain->getWidth(), terrain->getHeight(), false);
+    worldEdits->history().clear(true);
+    LogManager::getSingleton().logMessage("Recovery: restored");
+    return true;
 }
 
 void BaseApplication::objectLeaving(SceneNode* node)

@@ -22,8 +22,13 @@ namespace Gui
 class Interface;
 }
 class LoadScreen;
+class Recovery;
 class SteadyCameraMan;
 class WorldEdits;
+namespace Gui
+{
+class ChoiceDialog;
+}
 class X11WindowEvents;
 
 namespace Ogre
@@ -69,6 +74,8 @@ protected:
     bool mouseReleased(const OIS::MouseEvent& arg, OIS::MouseButtonID id) override;
 
     void windowResized(Ogre::RenderWindow* rw) override;
+    // A close request with unsaved changes asks first.
+    bool windowClosing(Ogre::RenderWindow* rw) override;
     void windowClosed(Ogre::RenderWindow* rw) override;
 
     void createMyGUI();
@@ -83,12 +90,23 @@ protected:
     void setSelection(Ogre::MyMovableObject* object);
     // A text field has the keyboard focus: keys are typing, not commands.
     bool textFieldHasFocus() const;
-    void runKeyCommand(const OIS::KeyEvent& arg);
+    // Runs the key's command; false when the key has none.
+    bool runKeyCommand(const OIS::KeyEvent& arg);
     // An object leaves the scene: the selection and the windows let go.
     void objectLeaving(Ogre::SceneNode* node);
     // Undo and redo wait for the end of a drag under way.
     void requestUndo();
     void requestRedo();
+    // Escape or a close request: ends at once when nothing is unsaved, asks
+    // "Save changes before quitting?" otherwise.
+    void requestQuit();
+    // A modal question is open: the editor's keys and clicks wait.
+    bool dialogOpen() const;
+    // At start: a recovery copy newer than the world is offered.
+    void offerRecovery();
+    // Loads the recovery copy's heightmap, layer image and scene into the
+    // editor (modified, not saved). False, with a log line, when it cannot.
+    bool restoreRecovery();
     // Key H: the menu bar "pop" and the window "w1" each swap visibility.
     void toggleGui();
     void showCoordinates(const Ogre::Vector3& position);
@@ -143,6 +161,9 @@ private:
     int lastMode = 0;
     WorldEdits* worldEdits = nullptr;
     OIS::MouseState pickState;
+    Recovery* recovery = nullptr;
+    Gui::ChoiceDialog* quitDialog = nullptr;
+    Gui::ChoiceDialog* restoreDialog = nullptr;
     // The node a drag moves and where it stood at the press.
     Ogre::String dragNode;
     Ogre::Vector3 dragStart;

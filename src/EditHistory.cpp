@@ -169,6 +169,23 @@ void EditHistory::markSaved()
     notify();
 }
 
+void EditHistory::clear(bool modified)
+{
+    clearRedo();
+    while (!steps.empty())
+    {
+        steps.front().command->release(false);
+        steps.pop_front();
+    }
+    position = 0;
+    total = 0;
+    baseState = nextId++;
+    // an id no step will ever have
+    savedState = modified ? ~uint64_t(0) : baseState;
+    sealed = true;
+    notify();
+}
+
 void EditHistory::setBudget(size_t budgetBytes)
 {
     limit = budgetBytes;

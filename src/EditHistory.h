@@ -53,6 +53,9 @@ public:
     void setGestureActive(bool active) { gesture = active; }
 
     void markSaved();
+    // Lets every step go: the world as it is becomes the history's start,
+    // counted as modified or not (a restored recovery copy is modified).
+    void clear(bool modified);
     bool modified() const { return state() != savedState; }
 
     size_t bytes() const { return total; }

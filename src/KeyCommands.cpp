@@ -10,6 +10,7 @@ KeyCommand commandForKey(OIS::KeyCode key, bool control, bool shift)
         {
         case OIS::KC_Z: return shift ? KeyCommand::Redo : KeyCommand::Undo;
         case OIS::KC_Y: return KeyCommand::Redo;
+        case OIS::KC_S: return KeyCommand::Save;
         default: break;
         }
     }

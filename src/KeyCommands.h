@@ -14,6 +14,7 @@ enum class KeyCommand
     Screenshot,        // Print Screen (SysRq)
     Undo,              // Ctrl+Z
     Redo,              // Ctrl+Y, Ctrl+Shift+Z
+    Save,              // Ctrl+S
 };
 
 // The command of a key pressed while no text field has the keyboard focus,

@@ -11,6 +11,7 @@
 
 #include "DataConnectSing.h"
 #include "WorldEdits.h"
+#include "WorldSnapshot.h"
 #include "Gui/ColourPanel.h"
 #include "Gui/EditorMath.h"
 #include "Gui/LightInfo.h"
@@ -95,6 +96,8 @@ Interface::Interface(MyGUI::Gui* gui) : gui(gui)
 
     gui->findWidget<MyGUI::MenuItem>("pop/ambient")->eventMouseButtonClick +=
         MyGUI::newDelegate(this, &Interface::clickShowPanelColor);
+    gui->findWidget<MyGUI::MenuItem>("pop/save")->eventMouseButtonClick +=
+        MyGUI::newDelegate(this, &Interface::tb1SaveToFile);
     gui->findWidget<MyGUI::MenuItem>("pop/undo")->eventMouseButtonClick +=
         MyGUI::newDelegate(this, &Interface::clickUndo);
     gui->findWidget<MyGUI::MenuItem>("pop/redo")->eventMouseButtonClick +=
@@ -140,6 +143,9 @@ void Interface::historyChanged()
     redo->setCaption(menuEntry("Redo", canRedo ? history->redoName() : std::string()));
     undo->setEnabled(canUndo);
     redo->setEnabled(canRedo);
+    // the tools window says when there is work to save
+    const bool modified = history && history->modified();
+    gui->findWidget<MyGUI::Window>("w1")->setCaption(modified ? "Kafle tools \u2014 unsaved changes" : "Kafle tools");
     objectInfo->refresh();
     lightInfo->refresh();
 }
@@ -307,38 +313,30 @@ void Interface::tb3InsertObject(MyGUI::Widget*)
 
 void Interface::tb1SaveToFile(MyGUI::Widget*)
 {
+    saveWorld();
+}
+
+bool Interface::saveWorld()
+{
     Ogre::LogManager::getSingleton().logMessage(" == Button hit - SaveToFile ==");
     DataConnector* data = registry();
 
-    // Each file is written on its own, so one failure does not stop the
-    // others; every writer keeps its old file when it cannot write the new.
-    std::vector<std::string> failed;
-    try
-    {
-        pager->getLayersTexturesPtr()->save();
-    }
-    catch (const Ogre::Exception& e)
-    {
-        Ogre::LogManager::getSingleton().logMessage(exceptionText(e));
-        failed.push_back("Media/" + pager->getLayersTexturesPtr()->getName());
-    }
-    try
-    {
-        pager->getTerrainPtr()->saveTerrainData();
-    }
-    catch (const Ogre::Exception& e)
-    {
-        Ogre::LogManager::getSingleton().logMessage(exceptionText(e));
-        failed.push_back("Media/" + pager->getTerrainPtr()->getName());
-    }
-    const std::string scenePath = "Media/scene.xml";
-    if (data->sceneSaver == nullptr || !data->sceneSaver->saveSceneToXML(scenePath))
-        failed.push_back(scenePath);
+    // All three files or none: each is written beside the old one first, and
+    // the old ones are replaced only once every new one is complete.
+    const WorldSnapshot snapshot = WorldSnapshot::take(pager, data->sceneSaver);
+    std::vector<std::string> failed = snapshot.save();
+    if (data->sceneSaver == nullptr)
+        failed.push_back("Media/scene.xml");
 
     std::string notice = "The world has been saved.";
-    if (failed.empty() && worldEdits != nullptr)
-        worldEdits->history().markSaved();
-    if (!failed.empty())
+    if (failed.empty())
+    {
+        if (worldEdits != nullptr)
+            worldEdits->history().markSaved();
+        if (onSaved)
+            onSaved();
+    }
+    else
     {
         notice = "Could not save:";
         for (const std::string& file : failed)
@@ -346,9 +344,18 @@ void Interface::tb1SaveToFile(MyGUI::Widget*)
             notice += "\n" + file;
             Ogre::LogManager::getSingleton().logMessage("Save failed: " + file);
         }
+        notice += "\nThe world's files are as they were.";
     }
-    gui->findWidget<MyGUI::TextBox>("w2/text")->setCaption(notice);
-    gui->findWidget<MyGUI::Window>("w2")->setVisible(true);
+    showNotice(notice);
+    return failed.empty();
+}
+
+void Interface::showNotice(const std::string& text)
+{
+    gui->findWidget<MyGUI::TextBox>("w2/text")->setCaption(text);
+    MyGUI::Window* noticeWindow = gui->findWidget<MyGUI::Window>("w2");
+    noticeWindow->setVisible(true);
+    bringToFront(noticeWindow);
 }
 
 void Interface::tb1OknoZamknij(MyGUI::Widget*)

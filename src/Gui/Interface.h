@@ -5,6 +5,7 @@
 #include <MyGUI.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 class WorldEdits;
@@ -55,6 +56,13 @@ public:
 
     void clickMenu(MyGUI::Widget* sender);
     void tb1SaveToFile(MyGUI::Widget* sender);
+    // Saves the world (all three files or none) and shows the notice; true
+    // when everything was written.
+    bool saveWorld();
+    // The notice window with a message and its OK button.
+    void showNotice(const std::string& text);
+    // Called after every successful save (the recovery copy is then stale).
+    void setOnSaved(std::function<void()> saved) { onSaved = std::move(saved); }
     void tb1ShowBox(MyGUI::Widget* sender);
     void tb1OknoZamknij(MyGUI::Widget* sender);
     void tb3InsertObject(MyGUI::Widget* sender);
@@ -79,6 +87,7 @@ private:
     ObjectInfo* objectInfo = nullptr;
     LightInfo* lightInfo = nullptr;
     WorldEdits* worldEdits = nullptr;
+    std::function<void()> onSaved;
 };
 
 } // namespace Gui

@@ -97,6 +97,17 @@ void DotSceneSaver::saveSceneToXML()
 
 bool DotSceneSaver::saveSceneToXML(const String& path)
 {
+    // Printed in memory first, then swapped in whole: a failed or
+    // interrupted save must not leave a cut scene file.
+    const String text = sceneText();
+    const bool saved = !text.empty() && replaceFileContents(path, text.data(), text.size());
+    if (!saved)
+        log("[DotSceneSaver] Error: cannot write " + path);
+    return saved;
+}
+
+String DotSceneSaver::sceneText()
+{
     TiXmlDocument document;
     TiXmlElement scene("scene");
     getEnvironment(&scene);
@@ -106,20 +117,17 @@ bool DotSceneSaver::saveSceneToXML(const String& path)
     scene.InsertEndChild(nodes);
     document.InsertEndChild(scene);
 
-    // Printed in memory by the same code as a file save, then swapped in
-    // whole: a failed or interrupted save must not leave a cut scene file.
+    // printed by the same code as a file save
     char* text = nullptr;
     size_t size = 0;
     FILE* memory = open_memstream(&text, &size);
     if (memory == nullptr)
-        return false;
+        return String();
     const bool printed = document.SaveFile(memory);
     const bool closed = std::fclose(memory) == 0;
-    const bool saved = printed && closed && replaceFileContents(path, text, size);
+    String result = printed && closed && text != nullptr ? String(text, size) : String();
     std::free(text);
-    if (!saved)
-        log("[DotSceneSaver] Error: cannot write " + path);
-    return saved;
+    return result;
 }
 
 void DotSceneSaver::getEnvironment(TiXmlElement* parent)

@@ -26,6 +26,10 @@ public:
     // (the old file, if any, stays).
     bool saveSceneToXML(const String& path);
 
+    // The scene file's text, as saveSceneToXML writes it; empty when it could
+    // not be printed.
+    String sceneText();
+
     void getEnvironment(TiXmlElement* parent);
     void getNodes(SceneNode* node, int depth, TiXmlElement* parent);
     void getMovableObjects(SceneNode* node, int depth, TiXmlElement* parent);

@@ -28,14 +28,27 @@ LayersTextures::LayersTextures(const std::string& name) : name(name)
     }
 }
 
+std::string LayersTextures::extension() const
+{
+    const size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+bool LayersTextures::replaceImage(const Ogre::Image& other)
+{
+    if (other.getWidth() != image.getWidth() || other.getHeight() != image.getHeight() ||
+        other.getFormat() != image.getFormat())
+        return false;
+    image = other;
+    return true;
+}
+
 void LayersTextures::save()
 {
-    const std::string path = "Media/" + name;
-    const size_t dot = name.find_last_of('.');
-    const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+    const std::string path = savePath();
 
     // Encoded in memory first, so a failing encoder never touches the file.
-    Ogre::DataStreamPtr encoded = image.encode(extension);
+    Ogre::DataStreamPtr encoded = image.encode(extension());
     std::vector<char> bytes(encoded->size());
     const size_t got = bytes.empty() ? 0 : encoded->read(bytes.data(), bytes.size());
 

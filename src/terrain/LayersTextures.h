@@ -22,6 +22,13 @@ public:
     Ogre::Image getCropImage(const Ogre::Image& image, unsigned x, unsigned y, unsigned width,
                              unsigned height) const;
 
+    // Where save() writes ("Media/" + name) and how (the name's extension).
+    std::string savePath() const { return "Media/" + name; }
+    std::string extension() const;
+    // Takes another image of the same size and format; false (and nothing
+    // changed) otherwise.
+    bool replaceImage(const Ogre::Image& other);
+
     // The held image, for the brush's pixel access.
     Ogre::Image& getImage() { return image; }
     const std::string& getName() const { return name; }

@@ -38,7 +38,7 @@ void setSafeFileWriteHook(SafeFileWriteHook hook)
     writeHook = std::move(hook);
 }
 
-bool replaceFileContents(const std::string& path, const void* data, size_t size)
+bool writeTemporary(const std::string& path, const void* data, size_t size)
 {
     const std::string temporary = path + ".saving";
     mode_t mode = 0644;
@@ -58,9 +58,26 @@ bool replaceFileContents(const std::string& path, const void* data, size_t size)
     // On disk before the rename, or a crash could leave an empty file under the old name.
     written = written && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     written = ::close(fd) == 0 && written;
+    if (!written)
+        ::unlink(temporary.c_str());
+    return written;
+}
 
-    if (written && std::rename(temporary.c_str(), path.c_str()) == 0)
+bool commitTemporary(const std::string& path)
+{
+    const std::string temporary = path + ".saving";
+    if (std::rename(temporary.c_str(), path.c_str()) == 0)
         return true;
     ::unlink(temporary.c_str());
     return false;
+}
+
+void discardTemporary(const std::string& path)
+{
+    ::unlink((path + ".saving").c_str());
+}
+
+bool replaceFileContents(const std::string& path, const void* data, size_t size)
+{
+    return writeTemporary(path, data, size) && commitTemporary(path);
 }

@@ -95,6 +95,35 @@ void Terrain::saveTerrainData()
                     "Terrain::saveTerrainData");
 }
 
+std::string Terrain::savePath() const
+{
+    for (const auto& location : Ogre::ResourceGroupManager::getSingleton().getResourceLocationList(heightmapGroup))
+    {
+        const Ogre::Archive* archive = location.archive;
+        if (archive->isReadOnly())
+            continue;
+        if (archive->getType() == "FileSystem")
+            return archive->getName() + "/" + name;
+        break;
+    }
+    return std::string();
+}
+
+std::vector<unsigned char> Terrain::fileBytes() const
+{
+    std::vector<unsigned char> bytes(terrainData.size() * 2);
+    TerrainMath::encodeSamples(terrainData.data(), terrainData.size(), bytes.data());
+    return bytes;
+}
+
+bool Terrain::setFileBytes(const std::vector<unsigned char>& bytes)
+{
+    if (bytes.size() != terrainData.size() * 2)
+        return false;
+    TerrainMath::decodeSamples(bytes.data(), bytes.size(), terrainData.data(), terrainData.size());
+    return true;
+}
+
 uint16_t* Terrain::setMapSize(long width, long height)
 {
     const size_t count = cellCount(width, height);

@@ -26,6 +26,15 @@ public:
     // of group "General". The old file is replaced only once the new one is
     // complete.
     void saveTerrainData();
+    // Where saveTerrainData writes: the file in the first writable location
+    // of group "General" when that is a folder; empty otherwise.
+    std::string savePath() const;
+    // The grid as the file holds it: little-endian 16-bit samples.
+    std::vector<unsigned char> fileBytes() const;
+    // Takes the samples of a heightmap file of this grid's size; false (and
+    // nothing changed) for any other length.
+    bool setFileBytes(const std::vector<unsigned char>& bytes);
+
     // A new all-zero grid of the given size.
     uint16_t* setMapSize(long width, long height);
 

@@ -131,8 +131,7 @@ TEST(FirstMinutes, AResizedWindowMatchesClicksToWhatItDraws)
         const std::string after = s.screenshot("minutes-pointer-" + std::to_string(size.width));
         EXPECT_GT(redPixelsNear(after, size.ground, 30), 40) << "no pointer under the click: " << after;
     }
-    key(s, "Escape");
-    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+    EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }
 
 // Flying: a bare mouse move does not turn the camera, a right drag does; a
@@ -178,8 +177,7 @@ TEST(FirstMinutes, TheCameraComesToRestAndStaysAboveTheGround)
     EXPECT_LT(ground.b, ground.r) << "not the ground seen from above: " << down;
     EXPECT_LT(ground.b, ground.g) << down;
 
-    key(s, "Escape");
-    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+    EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }
 
 // Text fields take their keys; numbers that do not fit are refused with a
@@ -279,8 +277,7 @@ TEST(FirstMinutes, FieldsKeysInspectorsAndThePicker)
         EXPECT_EQ(before.str(), after.str()) << name;
     }
 
-    key(s, "Escape");
-    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+    EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }
 
 // Only the selected object shows its box; a save that cannot write the
@@ -316,6 +313,5 @@ TEST(FirstMinutes, OnlyTheSelectionShowsItsBoxAndAFailedSaveNamesTheHeightmap)
     saveWorld(s);
     EXPECT_TRUE(s.waitForLog("Save failed: Media/mapa.bin", 10)) << s.readFile("Ogre.log");
 
-    key(s, "Escape");
-    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+    EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }

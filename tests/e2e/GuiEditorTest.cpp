@@ -50,8 +50,7 @@ TEST(GuiEditor, StartsInWalkModeWithOnlyTheWalkButtonGreen)
     EXPECT_GT(mapButton.g, mapButton.r + 40) << map;
     EXPECT_LT(walkAfter.g, walkAfter.r + 20) << map;
 
-    key(s, "Escape");
-    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+    EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }
 
 // Paint mode with the third layer: only the blue channel of the layer image
@@ -70,6 +69,8 @@ TEST(GuiEditor, PaintModeUsesTheChosenLayerAndBothSheetsShowTheOneBrush)
     // size bar to about a fifth, height bar near its top end
     click(s, {kBarLeft + kBarWidth / 5, kSizeBarY});
     click(s, {kBarLeft + kBarWidth - 20, kHeightBarY});
+    s.moveMouse(150, 480);  // off the bars: a knob under the cursor is drawn lit
+    pause(settle::kMove);
     const std::string moved = s.screenshot("gui-labels-paint-sheet");
     EXPECT_GT(differingPixels(before, moved, kSizeLabelCrop, 0), 0) << "the paint sheet's size label follows its bar";
 
@@ -103,8 +104,7 @@ TEST(GuiEditor, PaintModeUsesTheChosenLayerAndBothSheetsShowTheOneBrush)
     EXPECT_NE(s.readFile("Media/mapa.bin"), heightsBefore);
     EXPECT_EQ(channelChanges(paintedCopy, painted, "RGB"), 0);
 
-    key(s, "Escape");
-    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+    EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }
 
 TEST(GuiEditor, InsertPlacesTheChosenObjectAndSaveWritesIt)
@@ -128,13 +128,14 @@ TEST(GuiEditor, InsertPlacesTheChosenObjectAndSaveWritesIt)
     EXPECT_EQ(count(scene, "house.mesh"), housesBefore + 1) << scene;
     click(s, kNoticeOk);
 
-    key(s, "Escape");
-    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+    EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }
 
 // A lamp of range 100: opening its inspector applies the range rule and
 // shows the stored single-precision terms with nine decimals.
-TEST(GuiEditor, LightInspectorShowsTheRangeRuleOfItsLight)
+// Opening the light inspector shows the light's own terms and changes
+// nothing; moving its range slider applies the range rule.
+TEST(GuiEditor, LightInspectorShowsItsLightAndTheSliderAppliesTheRangeRule)
 {
     WindowSession s;
     std::string scene = s.readFile("Media/scene.xml");
@@ -151,9 +152,9 @@ TEST(GuiEditor, LightInspectorShowsTheRangeRuleOfItsLight)
     std::string layout = s.readFile("Media/gui/lightinfo.layout");
     layout = std::regex_replace(layout, std::regex("<Property key=\"Visible\" value=\"false\"/>"), "");
     layout = std::regex_replace(layout, std::regex("name=\"w4/lin\"/>"),
-                                "name=\"w4/lin\"><Property key=\"Caption\" value=\"0.045000002\"/></Widget>");
+                                "name=\"w4/lin\"><Property key=\"Caption\" value=\"0.002000000\"/></Widget>");
     layout = std::regex_replace(layout, std::regex("name=\"w4/qu\"/>"),
-                                "name=\"w4/qu\"><Property key=\"Caption\" value=\"0.007500000\"/></Widget>");
+                                "name=\"w4/qu\"><Property key=\"Caption\" value=\"0.000002000\"/></Widget>");
     s.writeFile("Media/gui/reference.layout", layout);
     const std::string reference = s.dir() + "/reference.png";
     const std::string binary = KAFLE_BINARY;
@@ -164,13 +165,30 @@ TEST(GuiEditor, LightInspectorShowsTheRangeRuleOfItsLight)
     EXPECT_EQ(differingPixels(shot, reference, kQuadraticCrop, 0), 0) << shot << " vs " << reference;
 
     saveWorld(s);
-    const std::string saved = s.readFile("Media/scene.xml");
-    EXPECT_NE(saved.find("<lightAttenuation range=\"100\" constant=\"1\" linear=\"0.045\" quadratic=\"0.0075\""),
-              std::string::npos)
-        << saved;
+    closeNotice(s);
+    const std::string lamp = "<lightAttenuation range=\"100\" constant=\"1\" linear=\"0.002\" quadratic=\"0.000002\"";
+    EXPECT_EQ(count(s.readFile("Media/scene.xml"), lamp), 2u) << "opening the inspector changed the light";
 
-    key(s, "Escape");
-    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+    // a slider position: the rule's terms for that range
+    click(s, {kInspectorBarLeft + 20, 125});
+    saveWorld(s);
+    const std::string saved = s.readFile("Media/scene.xml");
+    EXPECT_EQ(count(saved, lamp), 1u) << "the other lamp keeps its terms";
+    const std::regex terms("<lightAttenuation range=\"([^\"]*)\" constant=\"1\" linear=\"([^\"]*)\" "
+                           "quadratic=\"([^\"]*)\"");
+    int moved = 0;
+    for (auto it = std::sregex_iterator(saved.begin(), saved.end(), terms); it != std::sregex_iterator(); ++it)
+    {
+        const double range = std::stod((*it)[1]), linear = std::stod((*it)[2]), quadratic = std::stod((*it)[3]);
+        if (range == 100.0)
+            continue;
+        ++moved;
+        EXPECT_NEAR(linear * range, 4.5, 1e-3);
+        EXPECT_NEAR(quadratic * range * range, 75.0, 1e-2);
+    }
+    EXPECT_EQ(moved, 1) << saved;
+
+    EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }
 
 TEST(GuiEditor, ColourPickerOkRecoloursTheAmbientLight)
@@ -197,8 +215,7 @@ TEST(GuiEditor, ColourPickerOkRecoloursTheAmbientLight)
     EXPECT_NEAR(std::stod(m[2]), 128.0 / 255, 1e-4);
     EXPECT_NEAR(std::stod(m[3]), 0.0, 1e-4);
 
-    key(s, "Escape");
-    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+    EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }
 
 // Deleting a lamp while the colour picker still targets its light: OK
@@ -224,8 +241,7 @@ TEST(GuiEditor, DeletingALightDetachesTheColourPicker)
     const std::string scene = s.readFile("Media/scene.xml");
     EXPECT_EQ(count(scene, "lampLight"), 1u) << "one of the two lamps is gone: " << scene;
 
-    key(s, "Escape");
-    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+    EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }
 
 // Object inspector "w3" at (716, 60), client area at (724, 92).
@@ -255,13 +271,12 @@ TEST(GuiEditor, ObjectInspectorScalesAndDeletesTheWholeObject)
     EXPECT_EQ(count(s.readFile("Media/scene.xml"), "house.mesh"), housesBefore - 1);
     EXPECT_EQ(s.readFile("Media/scene.xml").find("<scale x=\"2\""), std::string::npos);
 
-    key(s, "Escape");
-    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+    EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }
 
-// A file that cannot be written is named in the notice; the others are
-// still written.
-TEST(GuiEditor, SaveNamesTheFileItCouldNotWrite)
+// A file that cannot be written is named in the notice, and then none is
+// written: a world's three files always belong together.
+TEST(GuiEditor, AFailedSaveNamesTheFileAndWritesNone)
 {
     WindowSession s;
     startEditor(s, "gui-first-frame");
@@ -278,10 +293,9 @@ TEST(GuiEditor, SaveNamesTheFileItCouldNotWrite)
     s.screenshot("gui-save-failed");
 
     EXPECT_TRUE(s.waitForLog("Save failed: Media/scene.xml", 5));
-    EXPECT_TRUE(s.readFile("Media/terrain.png") != terrainBefore) << "the layer image is still saved";
+    EXPECT_TRUE(s.readFile("Media/terrain.png") == terrainBefore) << "the layer image was saved without the scene";
 
-    key(s, "Escape");
-    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText() << s.stdoutText();
+    EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText() << s.stdoutText();
 }
 
 // A lamp wider than the slider's range: "Set attenuation" keeps its range
@@ -299,10 +313,9 @@ TEST(GuiEditor, LightInspectorKeepsARangeBeyondTheSlider)
     clickStill(s, kLantern, 3);
     click(s, {918, 252});  // "Set attenuation"
     saveWorld(s);
-    EXPECT_NE(s.readFile("Media/scene.xml").find("<lightAttenuation range=\"3000\" constant=\"1\" linear=\"0.0015\""),
+    EXPECT_NE(s.readFile("Media/scene.xml").find("<lightAttenuation range=\"3000\" constant=\"1\" linear=\"0.002\""),
               std::string::npos)
         << s.readFile("Media/scene.xml");
 
-    key(s, "Escape");
-    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+    EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }

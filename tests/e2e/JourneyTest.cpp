@@ -251,8 +251,7 @@ TEST(Journey, EditsSurviveQuitAndRestart)
     EXPECT_EQ(channelChanges(layers, s.dir() + "/Media/terrain.png", "RGB"), 0) << "the layer image read back differently";
     EXPECT_EQ(s.readFile("Media/scene.xml"), scene);
 
-    key(s, "Escape");
-    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+    EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }
 
 // Journey 3: sculpting and painting. Map mode raises a hill where the user
@@ -324,8 +323,7 @@ TEST(Journey, SculptAndPaintTheGround)
     EXPECT_EQ(channelChanges(originalLayers, layers, "R"), 0);
     EXPECT_EQ(channelChanges(originalLayers, layers, "G"), 0);
 
-    key(s, "Escape");
-    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+    EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }
 
 // Journey 4: placing and editing objects. A tree goes in at the pointer, is
@@ -423,8 +421,7 @@ TEST(Journey, PlaceAndEditObjects)
     EXPECT_NEAR(std::fabs(std::stod(m[9])), std::sqrt(0.5), 0.06);
     EXPECT_TRUE(s.readFile("Media/mapa.bin") != originalHeights) << "the imprint changed no height";
 
-    key(s, "Escape");
-    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+    EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }
 
 // Journey 2: walking. A click on a house (the ground behind it: the ground
@@ -489,8 +486,7 @@ TEST(Journey, WalkToClickedPointsAndStopAtObstacles)
     EXPECT_NEAR(at.x, target.x, 250) << arrived;
     EXPECT_NEAR(at.z, target.z, 250) << arrived;
 
-    key(s, "Escape");
-    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+    EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }
 
 // Journey 1: the first start. The world folder is made the way scripts/run
@@ -553,8 +549,7 @@ TEST(Journey, FirstStartShowsTheWorldInWalkMode)
     const std::string again = s.screenshot("journey1-wanderers");
     EXPECT_GT(differingPixels(later, again, "700x330+310+40"), 50) << "nothing moves in the village: " << again;
 
-    key(s, "Escape");
-    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+    EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }
 
 // Journey 6: a clean picture of the world. In map mode the user flies the
@@ -635,6 +630,5 @@ TEST(Journey, KeysFlyHideAndPhotograph)
     EXPECT_TRUE(eventually(
         [&] { return differingPixels(flown, s.screenshot("journey6-solid"), kWorldCrop) < kWorldPixels / 50; }, 20));
 
-    key(s, "Escape");
-    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+    EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }

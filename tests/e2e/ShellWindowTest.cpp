@@ -40,8 +40,7 @@ TEST(ShellWindow, WalkModeLeftClickMovesThePlayerOtherButtonsDoNot)
         30))
         << "the player did not walk: " << walking;
 
-    key(s, "Escape");
-    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+    EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }
 
 // The brush in edit-map mode: the untouched bars give size 0 and height 0,
@@ -122,8 +121,7 @@ TEST(ShellWindow, BrushChangesHeightsOnlyUnderTheCursorWithEitherButton)
     // resting over the tool window.
     click(s, kPaintButton);
     EXPECT_TRUE(eventually([&] { return count(s.stdoutText(), "Edit texture \n") == 1; }, 10));
-    key(s, "Escape");
-    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+    EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }
 
 // Edit-objects mode: selection shows the joint node's bounding box and a
@@ -227,8 +225,7 @@ TEST(ShellWindow, ObjectsSelectDragClearAndMoveToPointer)
     EXPECT_TRUE(eventually([&] { return count(s.readFile("Ogre.log"), "Thers no object to return") > errors; }, 15))
         << "no picking error logged for a click at the sky";
 
-    key(s, "Escape");
-    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+    EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }
 
 // Keys: WASD move the camera only in the editing modes; R cycles solid,
@@ -340,6 +337,5 @@ TEST(ShellWindow, KeyCommandsAndCameraKeys)
         << moved;
     xdo(s, "keyup w");
 
-    key(s, "Escape");
-    EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
+    EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }

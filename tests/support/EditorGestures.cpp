@@ -125,9 +125,10 @@ void saveWorld(WindowSession& s)
     const fs::path sceneFile = fs::path(s.dir()) / "Media" / "scene.xml";
     std::error_code ec;
     const auto before = fs::last_write_time(sceneFile, ec);
-    click(s, kMapTab);
-    click(s, kSaveButton);
-    ASSERT_TRUE(eventually([&] { return logged(kSaveHit) > saves; }, 30)) << "the save button was not hit";
+    // through the World menu: the Map sheet's button would also choose the map mode
+    click(s, kWorldMenu);
+    click(s, kSaveItem);
+    ASSERT_TRUE(eventually([&] { return logged(kSaveHit) > saves; }, 30)) << "the save was not chosen";
     // The whole save runs within one frame and writes the scene last.
     ASSERT_TRUE(eventually([&] { return fs::last_write_time(sceneFile, ec) != before || logged(kSaveFailed) > failures; },
                            30))
@@ -138,4 +139,18 @@ void saveWorld(WindowSession& s)
 void closeNotice(WindowSession& s)
 {
     click(s, kNoticeOk);
+}
+
+int quitDiscarding(WindowSession& s)
+{
+    const char* asking = "Quit: unsaved changes, asking";
+    const size_t before = count(s.readFile("Ogre.log"), asking);
+    key(s, "Escape");
+    eventually([&] { return !s.running() || count(s.readFile("Ogre.log"), asking) > before; }, 30);
+    if (s.running() && count(s.readFile("Ogre.log"), asking) > before)
+    {
+        pause(settle::kClick);
+        click(s, kQuitDiscard);
+    }
+    return s.waitExit(30);
 }

@@ -64,8 +64,13 @@ bool letFramesRun(WindowSession& s);
 // did not turn green clicks it again.
 void chooseMode(WindowSession& s, Point button, const std::string& line);
 
-// "Save world" on the map sheet; returns once the save has ended (the scene
+// "Save world" in the World menu; returns once the save has ended (the scene
 // file, written last, is rewritten, or a failure is logged) and leaves the
 // notice open.
 void saveWorld(WindowSession& s);
 void closeNotice(WindowSession& s);
+
+// Ends the editor as a user who keeps no unsaved changes: Escape, and "Quit
+// without saving" when the editor asks first. Returns the exit status as
+// WindowSession::waitExit does.
+int quitDiscarding(WindowSession& s);

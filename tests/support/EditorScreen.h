@@ -17,7 +17,7 @@ constexpr Point kLayerCombo{158, 274}, kRockEntry{78, 344};
 constexpr Point kHouseEntry{60, 182}, kTreeEntry{60, 204}, kInsertButton{112, 454};
 // Save notice, top menu, colour picker.
 constexpr Point kNoticeOk{511, 419};
-constexpr Point kWorldMenu{34, 12}, kAmbientItem{80, 40};
+constexpr Point kWorldMenu{34, 12}, kAmbientItem{80, 40}, kSaveItem{80, 62};
 constexpr Point kEditRed{615, 294}, kEditGreen{615, 326}, kEditBlue{615, 358};
 constexpr Point kColourOk{443, 432}, kColourCancel{580, 432};
 // Object inspector "w3".
@@ -37,6 +37,10 @@ constexpr long kWorldPixels = 680L * 440L;
 constexpr const char* kLocCrop = "200x62+8+698";
 constexpr const char* kStatsCrop = "192x22+824+30";
 constexpr const char* kToolWindowCrop = "300x470+8+34";
+// The questions "w5" (quit with unsaved changes) and "w6" (restore a
+// recovery copy), centred in the window: client area at (310, 351).
+constexpr Point kQuitSave{374, 406}, kQuitDiscard{528, 406}, kQuitCancel{666, 406};
+constexpr Point kRestore{374, 406}, kDiscardRecovery{510, 406};
 // The Edit menu beside World, and its two entries.
 constexpr Point kEditMenu{104, 12}, kUndoItem{150, 40}, kRedoItem{150, 62};
 // The inspectors' message lines (why a typed number was refused), the

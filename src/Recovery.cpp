@@ -1,0 +1,221 @@
+#include "Recovery.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "WorldSnapshot.h"
+#include "terrain/SafeFile.h"
+
+namespace fs = std::filesystem;
+
+Recovery::Recovery(std::string folder, double intervalSeconds) : folder(std::move(folder)), interval(intervalSeconds)
+{
+}
+
+Recovery::~Recovery()
+{
+    join();
+}
+
+void Recovery::join()
+{
+    if (worker.joinable())
+        worker.join();
+}
+
+uint64_t Recovery::hash(const void* data, size_t size)
+{
+    uint64_t h = 14695981039346656037ull;
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i)
+    {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::string Recovery::timeText(std::time_t t)
+{
+    char text[32] = {0};
+    std::tm local{};
+    localtime_r(&t, &local);
+    std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+bool Recovery::writeCopy(const WorldSnapshot& snapshot, const std::string& folder, std::string& why)
+{
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec)
+    {
+        why = "cannot make " + folder + ": " + ec.message();
+        return false;
+    }
+    std::vector<WorldSnapshot::File> files;
+    std::string failed;
+    if (!snapshot.files(folder, files, failed))
+    {
+        why = "cannot encode " + failed;
+        return false;
+    }
+    const std::vector<std::string> notWritten = WorldSnapshot::writeAll(files);
+    if (!notWritten.empty())
+    {
+        why = "cannot write " + notWritten.front();
+        return false;
+    }
+    std::ostringstream manifest;
+    manifest << "kafle recovery 1\n";
+    manifest << "saved = " << std::time(nullptr) << "\n";
+    for (const WorldSnapshot::File& f : files)
+    {
+        char digest[17];
+        std::snprintf(digest, sizeof(digest), "%016llx",
+                      static_cast<unsigned long long>(hash(f.bytes.data(), f.bytes.size())));
+        manifest << "file = " << fs::path(f.path).filename().string() << " " << f.bytes.size() << " " << digest
+                 << "\n";
+    }
+    const std::string text = manifest.str();
+    const std::string path = folder + "/" + MANIFEST;
+    if (!replaceFileContents(path, text.data(), text.size()))
+    {
+        why = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+void Recovery::update(double seconds, bool modified, const std::function<WorldSnapshot()>& snapshot)
+{
+    if (!modified)
+    {
+        editing = 0.0;
+        return;
+    }
+    editing += seconds;
+    if (editing < interval || busy.load())
+        return;
+    editing = 0.0;
+    join();
+    busy = true;
+    // the frame thread's part: a copy of the data
+    worker = std::thread([this, copy = snapshot()]() {
+        std::string why;
+        const bool ok = writeCopy(copy, folder, why);
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            problem = ok ? std::string() : why;
+        }
+        if (ok)
+            ++done;
+        busy = false;
+    });
+}
+
+std::string Recovery::takeProblem()
+{
+    if (busy.load())
+        return std::string();
+    std::lock_guard<std::mutex> guard(lock);
+    if (problem.empty())
+    {
+        reported = false;
+        return std::string();
+    }
+    if (reported)
+        return std::string();
+    reported = true;
+    return problem;
+}
+
+bool Recovery::waitForWrite(double seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(long(seconds * 1000));
+    while (busy.load() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (busy.load())
+        return false;
+    join();
+    return true;
+}
+
+void Recovery::discard()
+{
+    // a write still running would make the folder again
+    if (!waitForWrite(30.0))
+        return;
+    editing = 0.0;
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+
+Recovery::Found Recovery::inspect(const std::string& folder, const std::vector<std::string>& worldFiles)
+{
+    Found found;
+    const fs::path manifestPath = fs::path(folder) / MANIFEST;
+    std::ifstream manifest(manifestPath);
+    if (!manifest)
+    {
+        found.reason = "no manifest";
+        return found;
+    }
+    std::string line;
+    if (!std::getline(manifest, line) || line != "kafle recovery 1")
+    {
+        found.reason = "not a recovery manifest";
+        return found;
+    }
+    int files = 0;
+    while (std::getline(manifest, line))
+    {
+        std::istringstream in(line);
+        std::string key, equals;
+        in >> key >> equals;
+        if (key == "saved")
+        {
+            in >> found.saved;
+            continue;
+        }
+        if (key != "file")
+            continue;
+        std::string name, digest;
+        size_t size = 0;
+        in >> name >> size >> digest;
+        std::ifstream file(fs::path(folder) / name, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        char actual[17];
+        std::snprintf(actual, sizeof(actual), "%016llx",
+                      static_cast<unsigned long long>(hash(bytes.data(), bytes.size())));
+        if (!file.is_open() || bytes.size() != size || digest != actual)
+        {
+            found.reason = name + " is missing or damaged";
+            return found;
+        }
+        ++files;
+    }
+    if (files != 3 || found.saved == 0)
+    {
+        found.reason = "incomplete manifest";
+        return found;
+    }
+    std::error_code ec;
+    const auto written = fs::last_write_time(manifestPath, ec);
+    for (const std::string& world : worldFiles)
+    {
+        std::error_code missing;
+        const auto changed = fs::last_write_time(world, missing);
+        if (!missing && changed >= written)
+        {
+            found.reason = "older than " + world;
+            return found;
+        }
+    }
+    found.usable = true;
+    return found;
+}

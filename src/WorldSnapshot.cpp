@@ -1,0 +1,124 @@
+#include "WorldSnapshot.h"
+
+#include <OgreDataStream.h>
+
+#include "scene/DotSceneSaver.h"
+#include "terrain/LayersTextures.h"
+#include "terrain/SafeFile.h"
+#include "terrain/Stronicowanie.h"
+#include "terrain/Terrain.h"
+
+namespace
+{
+std::string fileName(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+}
+
+WorldSnapshot WorldSnapshot::take(Ogre::Stronicowanie* pager, Ogre::DotSceneSaver* saver)
+{
+    WorldSnapshot s;
+    if (pager != nullptr && pager->getLayersTexturesPtr() != nullptr)
+    {
+        LayersTextures* layers = pager->getLayersTexturesPtr();
+        s.layersPath = layers->savePath();
+        s.layersExtension = layers->extension();
+        s.layers = layers->getImage();
+    }
+    if (pager != nullptr && pager->getTerrainPtr() != nullptr)
+    {
+        Terrain* terrain = pager->getTerrainPtr();
+        s.heightmapPath = terrain->savePath();
+        if (s.heightmapPath.empty())
+            s.heightmapPath = "Media/" + terrain->getName();
+        s.heights = terrain->fileBytes();
+    }
+    if (saver != nullptr)
+    {
+        s.scenePath = "Media/scene.xml";
+        s.sceneText = saver->sceneText();
+    }
+    return s;
+}
+
+bool WorldSnapshot::files(const std::string& folder, std::vector<File>& out, std::string& failedPath) const
+{
+    auto place = [&](const std::string& path) { return folder.empty() ? path : folder + "/" + fileName(path); };
+    if (!layersPath.empty())
+    {
+        std::vector<char> bytes;
+        try
+        {
+            // encode() only reads the image, though it is not declared const
+            Ogre::DataStreamPtr encoded = const_cast<Ogre::Image&>(layers).encode(layersExtension);
+            bytes.resize(encoded->size());
+            const size_t got = bytes.empty() ? 0 : encoded->read(bytes.data(), bytes.size());
+            // an encoder may also "succeed" with nothing
+            if (got != bytes.size())
+                bytes.clear();
+        }
+        catch (const std::exception&)
+        {
+            bytes.clear();
+        }
+        if (bytes.empty())
+        {
+            failedPath = place(layersPath);
+            return false;
+        }
+        out.push_back(File{place(layersPath), std::move(bytes)});
+    }
+    if (!heightmapPath.empty())
+        out.push_back(File{place(heightmapPath), std::vector<char>(heights.begin(), heights.end())});
+    if (!scenePath.empty())
+    {
+        if (sceneText.empty())
+        {
+            failedPath = place(scenePath);
+            return false;
+        }
+        out.push_back(File{place(scenePath), std::vector<char>(sceneText.begin(), sceneText.end())});
+    }
+    return true;
+}
+
+std::vector<std::string> WorldSnapshot::writeAll(const std::vector<File>& files)
+{
+    std::vector<std::string> failed;
+    size_t written = 0;
+    for (; written < files.size(); ++written)
+    {
+        const File& f = files[written];
+        if (!writeTemporary(f.path, f.bytes.data(), f.bytes.size()))
+        {
+            failed.push_back(f.path);
+            break;
+        }
+    }
+    if (!failed.empty())
+    {
+        for (size_t i = 0; i < written; ++i)
+            discardTemporary(files[i].path);
+        return failed;
+    }
+    for (const File& f : files)
+        if (!commitTemporary(f.path))
+            failed.push_back(f.path);
+    return failed;
+}
+
+std::vector<std::string> WorldSnapshot::save() const
+{
+    return saveTo(std::string());
+}
+
+std::vector<std::string> WorldSnapshot::saveTo(const std::string& folder) const
+{
+    std::vector<File> made;
+    std::string failed;
+    if (!files(folder, made, failed))
+        return {failed};
+    return writeAll(made);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <OgreImage.h>
+
+#include <string>
+#include <vector>
+
+namespace Ogre
+{
+class DotSceneSaver;
+class Stronicowanie;
+}
+
+// The three files of a world (layer image, heightmap, scene) as a save writes
+// them. Taken on the frame thread in a few milliseconds (copies of the
+// heightmap and the image, the scene printed); encoding and writing need
+// nothing else, so they may run on a worker thread.
+class WorldSnapshot
+{
+public:
+    // The world as the editor holds it now. A part the editor does not have
+    // (no pager, no scene writer) is left empty and not written.
+    static WorldSnapshot take(Ogre::Stronicowanie* pager, Ogre::DotSceneSaver* saver);
+
+    // One file of the set: where it goes and what it holds.
+    struct File
+    {
+        std::string path;
+        std::vector<char> bytes;
+    };
+
+    // The files to write, the layer image encoded, under their own paths or,
+    // with a folder, under folder + "/" + the file's own name. False, with
+    // the path of the file that could not be made, when the encoder failed.
+    bool files(const std::string& folder, std::vector<File>& out, std::string& failedPath) const;
+
+    // Writes the files to the paths the world's files have, or, with a
+    // folder, to folder + "/" + the file's own name. All are written to
+    // temporaries and flushed first; they are renamed over the old files, in
+    // the order layer image, heightmap, scene, only when every one of them is
+    // written. Returns the paths that failed; empty on success. When one
+    // fails before the renames no file of the set has changed.
+    static std::vector<std::string> writeAll(const std::vector<File>& files);
+
+    // Encodes and writes: the paths that failed, or empty.
+    std::vector<std::string> save() const;
+    // The same files under another folder (a recovery copy).
+    std::vector<std::string> saveTo(const std::string& folder) const;
+
+    std::string layersPath;
+    std::string layersExtension;
+    Ogre::Image layers;
+    std::string heightmapPath;
+    std::vector<unsigned char> heights;
+    std::string scenePath;
+    std::string sceneText;
+};

@@ -1,0 +1,259 @@
+// A save writes the world's three files as one: after any failure before the
+// renames every file is as it was; and recovery copies, written beside the
+// world, are offered only when complete, undamaged and newer than the world.
+
+#include "WorldFolder.h"
+
+#include "Recovery.h"
+#include "WorldSnapshot.h"
+#include "scene/DotSceneSaver.h"
+#include "terrain/LayersTextures.h"
+#include "terrain/SafeFile.h"
+#include "terrain/Terrain.h"
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+const int mapSize = 200;  // 80,000 heightmap bytes: more than one write chunk
+
+class WorldSave : public WorldFolder
+{
+protected:
+    void SetUp() override
+    {
+        WorldFolder::SetUp();
+        std::string heights(size_t(mapSize) * mapSize * 2, '\0');
+        for (size_t k = 0; k < heights.size(); ++k)
+            heights[k] = char(k * 7 + 3);
+        writeBytes(media("mapa.bin"), heights);
+        writeBytes(media("terrain.png"), pngBytes(mapSize, mapSize));
+        writeBytes(media("scene.xml"), "<scene><nodes><node name=\"old\"/></nodes></scene>\n");
+        reindex();
+        terrain = std::make_unique<Terrain>("mapa.bin", mapSize, mapSize);
+        terrain->setPixel(5, 5, 1234);
+        layers = std::make_unique<LayersTextures>("terrain.png");
+        layers->getImage().setColourAt(Ogre::ColourValue(1, 0, 0), 5, 5, 0);
+        sceneManager->getRootSceneNode()->createChildSceneNode("unplaced");
+    }
+    void TearDown() override
+    {
+        setSafeFileWriteHook(nullptr);
+        terrain.reset();
+        layers.reset();
+        WorldFolder::TearDown();
+    }
+
+    // The world as the editor's save takes it, with the changes above.
+    WorldSnapshot snapshot()
+    {
+        WorldSnapshot s;
+        s.layersPath = layers->savePath();
+        s.layersExtension = layers->extension();
+        s.layers = layers->getImage();
+        s.heightmapPath = terrain->savePath();
+        s.heights = terrain->fileBytes();
+        s.scenePath = "Media/scene.xml";
+        s.sceneText = Ogre::DotSceneSaver(sceneManager).sceneText();
+        return s;
+    }
+
+    // Every file and folder below a folder with its bytes.
+    static std::map<std::string, std::string> files(const fs::path& folder)
+    {
+        std::map<std::string, std::string> all;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            all[entry.path().string()] = entry.is_directory() ? std::string("<folder>") : readBytes(entry.path().string());
+        return all;
+    }
+
+    std::unique_ptr<Terrain> terrain;
+    std::unique_ptr<LayersTextures> layers;
+};
+
+TEST_F(WorldSave, WritesAllThreeFilesOrNone)
+{
+    EXPECT_EQ(terrain->savePath(), (world / "Media" / "mapa.bin").string());
+    const WorldSnapshot world = snapshot();
+
+    // how many times a whole save asks the write hook: every chunk of every
+    // file and once after each file's last byte
+    int calls = 0;
+    setSafeFileWriteHook([&](const std::string&, size_t) { return ++calls > 0; });
+    {
+        const std::map<std::string, std::string> kept = files(this->world / "Media");
+        ASSERT_TRUE(world.save().empty());
+        for (const auto& f : kept)
+            writeBytes(f.first, f.second);  // back to the old world for the faults
+    }
+    ASSERT_GT(calls, 5);
+
+    struct Fault
+    {
+        std::string why;
+        std::function<std::function<void()>()> make;
+        std::string names;  // the file the failure names
+    };
+    std::vector<Fault> faults;
+    for (int k = 1; k <= calls; ++k)
+        faults.push_back({"write fault at call " + std::to_string(k),
+                          [k] {
+                              auto n = std::make_shared<int>(0);
+                              setSafeFileWriteHook([k, n](const std::string&, size_t) { return ++*n != k; });
+                              return std::function<void()>([] { setSafeFileWriteHook(nullptr); });
+                          },
+                          ""});
+    for (const std::string file : {"terrain.png", "mapa.bin", "scene.xml"})
+        faults.push_back({"a folder where " + file + " was",
+                          [this, file] {
+                              const std::string kept = readBytes(media(file));
+                              fs::remove(media(file));
+                              fs::create_directory(media(file));
+                              return std::function<void()>([this, file, kept] {
+                                  fs::remove_all(media(file));
+                                  writeBytes(media(file), kept);
+                              });
+                          },
+                          file});
+    faults.push_back({"read-only world folder",
+                      [this] {
+                          fs::permissions(this->world / "Media", fs::perms::owner_read | fs::perms::owner_exec);
+                          auto noOverride = std::make_shared<NoPermissionOverride>();
+                          return std::function<void()>([this, noOverride] {
+                              fs::permissions(this->world / "Media", fs::perms::owner_all);
+                          });
+                      },
+                      "terrain.png"});
+    for (const Fault& fault : faults)
+    {
+        SCOPED_TRACE(fault.why);
+        const std::map<std::string, std::string> before = files(this->world / "Media");
+        std::function<void()> undo = fault.make();
+        const std::vector<std::string> failed = world.save();
+        undo();
+        EXPECT_EQ(failed.size(), 1u);
+        if (!fault.names.empty() && !failed.empty())
+        {
+            EXPECT_NE(failed.front().find(fault.names), std::string::npos) << failed.front();
+        }
+        EXPECT_TRUE(files(this->world / "Media") == before) << "a file of the world changed";
+    }
+
+    // and a save that gets through writes exactly the snapshot
+    ASSERT_TRUE(world.save().empty());
+    EXPECT_EQ(readBytes(media("mapa.bin")), std::string(world.heights.begin(), world.heights.end()));
+    EXPECT_EQ(readBytes(media("scene.xml")), world.sceneText);
+    for (const auto& entry : fs::directory_iterator(this->world / "Media"))
+        EXPECT_NE(entry.path().extension(), ".saving") << "temporary file left: " << entry.path();
+}
+
+// A copy is offered when complete, undamaged and newer than the world; any
+// other is ignored with the reason.
+TEST_F(WorldSave, RecoveryCopiesAreOfferedOnlyWhenWholeAndNewer)
+{
+    const std::vector<std::string> worldFiles{media("mapa.bin"), media("terrain.png"), media("scene.xml")};
+    const std::string folder = (this->world / "Recovery").string();
+    const WorldSnapshot world = snapshot();
+    auto fresh = [&] {
+        fs::remove_all(folder);
+        std::string why;
+        ASSERT_TRUE(Recovery::writeCopy(world, folder, why)) << why;
+    };
+    auto touch = [](const std::string& path) {
+        fs::last_write_time(path, fs::file_time_type::clock::now() + std::chrono::seconds(5));
+    };
+    const struct
+    {
+        const char* why;
+        std::function<void()> change;
+        const char* reason;  // empty: offered
+    } cases[] = {
+        {"complete and newer", [] {}, ""},
+        {"no manifest", [&] { fs::remove(folder + "/recovery.txt"); }, "no manifest"},
+        {"manifest of something else", [&] { writeBytes(folder + "/recovery.txt", "hello\n"); }, "not a recovery manifest"},
+        {"heightmap cut short", [&] { fs::resize_file(folder + "/mapa.bin", 100); }, "mapa.bin is missing or damaged"},
+        {"image changed, same size", [&] {
+             std::string png = readBytes(folder + "/terrain.png");
+             png[png.size() / 2] ^= 0x55;
+             writeBytes(folder + "/terrain.png", png);
+         }, "terrain.png is missing or damaged"},
+        {"scene missing", [&] { fs::remove(folder + "/scene.xml"); }, "scene.xml is missing or damaged"},
+        {"a file left out of the manifest", [&] {
+             std::string text = readBytes(folder + "/recovery.txt");
+             text = text.substr(0, text.rfind("file = "));
+             writeBytes(folder + "/recovery.txt", text);
+         }, "incomplete manifest"},
+        {"the world saved since", [&] { touch(worldFiles[2]); }, "older than"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        fresh();
+        for (const std::string& f : worldFiles)
+            fs::last_write_time(f, fs::last_write_time(folder + "/recovery.txt") - std::chrono::seconds(60));
+        c.change();
+        const Recovery::Found found = Recovery::inspect(folder, worldFiles);
+        EXPECT_EQ(found.usable, std::string(c.reason).empty()) << found.reason;
+        EXPECT_NE(found.reason.find(c.reason), std::string::npos) << found.reason;
+        if (found.usable)
+        {
+            EXPECT_GT(found.saved, 0);
+        }
+    }
+    // the files a copy holds are the world's, byte for byte
+    fresh();
+    EXPECT_EQ(readBytes(folder + "/mapa.bin"), std::string(world.heights.begin(), world.heights.end()));
+    EXPECT_EQ(readBytes(folder + "/scene.xml"), world.sceneText);
+}
+
+// Copies come every interval of editing while the world is modified; a
+// folder that cannot be written is reported once, and the next interval
+// tries again.
+TEST_F(WorldSave, RecoveryWritesEveryIntervalAndReportsAFailureOnce)
+{
+    const WorldSnapshot world = snapshot();
+    int taken = 0;
+    auto take = [&] {
+        ++taken;
+        return world;
+    };
+    {
+        Recovery recovery((this->world / "Recovery").string(), 10.0);
+        recovery.update(6, true, take);
+        recovery.update(6, false, take);  // saved in between: the count starts again
+        recovery.update(6, true, take);
+        EXPECT_EQ(taken, 0);
+        recovery.update(6, true, take);
+        EXPECT_EQ(taken, 1);
+        ASSERT_TRUE(recovery.waitForWrite(30));
+        EXPECT_EQ(recovery.writesDone(), 1);
+        EXPECT_EQ(recovery.takeProblem(), "");
+        EXPECT_TRUE(fs::exists(this->world / "Recovery" / "recovery.txt"));
+        recovery.discard();
+        EXPECT_FALSE(fs::exists(this->world / "Recovery")) << "a clean end removes the copy";
+    }
+    {
+        writeBytes((this->world / "blocked").string(), "a file where the folder would go");
+        Recovery recovery((this->world / "blocked" / "Recovery").string(), 10.0);
+        for (int i = 0; i < 3; ++i)
+        {
+            recovery.update(11, true, take);
+            ASSERT_TRUE(recovery.waitForWrite(30));
+            const std::string problem = recovery.takeProblem();
+            if (i == 0)
+                EXPECT_NE(problem.find("cannot make"), std::string::npos) << problem;
+            else
+                EXPECT_EQ(problem, "") << "said once, not every interval";
+        }
+        EXPECT_EQ(recovery.writesDone(), 0);
+    }
+}
+
+} // namespace
