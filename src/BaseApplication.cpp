@@ -371,6 +371,11 @@ bool BaseApplication::frameRenderingQueued(const FrameEvent& evt)
     recovery->update(evt.timeSinceLastFrame, worldEdits->history().modified(), [this] {
         return WorldSnapshot::take(pager, DataConnectSing::getSingleton()->data->sceneSaver);
     });
+    if (recovery->writesDone() > recoveryWrites)
+    {
+        recoveryWrites = recovery->writesDone();
+        LogManager::getSingleton().logMessage("Recovery: copy written");
+    }
     const std::string problem = recovery->takeProblem();
     if (!problem.empty())
     {

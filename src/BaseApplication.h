@@ -162,6 +162,7 @@ private:
     WorldEdits* worldEdits = nullptr;
     OIS::MouseState pickState;
     Recovery* recovery = nullptr;
+    int recoveryWrites = 0;
     Gui::ChoiceDialog* quitDialog = nullptr;
     Gui::ChoiceDialog* restoreDialog = nullptr;
     // The node a drag moves and where it stood at the press.

@@ -143,6 +143,11 @@ void Interface::historyChanged()
     redo->setCaption(menuEntry("Redo", canRedo ? history->redoName() : std::string()));
     undo->setEnabled(canUndo);
     redo->setEnabled(canRedo);
+    // the menu's rows keep their text colour through state changes: grey the
+    // text itself
+    const MyGUI::Colour bright(0.890f, 0.910f, 0.933f), dim(0.435f, 0.475f, 0.522f);
+    undo->setTextColour(canUndo ? bright : dim);
+    redo->setTextColour(canRedo ? bright : dim);
     // the tools window says when there is work to save
     const bool modified = history && history->modified();
     gui->findWidget<MyGUI::Window>("w1")->setCaption(modified ? "Kafle tools \u2014 unsaved changes" : "Kafle tools");

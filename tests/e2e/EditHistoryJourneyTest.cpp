@@ -45,8 +45,10 @@ std::string editMenu(WindowSession& s, const std::string& name)
     return shot;
 }
 
-const char* const kUndoEntry = "220x20+74+30";
-const char* const kRedoEntry = "220x20+74+52";
+// The words "Undo" and "Redo" (greyed out or not), and what follows "Undo ".
+const char* const kUndoWord = "40x16+78+32";
+const char* const kRedoWord = "40x16+78+54";
+const char* const kUndoStep = "60x16+122+32";
 
 } // namespace
 
@@ -64,7 +66,7 @@ TEST(Journey, UndoAndRedoEveryKindOfEdit)
     click(s, {kBarLeft + kBarWidth - 20, kHeightBarY});
     clickStill(s, {520, 600});
     const std::string sculpted = editMenu(s, "history-menu-sculpt");
-    EXPECT_GT(differingPixels(nothing, sculpted, kUndoEntry, 0), 20) << "Undo Sculpt";
+    EXPECT_GT(differingPixels(nothing, sculpted, kUndoWord, 0), 20) << "Undo is not greyed out any more";
     chooseMode(s, kPaintButton, "Edit texture");
     click(s, kLayerCombo);
     click(s, kRockEntry);
@@ -90,8 +92,8 @@ TEST(Journey, UndoAndRedoEveryKindOfEdit)
     click(s, kColourCancel);
     click(s, kCloseLight);
     const std::string recoloured = editMenu(s, "history-menu-recolour");
-    EXPECT_GT(differingPixels(sculpted, recoloured, kUndoEntry, 0), 20) << "the entry names the newest step";
-    EXPECT_EQ(differingPixels(nothing, recoloured, kRedoEntry, 0), 0) << "nothing to redo: greyed";
+    EXPECT_GT(differingPixels(sculpted, recoloured, kUndoStep, 0), 20) << "the entry names the newest step";
+    EXPECT_EQ(differingPixels(nothing, recoloured, kRedoWord, 0), 0) << "nothing to redo: greyed";
 
     const Saved edited = saveAndRead(s, "history-edited");
     EXPECT_FALSE(edited.heights == start.heights);
@@ -103,8 +105,8 @@ TEST(Journey, UndoAndRedoEveryKindOfEdit)
     for (int i = 0; i < steps; ++i)
         key(s, "ctrl+z");
     const std::string undone = editMenu(s, "history-menu-all-undone");
-    EXPECT_EQ(differingPixels(nothing, undone, kUndoEntry, 0), 0) << "nothing left to undo: greyed";
-    EXPECT_GT(differingPixels(nothing, undone, kRedoEntry, 0), 20) << "Redo Sculpt";
+    EXPECT_EQ(differingPixels(nothing, undone, kUndoWord, 0), 0) << "nothing left to undo: greyed";
+    EXPECT_GT(differingPixels(nothing, undone, kRedoWord, 0), 20) << "Redo is not greyed out";
     key(s, "ctrl+z");  // one more does nothing
     expectSame(saveAndRead(s, "history-undone"), start, "all undone");
 
@@ -112,8 +114,8 @@ TEST(Journey, UndoAndRedoEveryKindOfEdit)
         key(s, "ctrl+y");
     expectSame(saveAndRead(s, "history-redone"), edited, "all redone");
     const std::string redone = editMenu(s, "history-menu-all-redone");
-    EXPECT_EQ(differingPixels(recoloured, redone, kUndoEntry, 0), 0) << "Undo Diffuse colour again";
-    EXPECT_EQ(differingPixels(nothing, redone, kRedoEntry, 0), 0) << "nothing to redo: greyed";
+    EXPECT_EQ(differingPixels(recoloured, redone, kUndoStep, 0), 0) << "Undo Diffuse colour again";
+    EXPECT_EQ(differingPixels(nothing, redone, kRedoWord, 0), 0) << "nothing to redo: greyed";
 
     EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }

@@ -200,6 +200,16 @@ bool WindowSession::waitForWindow(double seconds)
     return true;
 }
 
+void WindowSession::killNow()
+{
+    if (!running())
+        return;
+    kill(-pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    exited = true;
+    exitStatus = -2 - SIGKILL;
+}
+
 int WindowSession::waitExit(double seconds)
 {
     double end = now() + seconds;

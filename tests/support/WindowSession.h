@@ -37,6 +37,9 @@ public:
     // Waits until a visible window of this process with the exact title is
     // mapped; returns its id, or an empty string.
     std::string waitForWindowTitled(const std::string& title, double seconds);
+    // Ends the program at once with SIGKILL, as a crash or a kill would, and
+    // waits for it to be gone.
+    void killNow();
     // Waits for the process to end; returns its exit status, or -1 after killing
     // it when it did not end in time (or -2 - signal when a signal ended it).
     int waitExit(double seconds);

@@ -392,6 +392,9 @@ void SkinAtlas::defineSkins()
                 st.second = "clear";
         // Menus size their rows to the text plus these margins.
         s.text = text(left, 2, menu ? 16 : 6, 3, "Left VCenter");
+        // a menu entry with nothing to do (Undo at the start) is greyed out
+        if (menu)
+            s.text.colours = {{"normal", kText}, {"highlighted", kText}, {"pushed", kText}, {"disabled", kTextDim}};
         return s;
     };
     mSkins.push_back(rowSkin("ListLine", 6));
