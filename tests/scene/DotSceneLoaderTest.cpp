@@ -25,7 +25,7 @@ protected:
 
     void loadScene(const std::string& text, const std::string& name = "scene.xml")
     {
-        stage(name, text);
+        put(name, text);
         loader.parseDotScene(name, "General", sceneManager);
     }
 
@@ -164,7 +164,7 @@ TEST_F(Loader, NameClashesGetTheTimerMilliseconds)
 
 TEST_F(Loader, NamePrefixAppliesToNodesOnly)
 {
-    stage("p.xml", inNodes(R"(<node name="n"><entity name="e" meshFile="box.mesh"/><light name="l"/></node>)"));
+    put("p.xml", inNodes(R"(<node name="n"><entity name="e" meshFile="box.mesh"/><light name="l"/></node>)"));
     loader.parseDotScene("p.xml", "General", sceneManager, nullptr, "pre_");
     EXPECT_NE(findNode("pre_n"), nullptr);
     EXPECT_TRUE(sceneManager->hasEntity("e"));
@@ -295,7 +295,7 @@ TEST_F(Loader, LookAndTrackTargets)
     EXPECT_TRUE(near(findNode("looksAtPoint")->getOrientation() * forward, Vector3::UNIT_X));
     EXPECT_TRUE(near(findNode("looksAtNode")->getOrientation() * forward, Vector3::UNIT_Z));
     EXPECT_EQ(findNode("looksAtNothing")->getOrientation(), Ogre::Quaternion::IDENTITY);
-    EXPECT_TRUE(loggedPart("Look target of node looksAtNothing has neither nodeName nor position"));
+    EXPECT_TRUE(logged({"Look target of node looksAtNothing has neither nodeName nor position"}));
     EXPECT_EQ(findNode("looksAtMissing")->getOrientation(), Ogre::Quaternion::IDENTITY);
     EXPECT_TRUE(loggedLine("[DotSceneLoader] Error processing a look target!"));
     EXPECT_EQ(findNode("tracks")->getAutoTrackTarget(), sceneManager->getSceneNode("target"));
@@ -396,7 +396,7 @@ TEST_F(Loader, NestingUpToTheLimitLoads)
 
 TEST_F(Loader, FileIsFoundInAnotherGroupAndPathIsStripped)
 {
-    stage("elsewhere.xml", inNodes(R"(<node name="found"/>)"));
+    put("elsewhere.xml", inNodes(R"(<node name="found"/>)"));
     Ogre::ResourceGroupManager::getSingleton().createResourceGroup("Objects");
     loader.parseDotScene("some/folder/elsewhere.xml", "Objects", sceneManager);
     EXPECT_NE(findNode("found"), nullptr);
@@ -406,9 +406,9 @@ TEST_F(Loader, FileIsFoundInAnotherGroupAndPathIsStripped)
 
 TEST_F(Loader, ObjectFilePlacementKeepsWholeUnits)
 {
-    stage("crate.oxml", R"(<node name="crate" joint="true"><position x="10.7" y="0" z="-3.9"/>
+    put("crate.oxml", R"(<node name="crate" joint="true"><position x="10.7" y="0" z="-3.9"/>
                            <entity name="crate" meshFile="box.mesh"/></node>)");
-    stage("bare.oxml", R"(<node name="bare" joint="true"/>)");
+    put("bare.oxml", R"(<node name="bare" joint="true"/>)");
     const struct
     {
         const char* file;
@@ -431,13 +431,13 @@ TEST_F(Loader, ObjectFilePlacementKeepsWholeUnits)
     }
     // The second copy's entity got a suffix too; the file is unchanged.
     EXPECT_TRUE(sceneManager->hasEntity("crate912"));
-    EXPECT_NE(readScratch("crate.oxml").find("x=\"10.7\""), std::string::npos);
+    EXPECT_NE(readBytes(media("crate.oxml")).find("x=\"10.7\""), std::string::npos);
 }
 
 TEST_F(Loader, ObjectFileGoesBelowTheRootWhateverTheAttachNode)
 {
     Ogre::SceneNode* other = sceneManager->getRootSceneNode()->createChildSceneNode("other");
-    stage("o.oxml", R"(<node name="o"/>)");
+    put("o.oxml", R"(<node name="o"/>)");
     loader.parseDotNode("o.oxml", "General", sceneManager, 0, 0, 0, other, "x_");
     ASSERT_NE(findNode("x_o"), nullptr);
     EXPECT_EQ(findNode("x_o")->getParent(), sceneManager->getRootSceneNode());
@@ -445,8 +445,8 @@ TEST_F(Loader, ObjectFileGoesBelowTheRootWhateverTheAttachNode)
 
 TEST_F(Loader, BadObjectFilesInsertNothing)
 {
-    stage("empty.oxml", "<!-- no node -->");
-    stage("far.oxml", R"(<node name="far"><position x="3e9" y="0" z="0"/></node>)");
+    put("empty.oxml", "<!-- no node -->");
+    put("far.oxml", R"(<node name="far"><position x="3e9" y="0" z="0"/></node>)");
     loader.parseDotNode("empty.oxml", "General", sceneManager, 0, 0, 0);
     EXPECT_TRUE(loggedLine("[DotSceneLoader] Error: Invalid object file. Missing <node>"));
     loader.parseDotNode("far.oxml", "General", sceneManager, 0, 0, 0);
