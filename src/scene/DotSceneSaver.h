@@ -38,7 +38,7 @@ private:
     void addSkyDome(TiXmlElement* parent);
     void log(const String& message) const;
 
-    SceneManager* mSceneMgr;
+    SceneManager* sceneMgr;
 };
 
 } // namespace Ogre

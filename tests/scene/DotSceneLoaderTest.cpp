@@ -46,47 +46,7 @@ bool near(const Vector3& a, const Vector3& b)
 
 // ------------------------------------------------------------ values
 
-TEST_F(Loader, RotationFormsInTheirOrder)
-{
-    loadScene(inNodes(R"(
-      <node name="both"><rotation qx="0" qy="1" qz="0" qw="0" axisX="1" axisY="0" axisZ="0" angle="90"/></node>
-      <node name="axis"><rotation axisX="0" axisY="1" axisZ="0" angle="90"/></node>
-      <node name="angles"><rotation angleX="10" angleY="20" angleZ="30"/></node>
-      <node name="zero"><rotation qx="0" qy="0" qz="0" qw="0"/></node>
-      <node name="none"><rotation/></node>)"));
-
-    // The quaternion form wins over axis and angle.
-    EXPECT_TRUE(findNode("both")->getOrientation().equals(Ogre::Quaternion(0, 0, 1, 0),
-                                                         Ogre::Degree(0.01f)));
-    Ogre::Quaternion quarterTurn;
-    quarterTurn.FromAngleAxis(Ogre::Degree(90), Vector3::UNIT_Y);
-    EXPECT_TRUE(findNode("axis")->getOrientation().equals(quarterTurn, Ogre::Degree(0.01f)));
-    // Three angles are not supported: identity, with a line.
-    EXPECT_EQ(findNode("angles")->getOrientation(), Ogre::Quaternion::IDENTITY);
-    EXPECT_TRUE(loggedLine("[DotSceneLoader] Rotation by angleX, angleY, angleZ is not "
-                           "supported, identity used"));
-    // A quaternion that cannot be normalised would make the node NaN.
-    EXPECT_EQ(findNode("zero")->getOrientation(), Ogre::Quaternion::IDENTITY);
-    EXPECT_TRUE(loggedLine(
-        "[DotSceneLoader] Rotation in <rotation> is not a valid orientation, identity used"));
-    EXPECT_EQ(findNode("none")->getOrientation(), Ogre::Quaternion::IDENTITY);
-}
-
-TEST_F(Loader, MissingAndAbsurdNumbersReadAsZeroWithALine)
-{
-    loadScene(inNodes(R"(
-      <node name="noY"><position x="1" z="3"/></node>
-      <node name="nan"><position x="nan" y="1e300" z="-inf"/></node>
-      <node name="junk"><position x="abc" y="2" z="7"/></node>)"));
-
-    EXPECT_TRUE(near(findNode("noY")->getPosition(), Vector3(1, 0, 3)));
-    EXPECT_TRUE(loggedLine("[DotSceneLoader] Missing attribute y in <position>, read as 0"));
-    EXPECT_TRUE(near(findNode("nan")->getPosition(), Vector3::ZERO));
-    EXPECT_TRUE(loggedLine(
-        "[DotSceneLoader] Value 1e300 of y in <position> is not a finite number, read as 0"));
-    // Text the converter cannot read at all is 0 without a line.
-    EXPECT_TRUE(near(findNode("junk")->getPosition(), Vector3(0, 2, 7)));
-}
+// The readers of single values are tested in SceneValueReaderTest.cpp.
 
 TEST_F(Loader, AmbientColourWithoutAlphaIsOpaque)
 {
