@@ -11,6 +11,7 @@
 #include "DataConnectSing.h"
 #include "Gui/EditorMath.h"
 #include "Gui/SceneEdits.h"
+#include "QueryFlags.h"
 #include "picking/MyRaycast.h"
 #include "scene/MyMovableObject.h"
 #include "scene/MySceneNode.h"
@@ -166,7 +167,7 @@ void ObjectInfo::w3TestClick(MyGUI::Widget*)
         const Ogre::Vector2 pixel = pager->getPixeltoVertexCoords(x, z);
 
         Ogre::MyRaycast ray;
-        ray.setRayMask(2);
+        ray.setRayMask(OBSTACLE_QUERY_FLAG);
         Ogre::Vector3 hit;
         Ogre::Entity* entity = nullptr;
         if (ray.raycastFromPoint(Ogre::Ray(Ogre::Vector3(x, y0 + 100.0f, z), Ogre::Vector3::NEGATIVE_UNIT_Y),

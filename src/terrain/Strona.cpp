@@ -1,6 +1,7 @@
 #include "terrain/Strona.h"
 
 #include "DataConnectSing.h"
+#include "QueryFlags.h"
 #include "ExceptionText.h"
 #include "terrain/LayersTextures.h"
 #include "terrain/Terrain.h"
@@ -25,9 +26,6 @@ namespace Ogre
 {
 namespace
 {
-// Query flag that picking and ray queries select terrain pages by.
-const uint32 terrainQueryFlag = 4;
-
 SceneManager* sceneManager()
 {
     return DataConnectSing::getSingleton()->data->sceneManager;
@@ -174,7 +172,7 @@ int Strona::add(int i, int j)
         try
         {
             entity = sm->createEntity("GroundEntity" + name, "ground" + name);
-            entity->setQueryFlags(terrainQueryFlag);
+            entity->setQueryFlags(TERRAIN_QUERY_FLAG);
             entity->setCastShadows(false);
         }
         catch (const Exception&)

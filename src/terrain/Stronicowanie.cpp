@@ -1,6 +1,7 @@
 #include "terrain/Stronicowanie.h"
 
 #include "DataConnectSing.h"
+#include "QueryFlags.h"
 #include "ExceptionText.h"
 #include "terrain/LayersTextures.h"
 #include "terrain/Strona.h"
@@ -15,12 +16,6 @@
 
 namespace Ogre
 {
-namespace
-{
-// Query flag of the player and the pointer: ray queries for ground skip it.
-const uint32 pointerQueryFlag = 2;
-}
-
 Stronicowanie::Stronicowanie(SceneNode* root) : rootNode(root)
 {
 }
@@ -279,7 +274,7 @@ void Stronicowanie::creat3dPointer()
     SceneManager* sm = DataConnectSing::getSingleton()->data->sceneManager;
     Entity* sphere = sm->createEntity("sphare", "sphere.mesh", RGN_AUTODETECT);
     sphere->setCastShadows(false);
-    sphere->setQueryFlags(pointerQueryFlag);
+    sphere->setQueryFlags(OBSTACLE_QUERY_FLAG);
     sphere->setMaterialName("Template/Red50", RGN_AUTODETECT);
 
     pointerNode = rootNode->createChildSceneNode("SphereNode", Vector3::ZERO, Quaternion::IDENTITY);
