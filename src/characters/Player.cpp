@@ -2,6 +2,7 @@
 
 #include "DataConnectSing.h"
 #include "QueryFlags.h"
+#include "Required.h"
 #include "characters/WalkMath.h"
 #include "characters/WalkQueries.h"
 
@@ -37,8 +38,12 @@ Player::~Player()
 
 void Player::preparePlayerNode()
 {
+    required(parentNode, "Player::preparePlayerNode(): no parent node; construct the player with the terrain root");
+    SceneManager* sceneManager =
+        required(DataConnectSing::getSingleton()->data->sceneManager,
+                 "Player::preparePlayerNode(): no scene manager in the registry; publish it "
+                 "(DataConnector::sceneManager) before preparing the player");
     node = parentNode->createChildSceneNode("ninia1", Vector3::ZERO, Quaternion::IDENTITY);
-    SceneManager* sceneManager = DataConnectSing::getSingleton()->data->sceneManager;
     entity = sceneManager->createEntity("robot2", "ninja.mesh");
     entity->setCastShadows(true);
     entity->setQueryFlags(OBSTACLE_QUERY_FLAG);

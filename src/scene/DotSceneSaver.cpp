@@ -2,7 +2,7 @@
 
 #include "scene/MySceneNode.h"
 #include "scene/SceneFormat.h"
-#include "terrain/SafeFile.h"
+#include "platform/SafeFile.h"
 
 #include <Ogre.h>
 #include <OgreManualObject.h>

@@ -2,6 +2,7 @@
 
 #include "DataConnectSing.h"
 #include "QueryFlags.h"
+#include "Required.h"
 #include "ExceptionText.h"
 #include "terrain/LayersTextures.h"
 #include "terrain/Terrain.h"
@@ -154,7 +155,8 @@ int Strona::add(int i, int j)
     if (!onHeightmap())
         return -1;
 
-    SceneManager* sm = sceneManager();
+    SceneManager* sm = required(sceneManager(), "Strona::add(): no scene manager in the registry; publish it "
+                                                "(DataConnector::sceneManager) before the pager makes pages");
     const String& name = id->name;
     try
     {

@@ -2,6 +2,7 @@
 
 #include "DataConnectSing.h"
 #include "QueryFlags.h"
+#include "Required.h"
 #include "ExceptionText.h"
 #include "terrain/LayersTextures.h"
 #include "terrain/Strona.h"
@@ -271,7 +272,9 @@ void Stronicowanie::drawCircle(long column, long row, long radius, int strength)
 
 void Stronicowanie::creat3dPointer()
 {
-    SceneManager* sm = DataConnectSing::getSingleton()->data->sceneManager;
+    SceneManager* sm = required(DataConnectSing::getSingleton()->data->sceneManager,
+                                "Stronicowanie::creat3dPointer(): no scene manager in the registry; publish it "
+                                "(DataConnector::sceneManager) before the pager makes the 3D pointer");
     Entity* sphere = sm->createEntity("sphare", "sphere.mesh", RGN_AUTODETECT);
     sphere->setCastShadows(false);
     sphere->setQueryFlags(OBSTACLE_QUERY_FLAG);

@@ -3,7 +3,7 @@
 
 #include "scene/DotSceneSaver.h"
 #include "terrain/LayersTextures.h"
-#include "terrain/SafeFile.h"
+#include "platform/SafeFile.h"
 #include "terrain/Terrain.h"
 
 #include <csignal>
