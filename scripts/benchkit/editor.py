@@ -229,20 +229,27 @@ def measure_fps(prog, first, warmup, seconds, xvfb):
     }
 
 
+def start_up(prog, name, ready_line, out_dir, args, xvfb, res, need_window):
+    """Waits for the program's ready line and its first frame after it, then
+    measures the frame rate; the figures go into res."""
+    ready = prog.log.wait_for(ready_line, 300, step=0.01, alive=prog.alive)
+    if ready is None:
+        raise RuntimeError("%s never got ready; see %s" % (name, out_dir))
+    first = prog.first_frame_after(ready)
+    if first is None:
+        raise RuntimeError("%s drew no frame after it was ready; see %s" % (name, out_dir))
+    if prog.find_window(10) is None and need_window:
+        raise RuntimeError("no %s window; see %s" % (name, out_dir))
+    res["ready_s"] = ready - prog.launch
+    res["first_frame_s"] = first - prog.launch
+    res.update(measure_fps(prog, first, args.warmup, args.seconds, xvfb))
+
+
 def run_bare(build, out_dir, display, args, xvfb):
     prog = Program("bare", build, out_dir, display)
     res = {}
     try:
-        ready = prog.log.wait_for(BARE_READY, 300, step=0.01, alive=prog.alive)
-        if ready is None:
-            raise RuntimeError("bare program never got ready; see " + out_dir)
-        first = prog.first_frame_after(ready)
-        if first is None:
-            raise RuntimeError("bare program drew no frame; see " + out_dir)
-        prog.find_window(10)
-        res["ready_s"] = ready - prog.launch
-        res["first_frame_s"] = first - prog.launch
-        res.update(measure_fps(prog, first, args.warmup, args.seconds, xvfb))
+        start_up(prog, "bare program", BARE_READY, out_dir, args, xvfb, res, need_window=False)
     finally:
         prog.stop(escape=False)
     return res
@@ -327,17 +334,7 @@ def run_editor(build, out_dir, display, args, xvfb):
     prog = Program("editor", build, out_dir, display)
     res = {}
     try:
-        ready = prog.log.wait_for(EDITOR_READY, 300, step=0.01, alive=prog.alive)
-        if ready is None:
-            raise RuntimeError("editor never got ready; see " + out_dir)
-        first = prog.first_frame_after(ready)
-        if first is None:
-            raise RuntimeError("editor drew no frame after it was ready; see " + out_dir)
-        if prog.find_window(10) is None:
-            raise RuntimeError("no editor window; see " + out_dir)
-        res["ready_s"] = ready - prog.launch
-        res["first_frame_s"] = first - prog.launch
-        res.update(measure_fps(prog, first, args.warmup, args.seconds, xvfb))
+        start_up(prog, "editor", EDITOR_READY, out_dir, args, xvfb, res, need_window=True)
 
         saved = save_through_gui(prog)
         if saved:

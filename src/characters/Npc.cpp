@@ -35,8 +35,7 @@ void Npc::move(float milliseconds)
     RayWalkProbe probe = rays();
     const WalkStep::Result step = walk.step(milliseconds, node->getPosition(), probe);
     if (step.animation != 0.0f)
-        if (AnimationState* animation = walkAnimation(entity))
-            animation->addTime(step.animation);
+        advanceWalkAnimation(entity, step.animation);
     switch (step.outcome)
     {
     case WalkStep::Outcome::Idle:

@@ -96,8 +96,7 @@ void Player::movePlayer(float seconds)
     RayWalkProbe probe = rays();
     const WalkStep::Result step = walk.step(seconds, node ? node->getPosition() : Vector3::ZERO, probe);
     if (step.animation != 0.0f)
-        if (AnimationState* animation = walkAnimation(entity))
-            animation->addTime(step.animation);
+        advanceWalkAnimation(entity, step.animation);
     switch (step.outcome)
     {
     case WalkStep::Outcome::Idle:

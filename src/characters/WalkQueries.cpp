@@ -153,6 +153,12 @@ void enableWalkAnimation(Ogre::Entity* entity, bool enabled)
         walk->setEnabled(enabled);
 }
 
+void advanceWalkAnimation(Ogre::Entity* entity, float time)
+{
+    if (Ogre::AnimationState* walk = walkAnimation(entity))
+        walk->addTime(time);
+}
+
 Ogre::Vector3 beginWalk(Ogre::SceneNode* node, Ogre::Entity* entity, const Ogre::Vector3& from,
                         const Ogre::Vector3& target)
 {

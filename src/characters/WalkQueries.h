@@ -50,6 +50,9 @@ Ogre::AnimationState* walkAnimation(Ogre::Entity* entity);
 // Switches "Walk" on or off; a mesh without it walks unanimated.
 void enableWalkAnimation(Ogre::Entity* entity, bool enabled);
 
+// Advances "Walk" by `time` seconds of animation, if the mesh has it.
+void advanceWalkAnimation(Ogre::Entity* entity, float time);
+
 // Starts a walk of `node` from `from` to `target`: turns the node to face the
 // target on the ground plane, starts "Walk" and returns the unit walk
 // direction (zero for a walk of no length).
