@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "WorldSnapshot.h"
-#include "terrain/SafeFile.h"
+#include "platform/SafeFile.h"
 
 namespace fs = std::filesystem;
 

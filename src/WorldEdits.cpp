@@ -14,6 +14,7 @@
 
 #include "Gui/EditorMath.h"
 #include "Gui/SceneEdits.h"
+#include "QueryFlags.h"
 #include "ValueEdit.h"
 #include "picking/MyRaycast.h"
 #include "scene/DotSceneLoader.h"
@@ -150,7 +151,7 @@ bool WorldEdits::imprint(MovableObject* object)
             for (const Spot& spot : spots)
             {
                 MyRaycast ray;
-                ray.setRayMask(2);
+                ray.setRayMask(OBSTACLE_QUERY_FLAG);
                 Vector3 hit;
                 Entity* entity = nullptr;
                 if (ray.raycastFromPoint(Ray(Vector3(spot.x, y0 + 100.0f, spot.z), Vector3::NEGATIVE_UNIT_Y), hit,

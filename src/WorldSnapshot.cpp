@@ -4,7 +4,7 @@
 
 #include "scene/DotSceneSaver.h"
 #include "terrain/LayersTextures.h"
-#include "terrain/SafeFile.h"
+#include "platform/SafeFile.h"
 #include "terrain/Stronicowanie.h"
 #include "terrain/Terrain.h"
 

@@ -6,11 +6,11 @@
 #pragma once
 
 #include "DataConnectSing.h"
+#include "EngineRoot.h"
 
 #include <Ogre.h>
 
 #include <cstdlib>
-#include <stdexcept>
 #include <string>
 
 namespace bench
@@ -25,24 +25,12 @@ inline std::string worldDir()
 
 struct GlEngine
 {
-    explicit GlEngine(const std::string& logName)
+    explicit GlEngine(const std::string& logName) : engine(options(logName))
     {
-        logs = new Ogre::LogManager();
-        logs->createLog(logName, true, false, true);
-        root = new Ogre::Root("", "", "");
-        root->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/RenderSystem_GL");
-        root->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Codec_FreeImage");
-        Ogre::RenderSystem* rs = root->getRenderSystemByName("OpenGL Rendering Subsystem");
-        if (!rs)
-            throw std::runtime_error("no GL render system");
-        rs->setConfigOption("Full Screen", "No");
-        rs->setConfigOption("VSync", "No");
-        root->setRenderSystem(rs);
-        root->initialise(false);
-        Ogre::NameValuePairList options;
-        options["vsync"] = "false";
-        window = root->createRenderWindow("bench", 64, 64, false, &options);
-        scene = root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "test");
+        logs = engine.logs;
+        root = engine.root;
+        window = engine.window;
+        scene = engine.scene;
         camera = scene->createCamera("FirstCamera");
         camera->setAspectRatio(1024.0f / 768.0f);
         cameraNode = scene->getRootSceneNode()->createChildSceneNode();
@@ -67,14 +55,21 @@ struct GlEngine
     {
         DataConnectSing::getSingleton()->data->sceneManager = nullptr;
         DataConnectSing::getSingleton()->data->camera = nullptr;
-        root->destroySceneManager(scene);
-        delete root;
-        delete logs;
     }
 
     GlEngine(const GlEngine&) = delete;
     GlEngine& operator=(const GlEngine&) = delete;
 
+    static EngineRoot::Options options(const std::string& logName)
+    {
+        EngineRoot::Options o;
+        o.logName = logName;
+        o.renderer = EngineRoot::Renderer::GL;
+        o.windowName = "bench";
+        return o;
+    }
+
+    EngineRoot engine;
     Ogre::LogManager* logs = nullptr;
     Ogre::Root* root = nullptr;
     Ogre::RenderWindow* window = nullptr;

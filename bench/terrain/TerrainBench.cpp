@@ -9,11 +9,11 @@
 // OgreMain and Google Benchmark.
 
 #include "DataConnectSing.h"
+#include "EngineRoot.h"
 #include "terrain/Stronicowanie.h"
 #include "terrain/Terrain.h"
 
 #include <Ogre.h>
-#include <OgreDefaultHardwareBufferManager.h>
 #include <OgreHighLevelGpuProgramManager.h>
 
 #include <benchmark/benchmark.h>
@@ -30,23 +30,15 @@ namespace
 // One headless engine for the whole run, with a 1000 x 1000 world.
 struct Engine
 {
-    Engine()
+    Engine() : engine(options())
     {
+        scene = engine.scene;
         std::string pattern = (std::filesystem::temp_directory_path() / "kafle-bench-XXXXXX").string();
         folder = mkdtemp(pattern.data());
         {
             std::vector<char> heights(1000 * 1000 * 2, 0);
             std::ofstream(folder + "/mapa.bin", std::ios::binary).write(heights.data(), heights.size());
         }
-        logs = new Ogre::LogManager();
-        logs->createLog("bench.log", true, false, true);
-        root = new Ogre::Root("", "", "");
-        Ogre::MaterialManager::getSingleton().initialise();
-        buffers = new Ogre::DefaultHardwareBufferManager();
-        textures = new Ogre::DefaultTextureManager();
-        programs = new Ogre::GpuProgramManager();
-        root->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Codec_FreeImage");
-        scene = root->createSceneManager("DefaultSceneManager", "test");
         {
             Ogre::Image image(Ogre::PF_BYTE_RGB, 1000, 1000);
             std::fill(image.getData(), image.getData() + image.getSize(), Ogre::uchar(40));
@@ -64,14 +56,6 @@ struct Engine
 
     ~Engine()
     {
-        root->destroySceneManager(scene);
-        Ogre::MeshManager::getSingleton().removeAll();
-        Ogre::MaterialManager::getSingleton().removeAll();
-        delete programs;
-        delete textures;
-        delete root;
-        delete buffers;
-        delete logs;
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
@@ -85,12 +69,15 @@ struct Engine
         return made;
     }
 
+    static EngineRoot::Options options()
+    {
+        EngineRoot::Options o;
+        o.logName = "bench.log";
+        return o;
+    }
+
     std::string folder;
-    Ogre::LogManager* logs = nullptr;
-    Ogre::Root* root = nullptr;
-    Ogre::DefaultHardwareBufferManager* buffers = nullptr;
-    Ogre::TextureManager* textures = nullptr;
-    Ogre::GpuProgramManager* programs = nullptr;
+    EngineRoot engine;
     Ogre::SceneManager* scene = nullptr;
 };
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "characters/RayWalkProbe.h"
+#include "characters/WalkStep.h"
+
 #include <OgreVector.h>
 
 #include <cstdint>
@@ -37,14 +40,10 @@ public:
     Entity* entity = nullptr;
 
 private:
-    float prevDistance = 0.0f;
-    int32_t gear = 5;
-    Vector3 direction = Vector3::ZERO;
-    Vector3 target = Vector3::ZERO;
-    Vector3 stepPoint = Vector3::ZERO;
-    float travelled = 0.0f;
-    Vector3 walkStart = Vector3::ZERO;
-    bool moving = false;
+    // A villager's rays (VILLAGER_WALK) for its entity.
+    RayWalkProbe rays() const;
+
+    WalkStep walk{VILLAGER_WALK};
 };
 
 } // namespace Ogre

@@ -1,6 +1,8 @@
 #include "characters/Player.h"
 
 #include "DataConnectSing.h"
+#include "QueryFlags.h"
+#include "Required.h"
 #include "characters/WalkMath.h"
 #include "characters/WalkQueries.h"
 
@@ -17,10 +19,6 @@ namespace Ogre
 
 namespace
 {
-// Result limits of the player's ray casters.
-constexpr int GROUND_LIMIT = 2;
-constexpr int OBSTACLE_LIMIT = 3;
-
 const Vector3 CAMERA_OFFSET(1200.0f, 700.0f, 0.0f);
 }
 
@@ -40,11 +38,15 @@ Player::~Player()
 
 void Player::preparePlayerNode()
 {
+    required(parentNode, "Player::preparePlayerNode(): no parent node; construct the player with the terrain root");
+    SceneManager* sceneManager =
+        required(DataConnectSing::getSingleton()->data->sceneManager,
+                 "Player::preparePlayerNode(): no scene manager in the registry; publish it "
+                 "(DataConnector::sceneManager) before preparing the player");
     node = parentNode->createChildSceneNode("ninia1", Vector3::ZERO, Quaternion::IDENTITY);
-    SceneManager* sceneManager = DataConnectSing::getSingleton()->data->sceneManager;
     entity = sceneManager->createEntity("robot2", "ninja.mesh");
     entity->setCastShadows(true);
-    entity->setQueryFlags(2);
+    entity->setQueryFlags(OBSTACLE_QUERY_FLAG);
     entity->setListener(this);
     node->attachObject(entity);
     node->scale(0.6f, 0.6f, 0.6f);
@@ -67,98 +69,78 @@ Vector3 Player::getPlayerPosition()
 
 const Vector3& Player::getTarget() const
 {
-    return target;
+    return walk.getTarget();
 }
 
 void Player::setStartPosition(const Vector3& point)
 {
     node->setPosition(point);
-    target = point;
-    stepPoint = point;
+    walk.setTarget(point);
     moveCamera();
 }
 
 void Player::moveToPoint(const Vector3& point)
 {
-    walkStart = node->getPosition();
-    travelled = 0.0f;
-    target = point;
-    direction = beginWalk(node, entity, walkStart, target);
-    moving = true;
-    prevDistance = 0.0f;
+    const Vector3 from = node->getPosition();
+    walk.start(from, point, beginWalk(node, entity, from, point));
+}
+
+RayWalkProbe Player::rays() const
+{
+    return RayWalkProbe(entity, PLAYER_WALK.groundRayLimit, PLAYER_WALK.obstacleRayLimit,
+                        PLAYER_WALK.ignoresOwnEntity);
 }
 
 void Player::movePlayer(float seconds)
 {
-    if (direction == Vector3::ZERO)
-        return;
-    stepLength = playerStepLength(gear, seconds);
-    if (!moving)
-        return;
-
-    const Vector3 onLine = walkStart + direction * travelled;
-    if (onLine == target || travelled < 0.0f)
+    RayWalkProbe probe = rays();
+    const WalkStep::Result step = walk.step(seconds, node ? node->getPosition() : Vector3::ZERO, probe);
+    if (step.animation != 0.0f)
+        advanceWalkAnimation(entity, step.animation);
+    switch (step.outcome)
     {
-        stopPlayer();
+    case WalkStep::Outcome::Idle:
+        break;
+    case WalkStep::Outcome::Arrived:
+        enableWalkAnimation(entity, false);
         moveCamera();
-        return;
-    }
-
-    stepPoint = onLine;
-    if (AnimationState* walk = walkAnimation(entity))
-        walk->addTime(static_cast<float>(gear) * seconds);
-
-    // A first step always goes; later ones only while the target comes closer.
-    const float distance = stepPoint.distance(target);
-    if (!(prevDistance > distance || prevDistance == 0.0f))
-    {
-        stopPlayer();
-        moveCamera();
-        return;
-    }
-    prevDistance = distance;
-    travelled += stepLength;
-
-    getGroundPosition(stepPoint);
-    // A long step (a slow frame) must not carry the player through a wall
-    // that the look-ahead from its end no longer sees.
-    const bool blocked = obstacleOnStep(node->getPosition(), stepPoint, entityHalfDepth(entity), OBSTACLE_LIMIT,
-                                        entity);
-    if (blocked || colision(stepPoint, direction) || angel(stepPoint, direction))
-    {
+        break;
+    case WalkStep::Outcome::Blocked:
         // The node stays on the last good step and so does the camera.
-        stopPlayer(stepPoint);
-        return;
+        enableWalkAnimation(entity, false);
+        break;
+    case WalkStep::Outcome::Moved:
+        node->setPosition(step.position);
+        moveCamera();
+        break;
     }
-    node->setPosition(stepPoint);
-    moveCamera();
 }
 
 bool Player::movePlayer()
 {
-    return moving;
+    return walk.isMoving();
 }
 
 void Player::setGear(int newGear)
 {
-    gear = static_cast<uint16_t>(newGear);
+    // The player's gear is 16 bits wide.
+    walk.setGear(static_cast<uint16_t>(newGear));
 }
 
 int Player::getGear()
 {
-    return gear;
+    return walk.getGear();
 }
 
 void Player::stopPlayer()
 {
-    moving = false;
+    walk.stop();
     enableWalkAnimation(entity, false);
 }
 
 void Player::stopPlayer(const Vector3& point)
 {
-    moving = false;
-    target = point;
+    walk.stop(point);
     enableWalkAnimation(entity, false);
 }
 
@@ -185,18 +167,17 @@ void Player::moveCamera()
 
 bool Player::getGroundPosition(Vector3& point)
 {
-    return snapToGround(point, GROUND_LIMIT);
+    return rays().snapToGround(point);
 }
 
 bool Player::colision(const Vector3& position, const Vector3& walkDirection)
 {
-    return obstacleAhead(position, walkDirection, walkStart, entityHalfDepth(entity),
-                         GROUND_LIMIT, OBSTACLE_LIMIT, entity);
+    return rays().obstacleAhead(position, walkDirection, walk.getWalkStart());
 }
 
 bool Player::angel(const Vector3& position, const Vector3& walkDirection)
 {
-    return groundTooSteep(position, walkDirection, entityHalfDepth(entity), GROUND_LIMIT);
+    return rays().tooSteep(position, walkDirection);
 }
 
 bool Player::objectRendering(const MovableObject*, const Camera*)

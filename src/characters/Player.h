@@ -1,6 +1,8 @@
 #pragma once
 
 #include "DataConnect.h"
+#include "characters/RayWalkProbe.h"
+#include "characters/WalkStep.h"
 
 #include <OgreMovableObject.h>
 #include <OgreVector.h>
@@ -61,21 +63,16 @@ public:
     void objectDestroyed(MovableObject* object) override;
 
 private:
+    // The player's rays (PLAYER_WALK) for its entity as it is now.
+    RayWalkProbe rays() const;
+
     Timer* timer;
     uint32_t lastTime;
     uint32_t nowTime = 0;
-    bool moving = false;
     SceneNode* parentNode;
-    float prevDistance = 0.0f;
-    Vector3 direction = Vector3::ZERO;
-    Vector3 target = Vector3::ZERO;
-    Vector3 stepPoint = Vector3::ZERO;
-    uint16_t gear = 5;
-    float travelled = 0.0f;
-    float stepLength = 0.0f;
     SceneNode* node = nullptr;
     Entity* entity = nullptr;
-    Vector3 walkStart = Vector3::ZERO;
+    WalkStep walk{PLAYER_WALK};
 };
 
 } // namespace Ogre

@@ -1,5 +1,6 @@
 #include "characters/WalkQueries.h"
 
+#include "QueryFlags.h"
 #include "characters/WalkMath.h"
 #include "picking/MyRaycast.h"
 
@@ -51,7 +52,7 @@ bool obstacleHit(const Ogre::Vector3& origin, const Ogre::Vector3& direction, in
     {
         QueryFlagsOff hidden(self);
         Ogre::MyRaycast ray(obstacleLimit);
-        ray.setRayMask(OBSTACLE_QUERY_MASK);
+        ray.setRayMask(OBSTACLE_QUERY_FLAG);
         if (!ray.raycastFromPoint(Ogre::Ray(origin, direction), hit, hitEntity))
             return false;
     }
@@ -67,7 +68,7 @@ bool obstacleHit(const Ogre::Vector3& origin, const Ogre::Vector3& direction, in
 bool snapToGround(Ogre::Vector3& point, int resultLimit)
 {
     Ogre::MyRaycast ray(resultLimit);
-    ray.setRayMask(GROUND_QUERY_MASK);
+    ray.setRayMask(TERRAIN_QUERY_FLAG);
     const Ogre::Vector3 from(point.x, point.y + 1000.0f, point.z);
     return ray.raycastFromPoint(from, Ogre::Vector3::NEGATIVE_UNIT_Y, point);
 }
@@ -150,6 +151,12 @@ void enableWalkAnimation(Ogre::Entity* entity, bool enabled)
 {
     if (Ogre::AnimationState* walk = walkAnimation(entity))
         walk->setEnabled(enabled);
+}
+
+void advanceWalkAnimation(Ogre::Entity* entity, float time)
+{
+    if (Ogre::AnimationState* walk = walkAnimation(entity))
+        walk->addTime(time);
 }
 
 Ogre::Vector3 beginWalk(Ogre::SceneNode* node, Ogre::Entity* entity, const Ogre::Vector3& from,

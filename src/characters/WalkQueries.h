@@ -13,10 +13,6 @@ class SceneNode;
 // non-player characters; they differ only in the ray caster's result limit
 // and in whether their own entity is ignored by the obstacle test.
 
-// Query flags used by the characters' rays.
-constexpr int GROUND_QUERY_MASK = 4;
-constexpr int OBSTACLE_QUERY_MASK = 2;
-
 // Ground under a point, looked for from 1000 units above it, straight down,
 // on terrain pages only. On a hit the point becomes the ground point and the
 // result is true; otherwise the point is unchanged.
@@ -53,6 +49,9 @@ Ogre::AnimationState* walkAnimation(Ogre::Entity* entity);
 
 // Switches "Walk" on or off; a mesh without it walks unanimated.
 void enableWalkAnimation(Ogre::Entity* entity, bool enabled);
+
+// Advances "Walk" by `time` seconds of animation, if the mesh has it.
+void advanceWalkAnimation(Ogre::Entity* entity, float time);
 
 // Starts a walk of `node` from `from` to `target`: turns the node to face the
 // target on the ground plane, starts "Walk" and returns the unit walk

@@ -1,5 +1,6 @@
 #include "picking/MouseActions.h"
 
+#include "QueryFlags.h"
 #include "picking/MyRaycast.h"
 
 #include <OgreCamera.h>
@@ -14,12 +15,6 @@
 
 namespace Ogre
 {
-
-namespace
-{
-// Query flags of a terrain page; compared as a whole value, not as a bit.
-const uint32 TERRAIN_FLAGS = 4;
-}
 
 Vector2 cursorToViewport(int x, int y, int width, int height)
 {
@@ -52,7 +47,7 @@ Ray MouseActions::getFromCameraRay(const OIS::MouseEvent& e)
 bool MouseActions::getMouseHitPointGround(const OIS::MouseEvent& e, Vector3& point)
 {
     MyRaycast raycast(2);
-    raycast.setRayMask(TERRAIN_FLAGS);
+    raycast.setRayMask(TERRAIN_QUERY_FLAG);
     return raycast.raycastFromPoint(getFromCameraRay(e), point);
 }
 
@@ -73,7 +68,7 @@ MovableObject* MouseActions::getObjectHitObject(const OIS::MouseEvent& e, Vector
     MyRaycast raycast(5);
     Entity* hit = nullptr;
     if (raycast.raycastFromPoint(getFromCameraRay(e), point, hit) &&
-        hit->getQueryFlags() != TERRAIN_FLAGS)
+        hit->getQueryFlags() != TERRAIN_QUERY_FLAG)
         return hit;
     throw std::runtime_error("Thers no object to return");
 }
@@ -84,7 +79,7 @@ bool MouseActions::mouseOverGround(const OIS::MouseEvent& e, Vector3& point)
     Entity* hit = nullptr;
     if (!raycast.raycastFromPoint(getFromCameraRay(e), point, hit))
         return false;
-    return hit->getQueryFlags() == TERRAIN_FLAGS;
+    return hit->getQueryFlags() == TERRAIN_QUERY_FLAG;
 }
 
 MovableObject* MouseActions::getObjectHitBox(const OIS::MouseEvent& e, Vector3& /*point*/)
@@ -96,7 +91,7 @@ MovableObject* MouseActions::getObjectHitBox(const OIS::MouseEvent& e, Vector3& 
     query->setSortByDistance(true, 0);
     for (const RaySceneQueryResultEntry& entry : query->execute())
     {
-        if (entry.movable != nullptr && entry.movable->getQueryFlags() != TERRAIN_FLAGS)
+        if (entry.movable != nullptr && entry.movable->getQueryFlags() != TERRAIN_QUERY_FLAG)
             return entry.movable;
     }
     return nullptr;

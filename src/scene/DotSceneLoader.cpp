@@ -19,36 +19,32 @@ namespace Ogre
 namespace
 {
 
-
 TiXmlElement* firstChild(TiXmlElement* element, const char* name)
 {
     return element->FirstChildElement(name);
 }
 
-// Beyond this a transform is no placement in any world of ours, and
-// products of such values overflow the engine's floats: infinite or NaN
-// bounds end in an assertion abort inside the engine.
-const Real MAX_COORDINATE = 1e9f;
-
-bool sane(const Vector3& v)
+// Calls visit(child) for each child element of that name, in file order.
+template <class Visit>
+void forEachChild(TiXmlElement* element, const char* name, Visit visit)
 {
-    for (int i = 0; i < 3; ++i)
-    {
-        if (!std::isfinite(v[i]) || std::fabs(v[i]) > MAX_COORDINATE)
-            return false;
-    }
-    return true;
+    for (TiXmlElement* child = element->FirstChildElement(name); child; child = child->NextSiblingElement(name))
+        visit(child);
 }
 
 bool placedSanely(SceneNode* node)
 {
-    return sane(node->_getDerivedPosition()) && sane(node->_getDerivedScale());
+    return SceneValueReader::sane(node->_getDerivedPosition()) && SceneValueReader::sane(node->_getDerivedScale());
 }
 
-bool finiteQuaternion(const Quaternion& q)
-{
-    return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
-}
+// The format's names map to the engine's values by a cast.
+static_assert(int(SceneFormat::LightType::Point) == Light::LT_POINT &&
+                  int(SceneFormat::LightType::Directional) == Light::LT_DIRECTIONAL &&
+                  int(SceneFormat::LightType::Spot) == Light::LT_SPOTLIGHT,
+              "SceneFormat::LightType must equal Light::LightTypes");
+static_assert(int(SceneFormat::FogMode::None) == FOG_NONE && int(SceneFormat::FogMode::Exp) == FOG_EXP &&
+                  int(SceneFormat::FogMode::Exp2) == FOG_EXP2 && int(SceneFormat::FogMode::Linear) == FOG_LINEAR,
+              "SceneFormat::FogMode must equal FogMode");
 
 // Light and camera keep a position and direction of their own relative to
 // their node. The engine marks these setters deprecated in favour of moving
@@ -63,25 +59,25 @@ void setCameraOrientation(Camera* camera, const Quaternion& q) { camera->setOrie
 
 } // namespace
 
-DotSceneLoader::DotSceneLoader() = default;
+DotSceneLoader::DotSceneLoader() : values([this](const String& message) { log(message); }) {}
 
 DotSceneLoader::~DotSceneLoader()
 {
     // Characters outlive their entities safely (a destroyed entity is
     // forgotten by its listener), so they end with the loader.
-    for (ListenerEntity* character : mCharacters)
+    for (ListenerEntity* character : characters)
         delete character;
 }
 
-void DotSceneLoader::setClock(std::function<unsigned long()> clock)
+void DotSceneLoader::setClock(std::function<unsigned long()> source)
 {
-    mClock = std::move(clock);
+    clock = std::move(source);
 }
 
 String DotSceneLoader::millisecondsText() const
 {
     const unsigned long ms =
-        mClock ? mClock() : Root::getSingleton().getTimer()->getMilliseconds();
+        clock ? clock() : Root::getSingleton().getTimer()->getMilliseconds();
     return std::to_string(ms);
 }
 
@@ -103,8 +99,8 @@ bool DotSceneLoader::openDocument(const String& fileName, TiXmlDocument& documen
         StringUtil::splitFilename(fileName, baseName, path);
 
         ResourceGroupManager& groups = ResourceGroupManager::getSingleton();
-        const String group = groups.resourceExists(m_sGroupName, baseName)
-                                 ? m_sGroupName
+        const String group = groups.resourceExists(resourceGroup, baseName)
+                                 ? resourceGroup
                                  : groups.findGroupContainingResource(baseName);
         DataStreamPtr stream = groups.openResource(baseName, group);
         text = stream->getAsString();
@@ -139,21 +135,26 @@ bool DotSceneLoader::openDocument(const String& fileName, TiXmlDocument& documen
     return true;
 }
 
+bool DotSceneLoader::begin(const String& fileName, const String& groupName, SceneManager* sceneManager,
+                           const String& namePrefix, TiXmlDocument& document)
+{
+    resourceGroup = groupName;
+    sceneMgr = sceneManager;
+    prefix = namePrefix;
+    if (sceneMgr == nullptr)
+    {
+        log("[DotSceneLoader] Error: no scene manager for " + fileName);
+        return false;
+    }
+    return openDocument(fileName, document);
+}
+
 void DotSceneLoader::parseDotScene(const String& sceneName, const String& groupName,
                                    SceneManager* sceneManager, SceneNode* attachNode,
                                    const String& namePrefix)
 {
-    m_sGroupName = groupName;
-    mSceneMgr = sceneManager;
-    m_sPrependNode = namePrefix;
-    if (mSceneMgr == nullptr)
-    {
-        log("[DotSceneLoader] Error: no scene manager for " + sceneName);
-        return;
-    }
-
     TiXmlDocument document;
-    if (!openDocument(sceneName, document))
+    if (!begin(sceneName, groupName, sceneManager, namePrefix, document))
         return;
 
     TiXmlElement* root = document.RootElement();
@@ -163,7 +164,7 @@ void DotSceneLoader::parseDotScene(const String& sceneName, const String& groupN
         return;
     }
 
-    mAttachNode = attachNode ? attachNode : mSceneMgr->getRootSceneNode();
+    attachTo = attachNode ? attachNode : sceneMgr->getRootSceneNode();
     beginNameCache();
     processScene(root);
     endNameCache();
@@ -173,17 +174,8 @@ void DotSceneLoader::parseDotNode(const String& fileName, const String& groupNam
                                   SceneManager* sceneManager, Real x, Real y, Real z,
                                   SceneNode* attachNode, const String& namePrefix)
 {
-    m_sGroupName = groupName;
-    mSceneMgr = sceneManager;
-    m_sPrependNode = namePrefix;
-    if (mSceneMgr == nullptr)
-    {
-        log("[DotSceneLoader] Error: no scene manager for " + fileName);
-        return;
-    }
-
     TiXmlDocument document;
-    if (!openDocument(fileName, document))
+    if (!begin(fileName, groupName, sceneManager, namePrefix, document))
         return;
 
     TiXmlElement* nodeElement = document.FirstChildElement("node");
@@ -206,7 +198,7 @@ void DotSceneLoader::parseDotNode(const String& fileName, const String& groupNam
             position = &created;
         for (int i = 0; i < 3; ++i)
         {
-            const Real offset = added ? Real(0) : requiredReal(position, axes[i]);
+            const Real offset = added ? Real(0) : values.required(position, axes[i]);
             const Real sum = offset + point[i];
             int32 whole = 0;
             if (!SceneFormat::truncateToInt(sum, whole))
@@ -225,9 +217,9 @@ void DotSceneLoader::parseDotNode(const String& fileName, const String& groupNam
         return;
     }
 
-    mAttachNode = attachNode ? attachNode : mSceneMgr->getRootSceneNode();
+    attachTo = attachNode ? attachNode : sceneMgr->getRootSceneNode();
     beginNameCache();
-    processNode(nodeElement, mSceneMgr->getRootSceneNode());
+    processNode(nodeElement, sceneMgr->getRootSceneNode());
     endNameCache();
 }
 
@@ -264,9 +256,9 @@ void DotSceneLoader::getAllNodes(Node* node, std::vector<String>& names) const
 std::vector<String> DotSceneLoader::getAllLights() const
 {
     std::vector<String> names;
-    if (mSceneMgr == nullptr)
+    if (sceneMgr == nullptr)
         return names;
-    for (const auto& entry : mSceneMgr->getMovableObjects(LightFactory::FACTORY_TYPE_NAME))
+    for (const auto& entry : sceneMgr->getMovableObjects(LightFactory::FACTORY_TYPE_NAME))
         names.push_back(entry.first);
     return names;
 }
@@ -283,30 +275,30 @@ bool DotSceneLoader::nameExists(const std::vector<String>& names, const String& 
 
 void DotSceneLoader::beginNameCache()
 {
-    mNodeNames.clear();
-    std::vector<String> names = getAllNodes(mSceneMgr->getRootSceneNode());
-    mNodeNames.insert(names.begin(), names.end());
-    mNameCacheActive = true;
+    nodeNames.clear();
+    std::vector<String> names = getAllNodes(sceneMgr->getRootSceneNode());
+    nodeNames.insert(names.begin(), names.end());
+    nameCacheActive = true;
 }
 
 void DotSceneLoader::endNameCache()
 {
-    mNameCacheActive = false;
-    mNodeNames.clear();
+    nameCacheActive = false;
+    nodeNames.clear();
 }
 
-void DotSceneLoader::setReservedNames(std::function<bool(const String&)> reserved)
+void DotSceneLoader::setReservedNames(std::function<bool(const String&)> names)
 {
-    mReserved = std::move(reserved);
+    reserved = std::move(names);
 }
 
 bool DotSceneLoader::nodeNameTaken(const String& name) const
 {
-    if (mReserved && mReserved(name))
+    if (reserved && reserved(name))
         return true;
-    if (mNameCacheActive)
-        return mNodeNames.count(name) != 0;
-    return nameExists(getAllNodes(mSceneMgr->getRootSceneNode()), name);
+    if (nameCacheActive)
+        return nodeNames.count(name) != 0;
+    return nameExists(getAllNodes(sceneMgr->getRootSceneNode()), name);
 }
 
 // ---------------------------------------------------------------- scene level
@@ -345,68 +337,12 @@ void DotSceneLoader::processScene(TiXmlElement* element)
 
 void DotSceneLoader::processNodes(TiXmlElement* element)
 {
-    for (TiXmlElement* child = element->FirstChildElement("node"); child;
-         child = child->NextSiblingElement("node"))
-        processNode(child, mAttachNode);
-
-    if (TiXmlElement* child = firstChild(element, "position"))
-    {
-        mAttachNode->setPosition(parseVector3(child));
-        mAttachNode->setInitialState();
-    }
-    if (TiXmlElement* child = firstChild(element, "rotation"))
-    {
-        mAttachNode->setOrientation(parseQuaternion(child));
-        mAttachNode->setInitialState();
-    }
-    if (TiXmlElement* child = firstChild(element, "scale"))
-    {
-        mAttachNode->setScale(parseVector3(child));
-        mAttachNode->setInitialState();
-    }
-    if (!placedSanely(mAttachNode))
-    {
-        log("[DotSceneLoader] The nodes transform is out of range; it is reset");
-        mAttachNode->setPosition(Vector3::ZERO);
-        mAttachNode->setOrientation(Quaternion::IDENTITY);
-        mAttachNode->setScale(Vector3::UNIT_SCALE);
-        mAttachNode->setInitialState();
-    }
+    forEachChild(element, "node", [&](TiXmlElement* child) { processNode(child, attachTo); });
+    readTransform(element, attachTo, "[DotSceneLoader] The nodes transform is out of range; it is reset");
 }
 
-void DotSceneLoader::processExternals(TiXmlElement*) {}
-void DotSceneLoader::processTerrain(TiXmlElement*) {}
-void DotSceneLoader::processOctree(TiXmlElement*) {}
-void DotSceneLoader::processUserDataReference(TiXmlElement*, SceneNode*) {}
-void DotSceneLoader::processBillboardSet(TiXmlElement*, SceneNode*) {}
-void DotSceneLoader::processPlane(TiXmlElement*, SceneNode*) {}
-
-// ---------------------------------------------------------------- nodes
-
-MySceneNode* DotSceneLoader::processNode(TiXmlElement* element, SceneNode* parent)
+void DotSceneLoader::readTransform(TiXmlElement* element, SceneNode* node, const String& resetMessage)
 {
-    String name = m_sPrependNode + getAttrib(element, "name");
-    // An empty name makes an unnamed node, which clashes with nothing. The
-    // edit history finds objects by their node names, so an extended name
-    // is tested again, as entity names are.
-    if (!name.empty())
-        while (nodeNameTaken(name))
-            name += millisecondsText();
-
-    MySceneNode* node =
-        name.empty() ? new MySceneNode(mSceneMgr) : new MySceneNode(mSceneMgr, name);
-    node->setTyp(MySceneNode::TYPE_OBJECT);
-    if (parent == nullptr)
-        parent = mSceneMgr->getRootSceneNode();
-    parent->addChild(node);
-    if (mNameCacheActive)
-        mNodeNames.insert(name);
-    node->setListener(new ListenerNode());
-
-    getAttrib(element, "id");
-    getAttribBool(element, "isTarget");
-    node->setJoint(getAttribBool(element, "joint"));
-
     if (TiXmlElement* child = firstChild(element, "position"))
     {
         node->setPosition(parseVector3(child));
@@ -424,42 +360,63 @@ MySceneNode* DotSceneLoader::processNode(TiXmlElement* element, SceneNode* paren
     }
     if (!placedSanely(node))
     {
-        log("[DotSceneLoader] Node " + name + " is placed out of range; its transform is reset");
+        log(resetMessage);
         node->setPosition(Vector3::ZERO);
         node->setOrientation(Quaternion::IDENTITY);
         node->setScale(Vector3::UNIT_SCALE);
         node->setInitialState();
     }
+}
+
+void DotSceneLoader::processExternals(TiXmlElement*) {}
+void DotSceneLoader::processTerrain(TiXmlElement*) {}
+void DotSceneLoader::processOctree(TiXmlElement*) {}
+void DotSceneLoader::processUserDataReference(TiXmlElement*, SceneNode*) {}
+void DotSceneLoader::processBillboardSet(TiXmlElement*, SceneNode*) {}
+void DotSceneLoader::processPlane(TiXmlElement*, SceneNode*) {}
+
+// ---------------------------------------------------------------- nodes
+
+MySceneNode* DotSceneLoader::processNode(TiXmlElement* element, SceneNode* parent)
+{
+    String name = prefix + getAttrib(element, "name");
+    // An empty name makes an unnamed node, which clashes with nothing. The
+    // edit history finds objects by their node names, so an extended name
+    // is tested again, as entity names are.
+    if (!name.empty())
+        while (nodeNameTaken(name))
+            name += millisecondsText();
+
+    MySceneNode* node =
+        name.empty() ? new MySceneNode(sceneMgr) : new MySceneNode(sceneMgr, name);
+    node->setTyp(MySceneNode::TYPE_OBJECT);
+    if (parent == nullptr)
+        parent = sceneMgr->getRootSceneNode();
+    parent->addChild(node);
+    if (nameCacheActive)
+        nodeNames.insert(name);
+    node->setListener(new ListenerNode());
+
+    getAttrib(element, "id");
+    getAttribBool(element, "isTarget");
+    node->setJoint(getAttribBool(element, "joint"));
+    readTransform(element, node, "[DotSceneLoader] Node " + name + " is placed out of range; its transform is reset");
 
     if (TiXmlElement* child = firstChild(element, "lookTarget"))
         processLookTarget(child, node);
     if (TiXmlElement* child = firstChild(element, "trackTarget"))
         processTrackTarget(child, node);
 
-    for (TiXmlElement* child = element->FirstChildElement("node"); child;
-         child = child->NextSiblingElement("node"))
-        processNode(child, node);
-    for (TiXmlElement* child = element->FirstChildElement("entity"); child;
-         child = child->NextSiblingElement("entity"))
-        processEntity(child, node);
-    for (TiXmlElement* child = element->FirstChildElement("light"); child;
-         child = child->NextSiblingElement("light"))
-    {
+    forEachChild(element, "node", [&](TiXmlElement* child) { processNode(child, node); });
+    forEachChild(element, "entity", [&](TiXmlElement* child) { processEntity(child, node); });
+    forEachChild(element, "light", [&](TiXmlElement* child) {
         if (processLight(child, node) != nullptr)
             node->setTyp(MySceneNode::TYPE_LIGHT);
-    }
-    for (TiXmlElement* child = element->FirstChildElement("camera"); child;
-         child = child->NextSiblingElement("camera"))
-        processCamera(child, node);
-    for (TiXmlElement* child = element->FirstChildElement("particleSystem"); child;
-         child = child->NextSiblingElement("particleSystem"))
-        processParticleSystem(child, node);
-    for (TiXmlElement* child = element->FirstChildElement("billboardSet"); child;
-         child = child->NextSiblingElement("billboardSet"))
-        processBillboardSet(child, node);
-    for (TiXmlElement* child = element->FirstChildElement("plane"); child;
-         child = child->NextSiblingElement("plane"))
-        processPlane(child, node);
+    });
+    forEachChild(element, "camera", [&](TiXmlElement* child) { processCamera(child, node); });
+    forEachChild(element, "particleSystem", [&](TiXmlElement* child) { processParticleSystem(child, node); });
+    forEachChild(element, "billboardSet", [&](TiXmlElement* child) { processBillboardSet(child, node); });
+    forEachChild(element, "plane", [&](TiXmlElement* child) { processPlane(child, node); });
     return node;
 }
 
@@ -477,7 +434,7 @@ void DotSceneLoader::processLookTarget(TiXmlElement* element, SceneNode* parent)
     {
         Vector3 target;
         if (!nodeName.empty())
-            target = mSceneMgr->getSceneNode(nodeName)->_getDerivedPosition();
+            target = sceneMgr->getSceneNode(nodeName)->_getDerivedPosition();
         else if (TiXmlElement* position = firstChild(element, "position"))
             target = parseVector3(position);
         else
@@ -504,7 +461,7 @@ void DotSceneLoader::processTrackTarget(TiXmlElement* element, SceneNode* parent
     const String nodeName = getAttrib(element, "nodeName");
     try
     {
-        SceneNode* target = mSceneMgr->getSceneNode(nodeName);
+        SceneNode* target = sceneMgr->getSceneNode(nodeName);
 
         Vector3 localDirection = Vector3::NEGATIVE_UNIT_Z;
         if (TiXmlElement* direction = firstChild(element, "localDirection"))
@@ -526,7 +483,7 @@ void DotSceneLoader::processTrackTarget(TiXmlElement* element, SceneNode* parent
 Entity* DotSceneLoader::processEntity(TiXmlElement* element, SceneNode* parent)
 {
     String name = getAttrib(element, "name");
-    while (mSceneMgr->hasEntity(name))
+    while (sceneMgr->hasEntity(name))
         name += millisecondsText();
 
     getAttrib(element, "id");
@@ -543,9 +500,9 @@ Entity* DotSceneLoader::processEntity(TiXmlElement* element, SceneNode* parent)
         std::cout << name << std::endl;
 
         MeshPtr mesh = MeshManager::getSingleton().load(
-            meshFile, m_sGroupName, HardwareBuffer::HBU_STATIC_WRITE_ONLY,
+            meshFile, resourceGroup, HardwareBuffer::HBU_STATIC_WRITE_ONLY,
             HardwareBuffer::HBU_STATIC_WRITE_ONLY, true, true);
-        entity = mSceneMgr->createEntity(name, meshFile);
+        entity = sceneMgr->createEntity(name, meshFile);
 
         entity->setCastShadows(castShadows);
         if (castShadows)
@@ -567,7 +524,7 @@ Entity* DotSceneLoader::processEntity(TiXmlElement* element, SceneNode* parent)
             releaseNonPlayerCharacter(entity);
             if (entity->isAttached())
                 entity->detachFromParent();
-            mSceneMgr->destroyEntity(entity);
+            sceneMgr->destroyEntity(entity);
         }
         return nullptr;
     }
@@ -612,7 +569,7 @@ void DotSceneLoader::makeNonPlayerCharacter(Entity* entity)
     // The listener makes the character (gear 2), takes the root's timer and
     // installs itself as the entity's listener; from then on the character
     // walks while its entity is rendered.
-    mCharacters.push_back(new ListenerEntity(entity));
+    characters.push_back(new ListenerEntity(entity));
 }
 
 void DotSceneLoader::releaseNonPlayerCharacter(Entity* entity)
@@ -620,8 +577,8 @@ void DotSceneLoader::releaseNonPlayerCharacter(Entity* entity)
     auto* listener = dynamic_cast<ListenerEntity*>(entity->getListener());
     if (listener == nullptr)
         return;
-    mCharacters.erase(std::remove(mCharacters.begin(), mCharacters.end(), listener),
-                      mCharacters.end());
+    characters.erase(std::remove(characters.begin(), characters.end(), listener),
+                      characters.end());
     delete listener; // also leaves the entity without a listener
 }
 
@@ -630,23 +587,19 @@ void DotSceneLoader::releaseNonPlayerCharacter(Entity* entity)
 Light* DotSceneLoader::processLight(TiXmlElement* element, SceneNode* parent)
 {
     String name = getAttrib(element, "name");
-    if (mSceneMgr->hasLight(name))
+    if (sceneMgr->hasLight(name))
         name += millisecondsText(); // once: the extended name is not tested again
 
     Light* light = nullptr;
     try
     {
-        light = mSceneMgr->createLight(name);
+        light = sceneMgr->createLight(name);
         if (parent != nullptr)
             parent->attachObject(light);
 
-        const String type = getAttrib(element, "type");
-        if (type == "point" || type == "radPoint")
-            light->setType(Light::LT_POINT);
-        else if (type == "directional")
-            light->setType(Light::LT_DIRECTIONAL);
-        else if (type == "spot")
-            light->setType(Light::LT_SPOTLIGHT);
+        SceneFormat::LightType type;
+        if (SceneFormat::lightTypeFromName(getAttrib(element, "type"), type))
+            light->setType(Light::LightTypes(type));
 
         light->setVisible(getAttribBool(element, "visible", true));
         light->setCastShadows(getAttribBool(element, "castShadows", true));
@@ -654,7 +607,7 @@ Light* DotSceneLoader::processLight(TiXmlElement* element, SceneNode* parent)
         if (TiXmlElement* child = firstChild(element, "position"))
         {
             const Vector3 position = parseVector3(child);
-            if (sane(position))
+            if (SceneValueReader::sane(position))
                 setLightPosition(light, position);
             else
                 log("[DotSceneLoader] Position of light " + name + " is out of range, ignored");
@@ -676,7 +629,7 @@ Light* DotSceneLoader::processLight(TiXmlElement* element, SceneNode* parent)
         log("[DotSceneLoader] Error creating a light!");
         log(e.getDescription());
         if (light != nullptr)
-            mSceneMgr->destroyLight(light);
+            sceneMgr->destroyLight(light);
         return nullptr;
     }
     return light;
@@ -712,7 +665,7 @@ Camera* DotSceneLoader::processCamera(TiXmlElement* element, SceneNode* parent)
     Camera* camera = nullptr;
     try
     {
-        camera = mSceneMgr->createCamera(name);
+        camera = sceneMgr->createCamera(name);
         if (parent != nullptr)
             parent->attachObject(camera);
         camera->setFOVy(Degree(fov));
@@ -727,7 +680,7 @@ Camera* DotSceneLoader::processCamera(TiXmlElement* element, SceneNode* parent)
         if (TiXmlElement* child = firstChild(element, "position"))
         {
             const Vector3 position = parseVector3(child);
-            if (sane(position))
+            if (SceneValueReader::sane(position))
                 setCameraPosition(camera, position);
             else
                 log("[DotSceneLoader] Position of camera " + name + " is out of range, ignored");
@@ -742,7 +695,7 @@ Camera* DotSceneLoader::processCamera(TiXmlElement* element, SceneNode* parent)
         log("[DotSceneLoader] Error creating a camera!");
         log(e.getDescription());
         if (camera != nullptr)
-            mSceneMgr->destroyCamera(camera);
+            sceneMgr->destroyCamera(camera);
         return nullptr;
     }
     return camera;
@@ -774,14 +727,14 @@ void DotSceneLoader::processParticleSystem(TiXmlElement* element, SceneNode* par
     ParticleSystem* system = nullptr;
     try
     {
-        system = mSceneMgr->createParticleSystem(name, file);
+        system = sceneMgr->createParticleSystem(name, file);
         parent->attachObject(system);
     }
     catch (const Exception&)
     {
         log("[DotSceneLoader] Error creating a particle system!");
         if (system != nullptr)
-            mSceneMgr->destroyParticleSystem(system);
+            sceneMgr->destroyParticleSystem(system);
     }
 }
 
@@ -800,7 +753,7 @@ void DotSceneLoader::processEnvironment(TiXmlElement* element)
     if (TiXmlElement* child = firstChild(element, "clipping"))
         processClipping(child);
     if (TiXmlElement* child = firstChild(element, "colourAmbient"))
-        mSceneMgr->setAmbientLight(parseColour(child));
+        sceneMgr->setAmbientLight(parseColour(child));
 }
 
 void DotSceneLoader::processFog(TiXmlElement* element)
@@ -808,21 +761,13 @@ void DotSceneLoader::processFog(TiXmlElement* element)
     const Real expDensity = getAttribReal(element, "expDensity", 0.001f);
     const Real linearStart = getAttribReal(element, "linearStart", 0);
     const Real linearEnd = getAttribReal(element, "linearEnd", 1);
-    const String modeText = getAttrib(element, "mode");
-
-    FogMode mode = FOG_NONE;
-    if (modeText == "exp")
-        mode = FOG_EXP;
-    else if (modeText == "exp2")
-        mode = FOG_EXP2;
-    else if (modeText == "linear")
-        mode = FOG_LINEAR;
+    const FogMode mode = FogMode(SceneFormat::fogModeFromName(getAttrib(element, "mode")));
 
     ColourValue colour = ColourValue::White;
     if (TiXmlElement* child = firstChild(element, "colourDiffuse"))
         colour = parseColour(child);
 
-    mSceneMgr->setFog(mode, colour, expDensity, linearStart, linearEnd);
+    sceneMgr->setFog(mode, colour, expDensity, linearStart, linearEnd);
 }
 
 void DotSceneLoader::processSkyBox(TiXmlElement* element)
@@ -836,7 +781,7 @@ void DotSceneLoader::processSkyBox(TiXmlElement* element)
 
     try
     {
-        mSceneMgr->setSkyBox(true, material, distance, drawFirst, rotation, m_sGroupName);
+        sceneMgr->setSkyBox(true, material, distance, drawFirst, rotation, resourceGroup);
     }
     catch (const Exception& e)
     {
@@ -860,8 +805,8 @@ void DotSceneLoader::processSkyDome(TiXmlElement* element)
 
     try
     {
-        mSceneMgr->setSkyDome(true, material, curvature, tiling, distance, drawFirst, rotation,
-                              16, 16, -1, m_sGroupName);
+        sceneMgr->setSkyDome(true, material, curvature, tiling, distance, drawFirst, rotation,
+                              16, 16, -1, resourceGroup);
     }
     catch (const Exception& e)
     {
@@ -887,8 +832,8 @@ void DotSceneLoader::processSkyPlane(TiXmlElement* element)
     plane.d = planeD;
     try
     {
-        mSceneMgr->setSkyPlane(true, plane, material, scale, tiling, drawFirst, bow, 1, 1,
-                               m_sGroupName);
+        sceneMgr->setSkyPlane(true, plane, material, scale, tiling, drawFirst, bow, 1, 1,
+                               resourceGroup);
     }
     catch (const Exception& e)
     {
@@ -897,121 +842,41 @@ void DotSceneLoader::processSkyPlane(TiXmlElement* element)
     }
 }
 
-// ---------------------------------------------------------------- attribute readers
+// ---------------------------------------------------------------- value readers
 
-String DotSceneLoader::getAttrib(TiXmlElement* element, const String& attrib,
-                                 const String& defaultValue)
+String DotSceneLoader::getAttrib(TiXmlElement* element, const String& attrib, const String& defaultValue)
 {
-    const char* value = element->Attribute(attrib.c_str());
-    return value ? String(value) : defaultValue;
+    return values.text(element, attrib, defaultValue);
 }
 
-Real DotSceneLoader::getAttribReal(TiXmlElement* element, const String& attrib,
-                                   Real defaultValue)
+Real DotSceneLoader::getAttribReal(TiXmlElement* element, const String& attrib, Real defaultValue)
 {
-    const char* text = element->Attribute(attrib.c_str());
-    if (text == nullptr)
-        return defaultValue;
-    Real value = 0;
-    if (!StringConverter::parse(text, value))
-        return 0;
-    // The converter takes "nan", "inf" and 1e300 (as infinity); such values
-    // would poison transforms, so they count as text that does not parse.
-    if (!std::isfinite(value))
-    {
-        log("[DotSceneLoader] Value " + String(text) + " of " + attrib + " in <" +
-            element->ValueStr() + "> is not a finite number, read as 0");
-        return 0;
-    }
-    return value;
+    return values.real(element, attrib, defaultValue);
 }
 
-uint32 DotSceneLoader::getAttribUint(TiXmlElement* element, const String& attrib,
-                                     uint32 defaultValue)
+uint32 DotSceneLoader::getAttribUint(TiXmlElement* element, const String& attrib, uint32 defaultValue)
 {
-    const char* text = element->Attribute(attrib.c_str());
-    if (text == nullptr)
-        return defaultValue;
-    uint32 value = 0;
-    return StringConverter::parse(text, value) ? value : 0;
+    return values.unsignedInt(element, attrib, defaultValue);
 }
 
-bool DotSceneLoader::getAttribBool(TiXmlElement* element, const String& attrib,
-                                   bool defaultValue)
+bool DotSceneLoader::getAttribBool(TiXmlElement* element, const String& attrib, bool defaultValue)
 {
-    const char* text = element->Attribute(attrib.c_str());
-    if (text == nullptr)
-        return defaultValue;
-    return SceneFormat::parseBool(text);
-}
-
-Real DotSceneLoader::requiredReal(TiXmlElement* element, const char* attrib)
-{
-    if (element->Attribute(attrib) == nullptr)
-    {
-        log(String("[DotSceneLoader] Missing attribute ") + attrib + " in <" +
-            element->ValueStr() + ">, read as 0");
-        return 0;
-    }
-    return getAttribReal(element, attrib, 0);
+    return values.boolean(element, attrib, defaultValue);
 }
 
 Vector3 DotSceneLoader::parseVector3(TiXmlElement* element)
 {
-    const Real x = requiredReal(element, "x");
-    const Real y = requiredReal(element, "y");
-    const Real z = requiredReal(element, "z");
-    return Vector3(x, y, z);
+    return values.vector3(element);
 }
 
 Quaternion DotSceneLoader::parseQuaternion(TiXmlElement* element)
 {
-    Quaternion orientation = Quaternion::IDENTITY;
-    if (element->Attribute("qx"))
-    {
-        const Real x = requiredReal(element, "qx");
-        const Real y = requiredReal(element, "qy");
-        const Real z = requiredReal(element, "qz");
-        const Real w = requiredReal(element, "qw");
-        orientation = Quaternion(w, x, y, z);
-    }
-    else if (element->Attribute("axisX"))
-    {
-        const Real x = requiredReal(element, "axisX");
-        const Real y = requiredReal(element, "axisY");
-        const Real z = requiredReal(element, "axisZ");
-        const Real angle = requiredReal(element, "angle");
-        orientation.FromAngleAxis(Degree(angle), Vector3(x, y, z));
-    }
-    else if (element->Attribute("angleX"))
-    {
-        requiredReal(element, "angleX");
-        requiredReal(element, "angleY");
-        requiredReal(element, "angleZ");
-        log("[DotSceneLoader] Rotation by angleX, angleY, angleZ is not supported, "
-            "identity used");
-        return Quaternion::IDENTITY;
-    }
-
-    // A zero quaternion (for example all four values missing) cannot be
-    // normalised and would turn the node's transform into NaN.
-    const Real norm = orientation.Norm();
-    if (!finiteQuaternion(orientation) || !(norm > 1e-12f) || !std::isfinite(norm))
-    {
-        log("[DotSceneLoader] Rotation in <" + element->ValueStr() +
-            "> is not a valid orientation, identity used");
-        return Quaternion::IDENTITY;
-    }
-    return orientation;
+    return values.quaternion(element);
 }
 
 ColourValue DotSceneLoader::parseColour(TiXmlElement* element)
 {
-    const Real r = requiredReal(element, "r");
-    const Real g = requiredReal(element, "g");
-    const Real b = requiredReal(element, "b");
-    const Real a = getAttribReal(element, "a", 1);
-    return ColourValue(r, g, b, a);
+    return values.colour(element);
 }
 
 } // namespace Ogre

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scene/SceneValueReader.h"
 #include "scene/nodeProperty.h"
 
 #include <OgrePrerequisites.h>
@@ -62,7 +63,7 @@ public:
 
     // Milliseconds appended to clashing names; the engine root's timer unless
     // replaced (tests make it fixed).
-    void setClock(std::function<unsigned long()> clock);
+    void setClock(std::function<unsigned long()> source);
 
     // Element handlers.
     void processScene(TiXmlElement* element);
@@ -94,7 +95,7 @@ public:
     void processLightRange(TiXmlElement* element, Light* light);
     void processLightAttenuation(TiXmlElement* element, Light* light);
 
-    // Attribute readers: the default when the attribute is absent.
+    // Value readers (SceneValueReader). Attributes: the default when absent.
     String getAttrib(TiXmlElement* element, const String& attrib, const String& defaultValue = "");
     Real getAttribReal(TiXmlElement* element, const String& attrib, Real defaultValue = 0);
     uint32 getAttribUint(TiXmlElement* element, const String& attrib, uint32 defaultValue = 0);
@@ -112,16 +113,22 @@ public:
     std::vector<nodeProperty> nodeProperties;
 
 protected:
-    SceneManager* mSceneMgr = nullptr;
-    SceneNode* mAttachNode = nullptr;
-    String m_sGroupName;
-    String m_sPrependNode;
+    SceneManager* sceneMgr = nullptr;
+    SceneNode* attachTo = nullptr;
+    String resourceGroup;
+    String prefix;
 
 private:
+    // Takes the call's group, scene manager and name prefix and reads the
+    // file; false, logged, without a scene manager or a readable document.
+    bool begin(const String& fileName, const String& groupName, SceneManager* sceneManager,
+               const String& namePrefix, TiXmlDocument& document);
     bool openDocument(const String& fileName, TiXmlDocument& document);
     void log(const String& message) const;
-    Real requiredReal(TiXmlElement* element, const char* attrib);
     String millisecondsText() const;
+    // Position, rotation and scale children of `element` to `node`; a
+    // transform out of range is reset to identity and `resetMessage` logged.
+    void readTransform(TiXmlElement* element, SceneNode* node, const String& resetMessage);
 
     bool nodeNameTaken(const String& name) const;
     void beginNameCache();
@@ -132,15 +139,16 @@ private:
     void makeNonPlayerCharacter(Entity* entity);
     void releaseNonPlayerCharacter(Entity* entity);
 
-    std::function<unsigned long()> mClock;
-    std::function<bool(const String&)> mReserved;
+    SceneValueReader values;
+    std::function<unsigned long()> clock;
+    std::function<bool(const String&)> reserved;
     // The render listeners of the characters this loader made; each owns its
     // Npc. They live as long as the loader, which lives for the whole run.
-    std::vector<ListenerEntity*> mCharacters;
+    std::vector<ListenerEntity*> characters;
     // Names of all nodes below the scene root while an entry call runs, so
     // that each new node's clash test does not walk the whole graph.
-    std::unordered_set<String> mNodeNames;
-    bool mNameCacheActive = false;
+    std::unordered_set<String> nodeNames;
+    bool nameCacheActive = false;
 };
 
 } // namespace Ogre

@@ -2,7 +2,7 @@
 
 #include "scene/MySceneNode.h"
 #include "scene/SceneFormat.h"
-#include "terrain/SafeFile.h"
+#include "platform/SafeFile.h"
 
 #include <Ogre.h>
 #include <OgreManualObject.h>
@@ -40,35 +40,6 @@ TiXmlElement colourElement(const char* name, const ColourValue& c)
     return element;
 }
 
-const char* lightTypeName(Light::LightTypes type)
-{
-    switch (type)
-    {
-    case Light::LT_DIRECTIONAL:
-        return "directional";
-    case Light::LT_SPOTLIGHT:
-        return "spot";
-    default:
-        return "point";
-    }
-}
-
-// The reader's names of the fog modes; null for no fog.
-const char* fogModeName(FogMode mode)
-{
-    switch (mode)
-    {
-    case FOG_EXP:
-        return "exp";
-    case FOG_EXP2:
-        return "exp2";
-    case FOG_LINEAR:
-        return "linear";
-    default:
-        return nullptr;
-    }
-}
-
 // A sky drawn before the scene sits in the early sky queue, one drawn after
 // it in the late one.
 bool isDrawnFirst(uint8 renderQueue)
@@ -78,7 +49,7 @@ bool isDrawnFirst(uint8 renderQueue)
 
 } // namespace
 
-DotSceneSaver::DotSceneSaver(SceneManager* sceneManager) : mSceneMgr(sceneManager)
+DotSceneSaver::DotSceneSaver(SceneManager* sceneManager) : sceneMgr(sceneManager)
 {
 }
 
@@ -113,7 +84,7 @@ String DotSceneSaver::sceneText()
     getEnvironment(&scene);
 
     TiXmlElement nodes("nodes");
-    getNodes(mSceneMgr->getRootSceneNode(), 0, &nodes);
+    getNodes(sceneMgr->getRootSceneNode(), 0, &nodes);
     scene.InsertEndChild(nodes);
     document.InsertEndChild(scene);
 
@@ -139,7 +110,7 @@ void DotSceneSaver::getEnvironment(TiXmlElement* parent)
     addSkyBox(&environment);
     addSkyDome(&environment);
 
-    const ColourValue ambient = mSceneMgr->getAmbientLight();
+    const ColourValue ambient = sceneMgr->getAmbientLight();
     TiXmlElement colour("colourAmbient");
     setReal(colour, "r", ambient.r);
     setReal(colour, "g", ambient.g);
@@ -151,15 +122,15 @@ void DotSceneSaver::getEnvironment(TiXmlElement* parent)
 
 void DotSceneSaver::addFog(TiXmlElement* parent)
 {
-    const char* mode = fogModeName(mSceneMgr->getFogMode());
+    const char* mode = SceneFormat::fogModeName(SceneFormat::FogMode(sceneMgr->getFogMode()));
     if (mode == nullptr)
         return;
     TiXmlElement fog("fog");
-    setReal(fog, "expDensity", mSceneMgr->getFogDensity());
-    setReal(fog, "linearStart", mSceneMgr->getFogStart());
-    setReal(fog, "linearEnd", mSceneMgr->getFogEnd());
+    setReal(fog, "expDensity", sceneMgr->getFogDensity());
+    setReal(fog, "linearStart", sceneMgr->getFogStart());
+    setReal(fog, "linearEnd", sceneMgr->getFogEnd());
     fog.SetAttribute("mode", mode);
-    const ColourValue& c = mSceneMgr->getFogColour();
+    const ColourValue& c = sceneMgr->getFogColour();
     TiXmlElement colour = colourElement("colourDiffuse", c);
     setReal(colour, "a", c.a);
     fog.InsertEndChild(colour);
@@ -168,8 +139,8 @@ void DotSceneSaver::addFog(TiXmlElement* parent)
 
 void DotSceneSaver::addSkyBox(TiXmlElement* parent)
 {
-    SceneNode* node = mSceneMgr->getSkyBoxNode();
-    if (!mSceneMgr->isSkyBoxEnabled() || node == nullptr || node->numAttachedObjects() == 0)
+    SceneNode* node = sceneMgr->getSkyBoxNode();
+    if (!sceneMgr->isSkyBoxEnabled() || node == nullptr || node->numAttachedObjects() == 0)
         return;
     // The engine keeps the material only on the box it built.
     auto* box = dynamic_cast<ManualObject*>(node->getAttachedObject(0));
@@ -177,20 +148,20 @@ void DotSceneSaver::addSkyBox(TiXmlElement* parent)
         return;
     TiXmlElement sky("skyBox");
     sky.SetAttribute("material", box->getSections().front()->getMaterialName());
-    setReal(sky, "distance", mSceneMgr->getSkyBoxGenParameters().skyBoxDistance);
+    setReal(sky, "distance", sceneMgr->getSkyBoxGenParameters().skyBoxDistance);
     sky.SetAttribute("drawFirst", isDrawnFirst(box->getRenderQueueGroup()) ? "true" : "false");
     parent->InsertEndChild(sky);
 }
 
 void DotSceneSaver::addSkyDome(TiXmlElement* parent)
 {
-    SceneNode* node = mSceneMgr->getSkyDomeNode();
-    if (!mSceneMgr->isSkyDomeEnabled() || node == nullptr || node->numAttachedObjects() == 0)
+    SceneNode* node = sceneMgr->getSkyDomeNode();
+    if (!sceneMgr->isSkyDomeEnabled() || node == nullptr || node->numAttachedObjects() == 0)
         return;
     auto* plane = dynamic_cast<Entity*>(node->getAttachedObject(0));
     if (plane == nullptr || plane->getNumSubEntities() == 0)
         return;
-    const SceneManager::SkyDomeGenParameters& p = mSceneMgr->getSkyDomeGenParameters();
+    const SceneManager::SkyDomeGenParameters& p = sceneMgr->getSkyDomeGenParameters();
     TiXmlElement sky("skyDome");
     sky.SetAttribute("material", plane->getSubEntity(0)->getMaterialName());
     setReal(sky, "curvature", p.skyDomeCurvature);
@@ -287,7 +258,7 @@ void DotSceneSaver::addLight(Light* light, TiXmlElement* parent)
 {
     TiXmlElement element("light");
     element.SetAttribute("name", light->getName());
-    element.SetAttribute("type", lightTypeName(light->getType()));
+    element.SetAttribute("type", SceneFormat::lightTypeName(SceneFormat::LightType(light->getType())));
     element.SetAttribute("castShadows", light->getCastShadows() ? 1 : 0);
     element.InsertEndChild(colourElement("colourDiffuse", light->getDiffuseColour()));
     element.InsertEndChild(colourElement("colourSpecular", light->getSpecularColour()));

@@ -42,7 +42,7 @@ private:
     void addSkyDome(TiXmlElement* parent);
     void log(const String& message) const;
 
-    SceneManager* mSceneMgr;
+    SceneManager* sceneMgr;
 };
 
 } // namespace Ogre

@@ -22,10 +22,10 @@ public:
     MySceneNode(SceneManager* creator, const String& name);
     ~MySceneNode() override;
 
-    bool isJoint() const { return mJoint; }
-    void setJoint(bool joint) { mJoint = joint; }
-    int getTyp() const { return mTyp; }
-    void setTyp(int typ) { mTyp = typ; }
+    bool isJoint() const { return joint; }
+    void setJoint(bool on) { joint = on; }
+    int getTyp() const { return typ; }
+    void setTyp(int newTyp) { typ = newTyp; }
 
     // Destroys the movable objects attached directly to this node through
     // the scene manager; objects on descendant nodes are left alone.
@@ -37,8 +37,8 @@ public:
     void destroyAllNodes();
 
 private:
-    bool mJoint = false;
-    int mTyp = TYPE_UNCLASSIFIED;
+    bool joint = false;
+    int typ = TYPE_UNCLASSIFIED;
 };
 
 } // namespace Ogre

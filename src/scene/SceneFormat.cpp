@@ -8,6 +8,35 @@
 namespace SceneFormat
 {
 
+namespace
+{
+
+struct LightTypeName
+{
+    const char* name;
+    LightType type;
+};
+// The writer uses the first name of each type.
+const LightTypeName LIGHT_TYPES[] = {
+    {"point", LightType::Point},
+    {"radPoint", LightType::Point},
+    {"directional", LightType::Directional},
+    {"spot", LightType::Spot},
+};
+
+struct FogModeName
+{
+    const char* name;
+    FogMode mode;
+};
+const FogModeName FOG_MODES[] = {
+    {"exp", FogMode::Exp},
+    {"exp2", FogMode::Exp2},
+    {"linear", FogMode::Linear},
+};
+
+} // namespace
+
 bool parseBool(const std::string& text)
 {
     return text == "true" || text == "1";
@@ -51,6 +80,46 @@ bool truncateToInt(double value, int32_t& out)
         return false;
     out = int32_t(truncated);
     return true;
+}
+
+bool saneCoordinate(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= MAX_COORDINATE;
+}
+
+bool lightTypeFromName(const std::string& name, LightType& type)
+{
+    for (const LightTypeName& entry : LIGHT_TYPES)
+        if (name == entry.name)
+        {
+            type = entry.type;
+            return true;
+        }
+    return false;
+}
+
+const char* lightTypeName(LightType type)
+{
+    for (const LightTypeName& entry : LIGHT_TYPES)
+        if (entry.type == type)
+            return entry.name;
+    return LIGHT_TYPES[0].name;
+}
+
+FogMode fogModeFromName(const std::string& name)
+{
+    for (const FogModeName& entry : FOG_MODES)
+        if (name == entry.name)
+            return entry.mode;
+    return FogMode::None;
+}
+
+const char* fogModeName(FogMode mode)
+{
+    for (const FogModeName& entry : FOG_MODES)
+        if (entry.mode == mode)
+            return entry.name;
+    return nullptr;
 }
 
 int xmlNestingDepth(const std::string& text)

@@ -28,6 +28,41 @@ std::string formatReal(double value);
 // value truncated toward zero, if it fits a 32-bit signed integer.
 bool truncateToInt(double value, int32_t& out);
 
+// Largest coordinate a file may place anything at. Beyond it a transform is
+// no placement in any world of ours, and products of such values overflow the
+// engine's floats: infinite or NaN bounds end in an assertion abort inside the
+// engine. True for finite values within +-MAX_COORDINATE.
+constexpr double MAX_COORDINATE = 1e9;
+bool saneCoordinate(double value);
+
+// Light types and fog modes by name, one table each that the reader and the
+// writer share, so that a name reaches both sides. The values equal the
+// engine's (Light::LightTypes, FogMode); the engine-facing code checks that.
+enum class LightType
+{
+    Point = 0,
+    Directional = 1,
+    Spot = 2
+};
+enum class FogMode
+{
+    None = 0,
+    Exp = 1,
+    Exp2 = 2,
+    Linear = 3
+};
+
+// The type a light's `type` attribute names ("point" and "radPoint" both name
+// point lights); false for any other text, the light then keeps the engine's
+// default type.
+bool lightTypeFromName(const std::string& name, LightType& type);
+// The name the writer gives a type: its first in the table.
+const char* lightTypeName(LightType type);
+// The mode a fog's `mode` attribute names; any other text is no fog.
+FogMode fogModeFromName(const std::string& name);
+// The name the writer gives a mode; null for no fog, which is not written.
+const char* fogModeName(FogMode mode);
+
 // Deepest element nesting of an XML text, counted from its tags. Comments,
 // declarations and processing instructions are skipped; a tag text inside a
 // CDATA section may count, which can only overestimate. Used to refuse

@@ -1,7 +1,7 @@
 #include "terrain/LayersTextures.h"
 
 #include "terrain/MyImage.h"
-#include "terrain/SafeFile.h"
+#include "platform/SafeFile.h"
 
 #include <OgreException.h>
 #include <OgreResourceGroupManager.h>

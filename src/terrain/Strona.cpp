@@ -1,6 +1,8 @@
 #include "terrain/Strona.h"
 
 #include "DataConnectSing.h"
+#include "QueryFlags.h"
+#include "Required.h"
 #include "ExceptionText.h"
 #include "terrain/LayersTextures.h"
 #include "terrain/Terrain.h"
@@ -25,9 +27,6 @@ namespace Ogre
 {
 namespace
 {
-// Query flag that picking and ray queries select terrain pages by.
-const uint32 terrainQueryFlag = 4;
-
 SceneManager* sceneManager()
 {
     return DataConnectSing::getSingleton()->data->sceneManager;
@@ -156,7 +155,8 @@ int Strona::add(int i, int j)
     if (!onHeightmap())
         return -1;
 
-    SceneManager* sm = sceneManager();
+    SceneManager* sm = required(sceneManager(), "Strona::add(): no scene manager in the registry; publish it "
+                                                "(DataConnector::sceneManager) before the pager makes pages");
     const String& name = id->name;
     try
     {
@@ -174,7 +174,7 @@ int Strona::add(int i, int j)
         try
         {
             entity = sm->createEntity("GroundEntity" + name, "ground" + name);
-            entity->setQueryFlags(terrainQueryFlag);
+            entity->setQueryFlags(TERRAIN_QUERY_FLAG);
             entity->setCastShadows(false);
         }
         catch (const Exception&)

@@ -1,6 +1,8 @@
 #include "terrain/Stronicowanie.h"
 
 #include "DataConnectSing.h"
+#include "QueryFlags.h"
+#include "Required.h"
 #include "ExceptionText.h"
 #include "terrain/LayersTextures.h"
 #include "terrain/Strona.h"
@@ -18,12 +20,6 @@
 
 namespace Ogre
 {
-namespace
-{
-// Query flag of the player and the pointer: ray queries for ground skip it.
-const uint32 pointerQueryFlag = 2;
-}
-
 Stronicowanie::Stronicowanie(SceneNode* root) : rootNode(root)
 {
 }
@@ -325,10 +321,12 @@ void Stronicowanie::drawCircle(long column, long row, long radius, int strength)
 
 void Stronicowanie::creat3dPointer()
 {
-    SceneManager* sm = DataConnectSing::getSingleton()->data->sceneManager;
+    SceneManager* sm = required(DataConnectSing::getSingleton()->data->sceneManager,
+                                "Stronicowanie::creat3dPointer(): no scene manager in the registry; publish it "
+                                "(DataConnector::sceneManager) before the pager makes the 3D pointer");
     Entity* sphere = sm->createEntity("sphare", "sphere.mesh", RGN_AUTODETECT);
     sphere->setCastShadows(false);
-    sphere->setQueryFlags(pointerQueryFlag);
+    sphere->setQueryFlags(OBSTACLE_QUERY_FLAG);
     sphere->setMaterialName("Template/Red50", RGN_AUTODETECT);
 
     pointerNode = rootNode->createChildSceneNode("SphereNode", Vector3::ZERO, Quaternion::IDENTITY);

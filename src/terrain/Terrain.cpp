@@ -1,6 +1,6 @@
 #include "terrain/Terrain.h"
 
-#include "terrain/SafeFile.h"
+#include "platform/SafeFile.h"
 #include "terrain/TerrainMath.h"
 
 #include <OgreArchive.h>

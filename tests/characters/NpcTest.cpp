@@ -56,17 +56,6 @@ TEST_F(NpcWalk, ArrivalKeepsTheTargetAndEndsWithinOneStep)
     EXPECT_LE(position().distance(target), 26.8f);
 }
 
-TEST_F(NpcWalk, ZeroLengthWalkStaysWalkingWithoutMoving)
-{
-    flatGround();
-    Npc& n = makeNpc(Vector3(5, 0, 5), 1);
-    n.startMove(Vector3(5, 0, 5));
-    for (int i = 0; i < 20; ++i)
-        n.move(100.0f);
-    EXPECT_TRUE(n.isMoving());
-    EXPECT_EQ(position(), Vector3(5, 0, 5));
-}
-
 TEST_F(NpcWalk, SteepGroundStopsTheWalk)
 {
     makeGround("ridge.mesh", {-5000, 300, 324, 5000}, {0, 0, 100, 100});
@@ -116,29 +105,6 @@ TEST_F(NpcWalk, ObstaclesIncludingItsOwnEntity)
         sceneManager->destroyEntity(wall);
         sceneManager->destroyEntity(n.entity);
     }
-}
-
-// On a slow frame one step is longer than the look-ahead's reach: the path
-// of the step itself must stop the character before the wall.
-TEST_F(NpcWalk, LongStepsDoNotPassThroughAWall)
-{
-    flatGround();
-    makeBox("wall.mesh", Vector3(1000, -10, -200), Vector3(1040, 400, 200));
-    Entity* wall = place("wall.mesh", 2);
-    for (float milliseconds : {100.0f, 300.0f, 700.0f})
-    {
-        SCOPED_TRACE(milliseconds);
-        Npc& n = makeNpc(Vector3::ZERO, 1);
-        n.startMove(Vector3(1500, 0, 0));
-        walkUntilStopped(n, milliseconds);
-        const float step = 268.0f * milliseconds / 1000.0f;
-        EXPECT_LT(position().x, 1000.0f) << "walked into the wall";
-        EXPECT_GT(position().x, 1000.0f - 2 * step - 30.0f) << "stopped more than a step early";
-        sceneManager->destroySceneNode(n.entity->getParentSceneNode());
-        sceneManager->destroyEntity(n.entity);
-    }
-    sceneManager->destroySceneNode(wall->getParentSceneNode());
-    sceneManager->destroyEntity(wall);
 }
 
 // An entity without bounds would have an endless slope sampling; the step

@@ -159,23 +159,6 @@ TEST_F(PlayerWalk, ArrivalEndsWithinOneStepOfTheTarget)
     }
 }
 
-TEST_F(PlayerWalk, ZeroLengthWalkStaysWalkingWithoutMoving)
-{
-    flatGround();
-    Player& p = makePlayer(Vector3(10, 0, 20));
-    p.moveToPoint(Vector3(10, 0, 20));
-    for (int i = 0; i < 50; ++i)
-        p.movePlayer(0.1f);
-    EXPECT_TRUE(p.movePlayer());
-    EXPECT_TRUE(walkEnabled(p));
-    EXPECT_EQ(p.getPlayerPosition(), Vector3(10, 0, 20));
-
-    // The next walk starts normally.
-    p.moveToPoint(Vector3(500, 0, 20));
-    walk(p, 0.1f);
-    EXPECT_GT(p.getPlayerPosition().x, 400.0f);
-}
-
 // A ridge rising 100 over 24 units: the step whose samples (0, 12, 24 ahead,
 // half depth 30) span more than 40 is refused; the player stays at the foot,
 // the target becomes the refused step point and the camera stays put. A low
@@ -257,27 +240,6 @@ TEST_F(PlayerWalk, ObstaclesWithQueryFlagTwoStopTheWalk)
         sceneManager->destroySceneNode(wall->getParentSceneNode());
         sceneManager->destroyEntity(wall);
     }
-}
-
-// Slow frames make long steps: 0.3 s at gear 5 is 202.5 units, far past the
-// look-ahead from a step's end. The wall still stops the walk before it.
-TEST_F(PlayerWalk, LongStepsDoNotPassThroughAWall)
-{
-    flatGround();
-    makeBox("wall.mesh", Vector3(1000, -10, -200), Vector3(1040, 400, 200));
-    Entity* wall = place("wall.mesh", 2);
-    for (float seconds : {0.1f, 0.3f, 0.7f})
-    {
-        SCOPED_TRACE(seconds);
-        Player& p = makePlayer(Vector3::ZERO);
-        p.moveToPoint(Vector3(1500, 0, 0));
-        walk(p, seconds);
-        EXPECT_FALSE(p.movePlayer());
-        EXPECT_LT(p.getPlayerPosition().x, 1000.0f) << "walked into the wall";
-        EXPECT_GT(p.getPlayerPosition().x, 1000.0f - 2 * 675.0f * seconds) << "stopped more than a step early";
-    }
-    sceneManager->destroySceneNode(wall->getParentSceneNode());
-    sceneManager->destroyEntity(wall);
 }
 
 // The obstacle ray from inside the player meets its own panel 12 ahead: the

@@ -1,4 +1,4 @@
-#include "WorldFolder.h"
+#include "support/ScratchWorld.h"
 
 #include "scene/DotSceneLoader.h"
 #include "scene/MySceneNode.h"
@@ -14,12 +14,12 @@ namespace
 
 // Scene and object files the other suites do not already damage: binary junk,
 // unknown elements, extreme sizes, and names that point out of the world.
-class DamagedSceneFiles : public WorldFolder
+class DamagedSceneFiles : public ScratchWorld
 {
 protected:
     void SetUp() override
     {
-        WorldFolder::SetUp();
+        ScratchWorld::SetUp();
         Ogre::MeshManager::getSingleton().createPlane("box.mesh", "General",
                                                       Ogre::Plane(Ogre::Vector3::UNIT_Y, 0), 10, 10, 1, 1, true,
                                                       1, 1, 1, Ogre::Vector3::UNIT_Z);
@@ -27,7 +27,7 @@ protected:
     void TearDown() override
     {
         removePlaced();
-        WorldFolder::TearDown();
+        ScratchWorld::TearDown();
     }
 
     void load(const std::string& name)

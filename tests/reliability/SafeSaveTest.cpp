@@ -1,8 +1,9 @@
-#include "WorldFolder.h"
+#include "NoPermissionOverride.h"
+#include "support/ScratchWorld.h"
 
 #include "scene/DotSceneSaver.h"
 #include "terrain/LayersTextures.h"
-#include "terrain/SafeFile.h"
+#include "platform/SafeFile.h"
 #include "terrain/Terrain.h"
 
 #include <csignal>
@@ -21,12 +22,12 @@ const int mapSize = 200; // 80,000 heightmap bytes: more than one write chunk
 
 // The three files a save writes, with old contents on disk and changed data
 // in memory, so any write that gets through shows.
-class SafeSave : public WorldFolder
+class SafeSave : public ScratchWorld
 {
 protected:
     void SetUp() override
     {
-        WorldFolder::SetUp();
+        ScratchWorld::SetUp();
         std::string heights(size_t(mapSize) * mapSize * 2, '\0');
         for (size_t k = 0; k < heights.size(); ++k)
             heights[k] = char(k * 7 + 3);
@@ -45,7 +46,7 @@ protected:
         setSafeFileWriteHook(nullptr);
         terrain.reset();
         layers.reset();
-        WorldFolder::TearDown();
+        ScratchWorld::TearDown();
     }
 
     // Runs the save of one file as the save button does: the failure's text,

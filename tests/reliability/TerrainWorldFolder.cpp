@@ -7,7 +7,7 @@
 
 void TerrainWorldFolder::SetUp()
 {
-    WorldFolder::SetUp();
+    ScratchWorld::SetUp();
     DataConnectSing::getSingleton()->data->sceneManager = sceneManager;
     auto& programs = Ogre::HighLevelGpuProgramManager::getSingleton();
     programs.createProgram("TerrainVP", "General", "glsl", Ogre::GPT_VERTEX_PROGRAM);
@@ -20,5 +20,5 @@ void TerrainWorldFolder::TearDown()
 {
     pager.reset();
     DataConnectSing::getSingleton()->data->sceneManager = nullptr;
-    WorldFolder::TearDown();
+    ScratchWorld::TearDown();
 }

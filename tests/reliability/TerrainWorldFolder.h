@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WorldFolder.h"
+#include "support/ScratchWorld.h"
 
 #include <memory>
 
@@ -13,7 +13,7 @@ class Stronicowanie;
 // A world folder set up as world creation does it for the terrain: the
 // registry knows the scene manager, stand-ins for the terrain shaders let page
 // materials build headless, and a pager hangs below "Kafle".
-class TerrainWorldFolder : public WorldFolder
+class TerrainWorldFolder : public ScratchWorld
 {
 protected:
     void SetUp() override;

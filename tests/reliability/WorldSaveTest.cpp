@@ -8,7 +8,7 @@
 #include "WorldSnapshot.h"
 #include "scene/DotSceneSaver.h"
 #include "terrain/LayersTextures.h"
-#include "terrain/SafeFile.h"
+#include "platform/SafeFile.h"
 #include "terrain/Terrain.h"
 
 #include <chrono>

@@ -25,7 +25,7 @@ protected:
 
     void loadScene(const std::string& text, const std::string& name = "scene.xml")
     {
-        stage(name, text);
+        put(name, text);
         loader.parseDotScene(name, "General", sceneManager);
     }
 
@@ -46,47 +46,7 @@ bool near(const Vector3& a, const Vector3& b)
 
 // ------------------------------------------------------------ values
 
-TEST_F(Loader, RotationFormsInTheirOrder)
-{
-    loadScene(inNodes(R"(
-      <node name="both"><rotation qx="0" qy="1" qz="0" qw="0" axisX="1" axisY="0" axisZ="0" angle="90"/></node>
-      <node name="axis"><rotation axisX="0" axisY="1" axisZ="0" angle="90"/></node>
-      <node name="angles"><rotation angleX="10" angleY="20" angleZ="30"/></node>
-      <node name="zero"><rotation qx="0" qy="0" qz="0" qw="0"/></node>
-      <node name="none"><rotation/></node>)"));
-
-    // The quaternion form wins over axis and angle.
-    EXPECT_TRUE(findNode("both")->getOrientation().equals(Ogre::Quaternion(0, 0, 1, 0),
-                                                         Ogre::Degree(0.01f)));
-    Ogre::Quaternion quarterTurn;
-    quarterTurn.FromAngleAxis(Ogre::Degree(90), Vector3::UNIT_Y);
-    EXPECT_TRUE(findNode("axis")->getOrientation().equals(quarterTurn, Ogre::Degree(0.01f)));
-    // Three angles are not supported: identity, with a line.
-    EXPECT_EQ(findNode("angles")->getOrientation(), Ogre::Quaternion::IDENTITY);
-    EXPECT_TRUE(loggedLine("[DotSceneLoader] Rotation by angleX, angleY, angleZ is not "
-                           "supported, identity used"));
-    // A quaternion that cannot be normalised would make the node NaN.
-    EXPECT_EQ(findNode("zero")->getOrientation(), Ogre::Quaternion::IDENTITY);
-    EXPECT_TRUE(loggedLine(
-        "[DotSceneLoader] Rotation in <rotation> is not a valid orientation, identity used"));
-    EXPECT_EQ(findNode("none")->getOrientation(), Ogre::Quaternion::IDENTITY);
-}
-
-TEST_F(Loader, MissingAndAbsurdNumbersReadAsZeroWithALine)
-{
-    loadScene(inNodes(R"(
-      <node name="noY"><position x="1" z="3"/></node>
-      <node name="nan"><position x="nan" y="1e300" z="-inf"/></node>
-      <node name="junk"><position x="abc" y="2" z="7"/></node>)"));
-
-    EXPECT_TRUE(near(findNode("noY")->getPosition(), Vector3(1, 0, 3)));
-    EXPECT_TRUE(loggedLine("[DotSceneLoader] Missing attribute y in <position>, read as 0"));
-    EXPECT_TRUE(near(findNode("nan")->getPosition(), Vector3::ZERO));
-    EXPECT_TRUE(loggedLine(
-        "[DotSceneLoader] Value 1e300 of y in <position> is not a finite number, read as 0"));
-    // Text the converter cannot read at all is 0 without a line.
-    EXPECT_TRUE(near(findNode("junk")->getPosition(), Vector3(0, 2, 7)));
-}
+// The readers of single values are tested in SceneValueReaderTest.cpp.
 
 TEST_F(Loader, AmbientColourWithoutAlphaIsOpaque)
 {
@@ -166,7 +126,7 @@ TEST_F(Loader, NameClashesGetTheTimerMilliseconds)
 
 TEST_F(Loader, NamePrefixAppliesToNodesOnly)
 {
-    stage("p.xml", inNodes(R"(<node name="n"><entity name="e" meshFile="box.mesh"/><light name="l"/></node>)"));
+    put("p.xml", inNodes(R"(<node name="n"><entity name="e" meshFile="box.mesh"/><light name="l"/></node>)"));
     loader.parseDotScene("p.xml", "General", sceneManager, nullptr, "pre_");
     EXPECT_NE(findNode("pre_n"), nullptr);
     EXPECT_TRUE(sceneManager->hasEntity("e"));
@@ -297,7 +257,7 @@ TEST_F(Loader, LookAndTrackTargets)
     EXPECT_TRUE(near(findNode("looksAtPoint")->getOrientation() * forward, Vector3::UNIT_X));
     EXPECT_TRUE(near(findNode("looksAtNode")->getOrientation() * forward, Vector3::UNIT_Z));
     EXPECT_EQ(findNode("looksAtNothing")->getOrientation(), Ogre::Quaternion::IDENTITY);
-    EXPECT_TRUE(loggedPart("Look target of node looksAtNothing has neither nodeName nor position"));
+    EXPECT_TRUE(logged({"Look target of node looksAtNothing has neither nodeName nor position"}));
     EXPECT_EQ(findNode("looksAtMissing")->getOrientation(), Ogre::Quaternion::IDENTITY);
     EXPECT_TRUE(loggedLine("[DotSceneLoader] Error processing a look target!"));
     EXPECT_EQ(findNode("tracks")->getAutoTrackTarget(), sceneManager->getSceneNode("target"));
@@ -398,7 +358,7 @@ TEST_F(Loader, NestingUpToTheLimitLoads)
 
 TEST_F(Loader, FileIsFoundInAnotherGroupAndPathIsStripped)
 {
-    stage("elsewhere.xml", inNodes(R"(<node name="found"/>)"));
+    put("elsewhere.xml", inNodes(R"(<node name="found"/>)"));
     Ogre::ResourceGroupManager::getSingleton().createResourceGroup("Objects");
     loader.parseDotScene("some/folder/elsewhere.xml", "Objects", sceneManager);
     EXPECT_NE(findNode("found"), nullptr);
@@ -408,9 +368,9 @@ TEST_F(Loader, FileIsFoundInAnotherGroupAndPathIsStripped)
 
 TEST_F(Loader, ObjectFilePlacementKeepsWholeUnits)
 {
-    stage("crate.oxml", R"(<node name="crate" joint="true"><position x="10.7" y="0" z="-3.9"/>
+    put("crate.oxml", R"(<node name="crate" joint="true"><position x="10.7" y="0" z="-3.9"/>
                            <entity name="crate" meshFile="box.mesh"/></node>)");
-    stage("bare.oxml", R"(<node name="bare" joint="true"/>)");
+    put("bare.oxml", R"(<node name="bare" joint="true"/>)");
     const struct
     {
         const char* file;
@@ -433,13 +393,13 @@ TEST_F(Loader, ObjectFilePlacementKeepsWholeUnits)
     }
     // The second copy's entity got a suffix too; the file is unchanged.
     EXPECT_TRUE(sceneManager->hasEntity("crate912"));
-    EXPECT_NE(readScratch("crate.oxml").find("x=\"10.7\""), std::string::npos);
+    EXPECT_NE(readBytes(media("crate.oxml")).find("x=\"10.7\""), std::string::npos);
 }
 
 TEST_F(Loader, ObjectFileGoesBelowTheRootWhateverTheAttachNode)
 {
     Ogre::SceneNode* other = sceneManager->getRootSceneNode()->createChildSceneNode("other");
-    stage("o.oxml", R"(<node name="o"/>)");
+    put("o.oxml", R"(<node name="o"/>)");
     loader.parseDotNode("o.oxml", "General", sceneManager, 0, 0, 0, other, "x_");
     ASSERT_NE(findNode("x_o"), nullptr);
     EXPECT_EQ(findNode("x_o")->getParent(), sceneManager->getRootSceneNode());
@@ -447,8 +407,8 @@ TEST_F(Loader, ObjectFileGoesBelowTheRootWhateverTheAttachNode)
 
 TEST_F(Loader, BadObjectFilesInsertNothing)
 {
-    stage("empty.oxml", "<!-- no node -->");
-    stage("far.oxml", R"(<node name="far"><position x="3e9" y="0" z="0"/></node>)");
+    put("empty.oxml", "<!-- no node -->");
+    put("far.oxml", R"(<node name="far"><position x="3e9" y="0" z="0"/></node>)");
     loader.parseDotNode("empty.oxml", "General", sceneManager, 0, 0, 0);
     EXPECT_TRUE(loggedLine("[DotSceneLoader] Error: Invalid object file. Missing <node>"));
     loader.parseDotNode("far.oxml", "General", sceneManager, 0, 0, 0);

@@ -19,16 +19,16 @@ class Saver : public SceneFixture
 protected:
     void loadScene(const std::string& text, Ogre::SceneManager* manager = nullptr)
     {
-        stage("in.xml", text);
+        put("in.xml", text);
         loader.parseDotScene("in.xml", "General", manager ? manager : sceneManager);
     }
 
     std::string save(Ogre::SceneManager* manager = nullptr, const std::string& name = "out.xml")
     {
         Ogre::DotSceneSaver saver(manager ? manager : sceneManager);
-        EXPECT_TRUE(saver.saveSceneToXML(scratchPath(name)));
+        EXPECT_TRUE(saver.saveSceneToXML(media(name)));
         reindex();
-        return readScratch(name);
+        return readBytes(media(name));
     }
 
     Ogre::DotSceneLoader loader;
@@ -189,20 +189,16 @@ TEST_F(Saver, RootTransformIsNotSaved)
 
 TEST_F(Saver, DefaultPathIsMediaSceneXmlInTheWorkingDirectory)
 {
-    namespace fs = std::filesystem;
-    const fs::path before = fs::current_path();
-    fs::create_directories(scratchPath("world/Media"));
-    fs::current_path(scratchPath("world"));
+    // The world folder is the working folder.
     Ogre::DotSceneSaver(sceneManager).saveSceneToXML();
-    fs::current_path(before);
-    const std::string text = readScratch("world/Media/scene.xml");
+    const std::string text = readBytes(media("scene.xml"));
     EXPECT_EQ(text.rfind("<scene>", 0), 0u); // no XML declaration
 }
 
 TEST_F(Saver, UnwritablePathKeepsGoing)
 {
     Ogre::DotSceneSaver saver(sceneManager);
-    EXPECT_FALSE(saver.saveSceneToXML(scratchPath("no/such/folder/scene.xml")));
+    EXPECT_FALSE(saver.saveSceneToXML(media("no/such/folder/scene.xml")));
 }
 
 TEST_F(Saver, RoundTripIsStable)
@@ -263,7 +259,7 @@ TEST_F(Saver, DefaultWorldRoundTrip)
     const std::string second = save(fresh, "second.xml");
     testing::internal::GetCapturedStdout();
 
-    EXPECT_TRUE(loggedPart("[DotSceneLoader] Parsing dotScene file with version"));
+    EXPECT_TRUE(logged({"[DotSceneLoader] Parsing dotScene file with version"}));
     EXPECT_FALSE(loggedLine("[DotSceneLoader] Error loading an entity!"));
     EXPECT_NE(first.find("<entity "), std::string::npos);
     EXPECT_NE(first.find("<skyDome material=\"Kafle/Sky\""), std::string::npos) << first;

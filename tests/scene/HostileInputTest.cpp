@@ -89,12 +89,12 @@ TEST_F(HostileInput, DamagedScenesNeverThrowOrCrash)
     for (uint32_t seed = 0; seed < 300; ++seed)
     {
         const std::string name = "d" + std::to_string(seed) + ".xml";
-        stage(name, damage(RICH, seed));
+        put(name, damage(RICH, seed));
         Ogre::DotSceneLoader loader;
         EXPECT_NO_THROW(loader.parseDotScene(name, "General", sceneManager)) << seed;
         EXPECT_NO_THROW(loader.parseDotNode(name, "General", sceneManager, 1, 2, 3)) << seed;
         // What was built can be saved and deleted again.
-        EXPECT_NO_THROW(Ogre::DotSceneSaver(sceneManager).saveSceneToXML(scratchPath("s.xml")));
+        EXPECT_NO_THROW(Ogre::DotSceneSaver(sceneManager).saveSceneToXML(media("s.xml")));
         destroyPlacedNodes(sceneManager);
         updateScene();
         sceneManager->_updateSceneGraph(nullptr);
@@ -105,7 +105,7 @@ TEST_F(HostileInput, DamagedScenesNeverThrowOrCrash)
 TEST_F(HostileInput, UndamagedRichSceneLoadsEverything)
 {
     // The base text itself must be valid, or the damage above tests little.
-    stage("rich.xml", RICH);
+    put("rich.xml", RICH);
     Ogre::DotSceneLoader loader;
     testing::internal::CaptureStdout();
     loader.parseDotScene("rich.xml", "General", sceneManager);
@@ -122,7 +122,7 @@ TEST_F(HostileInput, UndamagedRichSceneLoadsEverything)
 
 TEST_F(HostileInput, HugeFiniteNumbersDoNotAbortTheSceneUpdate)
 {
-    stage("huge.xml", R"(<scene><nodes>
+    put("huge.xml", R"(<scene><nodes>
       <node name="a"><position x="3e38" y="-3e38" z="3e38"/><scale x="3e38" y="3e38" z="3e38"/>
         <entity name="e" meshFile="box.mesh"/>
         <node name="b"><position x="3e38" y="3e38" z="-3e38"/><entity name="f" meshFile="box.mesh"/>
@@ -152,7 +152,7 @@ TEST_F(HostileInput, NestedScalesCannotOverflow)
         open += "<node name=\"n" + std::to_string(i) + "\"><scale x=\"10\" y=\"10\" z=\"10\"/>";
         close += "</node>";
     }
-    stage("nested.xml", "<scene><nodes>" + open +
+    put("nested.xml", "<scene><nodes>" + open +
                             "<node name=\"leaf\"><entity name=\"e\" meshFile=\"box.mesh\"/></node>" +
                             close + "</nodes></scene>");
     Ogre::DotSceneLoader loader;

@@ -2,26 +2,9 @@
 
 #include <OgreManualObject.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
-
 void SceneFixture::SetUp()
 {
-    HeadlessOgre::SetUp();
-    logManager->getDefaultLog()->addListener(this);
-
-    static int counter = 0;
-    scratch = (fs::temp_directory_path() /
-               ("kafle_scene_" + std::to_string(getpid()) + "_" + std::to_string(++counter)))
-                  .string();
-    fs::remove_all(scratch);
-    fs::create_directories(scratch);
-    Ogre::ResourceGroupManager::getSingleton().addResourceLocation(scratch, "FileSystem",
-                                                                   "General");
+    ScratchWorld::SetUp();
 
     Ogre::MeshManager::getSingleton().createPlane(
         "box.mesh", "General", Ogre::Plane(Ogre::Vector3::UNIT_Y, 0), 10, 10, 1, 1, true, 1, 1,
@@ -44,56 +27,7 @@ void SceneFixture::SetUp()
 void SceneFixture::TearDown()
 {
     destroyPlacedNodes(sceneManager);
-    logManager->getDefaultLog()->removeListener(this);
-    HeadlessOgre::TearDown();
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
-}
-
-void SceneFixture::messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool,
-                                 const Ogre::String&, bool&)
-{
-    logLines.push_back(message);
-}
-
-void SceneFixture::stage(const std::string& name, const std::string& text)
-{
-    std::ofstream(scratchPath(name), std::ios::binary) << text;
-    reindex();
-}
-
-void SceneFixture::reindex()
-{
-    // The group indexes a folder when it is added: add it again to see new files.
-    auto& groups = Ogre::ResourceGroupManager::getSingleton();
-    groups.removeResourceLocation(scratch, "General");
-    groups.addResourceLocation(scratch, "FileSystem", "General");
-}
-
-std::string SceneFixture::scratchPath(const std::string& name) const
-{
-    return scratch + "/" + name;
-}
-
-std::string SceneFixture::readScratch(const std::string& name) const
-{
-    return readFile(scratchPath(name));
-}
-
-bool SceneFixture::loggedLine(const std::string& line) const
-{
-    for (const std::string& logged : logLines)
-        if (logged == line)
-            return true;
-    return false;
-}
-
-bool SceneFixture::loggedPart(const std::string& part) const
-{
-    for (const std::string& logged : logLines)
-        if (logged.find(part) != std::string::npos)
-            return true;
-    return false;
+    ScratchWorld::TearDown();
 }
 
 std::vector<std::string> SceneFixture::loaderLines() const
@@ -138,12 +72,4 @@ void SceneFixture::destroyPlacedNodes(Ogre::SceneManager* manager)
     for (Ogre::Node* child : children)
         if (auto* placed = dynamic_cast<Ogre::MySceneNode*>(child))
             placed->destroyAllNodes();
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }

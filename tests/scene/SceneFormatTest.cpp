@@ -154,3 +154,42 @@ TEST(SceneFormat, NestingDepthOfTags)
         deep += "<node>";
     EXPECT_EQ(xmlNestingDepth(deep), 5000);
 }
+
+// Reader and writer share one table of names: every name the reader takes
+// names a type or mode whose written name reads back as the same.
+TEST(SceneFormat, LightTypeAndFogModeNamesGoBothWays)
+{
+    const struct
+    {
+        const char* name;
+        LightType type;
+        const char* written;
+    } lights[] = {
+        {"point", LightType::Point, "point"},
+        {"radPoint", LightType::Point, "point"}, // an old name, read only
+        {"directional", LightType::Directional, "directional"},
+        {"spot", LightType::Spot, "spot"},
+    };
+    for (const auto& c : lights)
+    {
+        LightType type = LightType::Spot;
+        ASSERT_TRUE(lightTypeFromName(c.name, type)) << c.name;
+        EXPECT_EQ(type, c.type) << c.name;
+        EXPECT_STREQ(lightTypeName(type), c.written);
+    }
+    LightType untouched = LightType::Spot;
+    for (const char* unknown : {"", "Point", "area"})
+    {
+        EXPECT_FALSE(lightTypeFromName(unknown, untouched)) << unknown;
+        EXPECT_EQ(untouched, LightType::Spot);
+    }
+
+    for (FogMode mode : {FogMode::Exp, FogMode::Exp2, FogMode::Linear})
+    {
+        ASSERT_NE(fogModeName(mode), nullptr);
+        EXPECT_EQ(fogModeFromName(fogModeName(mode)), mode) << fogModeName(mode);
+    }
+    EXPECT_EQ(fogModeName(FogMode::None), nullptr) << "no fog is not written";
+    for (const char* unknown : {"", "none", "EXP"})
+        EXPECT_EQ(fogModeFromName(unknown), FogMode::None) << unknown;
+}

@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
-        stage("graph.xml", GRAPH);
+        put("graph.xml", GRAPH);
         loader.parseDotScene("graph.xml", "General", sceneManager);
     }
 
@@ -121,7 +121,7 @@ TEST_F(SceneNodeModel, DeletingKeepsForeignChildrenAlive)
 
 TEST_F(SceneFixture, NodeTypeAndJointFlagFromTheFile)
 {
-    stage("types.xml", R"(<scene><nodes>
+    put("types.xml", R"(<scene><nodes>
       <node name="lights2entity1"><light name="l1"/><entity name="e1" meshFile="box.mesh"/><light name="l2"/></node>
       <node name="plain"><entity name="e2" meshFile="box.mesh"/></node>
       <node name="j1" joint="1"/><node name="jtrue" joint="true"/>

@@ -1,32 +1,22 @@
 #include "support/HeadlessOgre.h"
 
-#include <OgreTextureManager.h>
-
 void HeadlessOgre::SetUp()
 {
-    logManager = new Ogre::LogManager();
+    EngineRoot::Options options;
     // Logged to a file, not to the console, so test output stays readable.
-    logManager->createLog("Ogre.log", true, false, false);
-    root = new Ogre::Root("", "", "");
-    Ogre::MaterialManager::getSingleton().initialise();
-    bufferManager = new Ogre::DefaultHardwareBufferManager();
-    // Stubs that let material and program scripts parse without a render system.
-    textureManager = new Ogre::DefaultTextureManager();
-    programManager = new Ogre::GpuProgramManager();
-    root->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Codec_FreeImage");
-    sceneManager = root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "test");
+    options.logFile = true;
+    engine = std::make_unique<EngineRoot>(options);
+    logManager = engine->logs;
+    root = engine->root;
+    sceneManager = engine->scene;
 }
 
 void HeadlessOgre::TearDown()
 {
-    root->destroySceneManager(sceneManager);
-    Ogre::MeshManager::getSingleton().removeAll();
-    Ogre::MaterialManager::getSingleton().removeAll();
-    delete programManager;
-    delete textureManager;
-    delete root;
-    delete bufferManager;
-    delete logManager;
+    engine.reset();
+    logManager = nullptr;
+    root = nullptr;
+    sceneManager = nullptr;
 }
 
 void HeadlessOgre::addWorldLocation(const std::string& mediaSubdir, const std::string& group)

@@ -1,17 +1,16 @@
 #pragma once
 
-#include <gtest/gtest.h>
+#include "EngineRoot.h"
 
-#include <Ogre.h>
-#include <OgreDefaultHardwareBufferManager.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-// An engine root without a render system: default (system-memory) hardware
-// buffers, a scene manager named "test" and the image codec plug-in. Enough
-// for meshes, entities, scene nodes, ray queries, images and animation.
-// Textures cannot be loaded here (the engine crashes without a render system).
+// A fresh engine root without a render system for each test (EngineRoot):
+// default (system-memory) hardware buffers, a scene manager named "test" and
+// the image codec plug-in. Enough for meshes, entities, scene nodes, ray
+// queries, images and animation; no textures.
 class HeadlessOgre : public ::testing::Test
 {
 protected:
@@ -27,11 +26,9 @@ protected:
     // ray queries see nothing without it.
     void updateScene();
 
+    std::unique_ptr<EngineRoot> engine;
     Ogre::LogManager* logManager = nullptr;
     Ogre::Root* root = nullptr;
-    Ogre::DefaultHardwareBufferManager* bufferManager = nullptr;
-    Ogre::TextureManager* textureManager = nullptr;
-    Ogre::GpuProgramManager* programManager = nullptr;
     Ogre::SceneManager* sceneManager = nullptr;
 };
 

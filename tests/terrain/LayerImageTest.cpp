@@ -72,38 +72,22 @@ TEST(MyImage, CropCopiesFittingRectanglesAndReturnsTheWholeImageOtherwise)
     }
 }
 
-class LayerImage : public TerrainWorld
-{
-protected:
-    void SetUp() override
-    {
-        TerrainWorld::SetUp();
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-    }
-    void TearDown() override
-    {
-        std::filesystem::current_path(previous);
-        TerrainWorld::TearDown();
-    }
-    std::filesystem::path previous;
-};
+// The world folder is the working folder: saves go to its Media folder.
+using LayerImage = TerrainWorld;
 
 TEST_F(LayerImage, SaveThenReloadGivesThePaintedPixels)
 {
-    std::filesystem::create_directory(path("Media"));
-    writeImage("Media/terrain.png", 64, 48, 0, 0, 0);
-    Ogre::ResourceGroupManager::getSingleton().addResourceLocation(path("Media"), "FileSystem", "General");
-    initialiseGroups();
+    writeImage("terrain.png", 64, 48, 0, 0, 0);
+    openFolder();
 
     LayersTextures layers("terrain.png");
     ASSERT_EQ(layers.getImage().getWidth(), 64u);
     layers.getImage().setColourAt(Ogre::ColourValue(1, 0, 0), 0, 0, 0);
     layers.getImage().setColourAt(Ogre::ColourValue(0, 128 / 255.0f, 1), 63, 47, 0);
     layers.save();
-    EXPECT_FALSE(std::filesystem::exists(path("Media/terrain.png.saving")));
+    EXPECT_FALSE(std::filesystem::exists(path("terrain.png.saving")));
 
-    std::ifstream in(path("Media/terrain.png"), std::ios::binary);
+    std::ifstream in(path("terrain.png"), std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Ogre::DataStreamPtr stream(new Ogre::MemoryDataStream(bytes.data(), bytes.size(), false));
     Ogre::Image reloaded;
@@ -121,8 +105,9 @@ TEST_F(LayerImage, FailedSaveRaisesAndLeavesNoFile)
     openFolder();
     LayersTextures layers("terrain.png");
     // No Media folder under the working folder.
+    workIn(scratch);
     EXPECT_THROW(layers.save(), Ogre::Exception);
-    EXPECT_FALSE(std::filesystem::exists(path("Media")));
+    EXPECT_FALSE(std::filesystem::exists(scratch / "Media"));
 }
 
 TEST_F(LayerImage, MissingImageRaises)

@@ -4,33 +4,23 @@
 
 #include <OgreHighLevelGpuProgramManager.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 void TerrainWorld::SetUp()
 {
-    HeadlessOgre::SetUp();
-    logManager->getDefaultLog()->addListener(&capture);
-    std::string pattern = (std::filesystem::temp_directory_path() / "kafle-terrain-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
+    ScratchWorld::SetUp();
     DataConnectSing::getSingleton()->data->sceneManager = sceneManager;
 }
 
 void TerrainWorld::TearDown()
 {
     DataConnectSing::getSingleton()->data->sceneManager = nullptr;
-    logManager->getDefaultLog()->removeListener(&capture);
-    HeadlessOgre::TearDown();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    ScratchWorld::TearDown();
 }
 
 void TerrainWorld::openFolder()
 {
-    // A location is indexed when it is added: add it once its files exist.
-    Ogre::ResourceGroupManager::getSingleton().addResourceLocation(folder, "FileSystem", "General", false, false);
+    reindex();
     initialiseGroups();
 }
 

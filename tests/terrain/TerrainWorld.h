@@ -1,25 +1,24 @@
 #pragma once
 
-#include "support/HeadlessOgre.h"
+#include "support/ScratchWorld.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// A headless engine with a scratch folder for the "General" resource group,
-// where a test writes the heightmaps and layer images it needs. The registry's
-// scene manager is the fixture's.
-class TerrainWorld : public HeadlessOgre
+// The scratch world (ScratchWorld) with what terrain tests write into it:
+// heightmaps and layer images. The registry's scene manager is the fixture's.
+class TerrainWorld : public ScratchWorld
 {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Makes the scratch folder a "General" location and initialises the
+    // Makes the group see the files written so far and initialises the
     // groups; call after writing the files the test loads.
     void openFolder();
-    // Path of a file in the scratch folder.
-    std::string path(const std::string& file) const { return folder + "/" + file; }
+    // Path of a file in the world's Media folder.
+    std::string path(const std::string& file) const { return media(file); }
     void writeBytes(const std::string& file, const std::vector<unsigned char>& bytes) const;
     std::vector<unsigned char> readBytes(const std::string& file) const;
     // A heightmap file of width x height samples, every sample raw.
@@ -30,20 +29,4 @@ protected:
     // Stand-ins for the terrain shader programs, so page materials build
     // without a render system.
     void declareTerrainPrograms();
-    // Text of the engine log so far (from this test only: several test
-    // processes share one log file).
-    std::string logText() const { return capture.text; }
-
-    struct LogCapture : Ogre::LogListener
-    {
-        void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&,
-                           bool&) override
-        {
-            text += message + "\n";
-        }
-        std::string text;
-    };
-
-    std::string folder;
-    LogCapture capture;
 };

@@ -18,6 +18,7 @@
 #include <Ogre.h>
 
 #include "DataConnectSing.h"
+#include "QueryFlags.h"
 #include "ResourceLocations.h"
 #include "characters/ListenerEntity.h"
 #include "scene/DotSceneLoader.h"
@@ -221,7 +222,7 @@ int main(int argc, char** argv)
         SceneNode* playerNode = tiles->createChildSceneNode("ninia1");
         Entity* player = sm->createEntity("robot2", "ninja.mesh");
         player->setCastShadows(true);
-        player->setQueryFlags(2);
+        player->setQueryFlags(OBSTACLE_QUERY_FLAG);
         playerNode->attachObject(player);
         playerNode->scale(0.6f, 0.6f, 0.6f);
         playerNode->setPosition(kPlayerStart);

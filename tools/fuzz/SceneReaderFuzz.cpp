@@ -1,11 +1,11 @@
 // Feeds arbitrary bytes to the scene file reader, as a whole scene and as an
 // object file, on a headless engine holding the default world's media.
 #include "DataConnectSing.h"
+#include "EngineRoot.h"
 #include "scene/DotSceneLoader.h"
 #include "scene/MySceneNode.h"
 
 #include <Ogre.h>
-#include <OgreDefaultHardwareBufferManager.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -18,19 +18,11 @@ namespace
 {
 struct Engine
 {
-    Engine()
+    Engine() : started(options())
     {
         const char* world = std::getenv("KAFLE_WORLD");
         const std::string media = std::string(world ? world : KAFLE_WORLD_DIR) + "/Media";
-        logs = new Ogre::LogManager();
-        logs->createLog("fuzz.log", true, false, true); // no file, no console
-        root = new Ogre::Root("", "", "");
-        Ogre::MaterialManager::getSingleton().initialise();
-        buffers = new Ogre::DefaultHardwareBufferManager();
-        textures = new Ogre::DefaultTextureManager();
-        programs = new Ogre::GpuProgramManager();
-        root->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Codec_FreeImage");
-        scene = root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "fuzz");
+        scene = started.scene;
         DataConnectSing::getSingleton()->data->sceneManager = scene;
 
         // The input is written to one file of its own location, read afresh on every open.
@@ -64,11 +56,15 @@ struct Engine
         scene->setFog(Ogre::FOG_NONE);
     }
 
-    Ogre::LogManager* logs;
-    Ogre::Root* root;
-    Ogre::DefaultHardwareBufferManager* buffers;
-    Ogre::TextureManager* textures;
-    Ogre::GpuProgramManager* programs;
+    static EngineRoot::Options options()
+    {
+        EngineRoot::Options o;
+        o.logName = "fuzz.log"; // no file, no console
+        o.sceneManagerName = "fuzz";
+        return o;
+    }
+
+    EngineRoot started;
     Ogre::SceneManager* scene;
     std::string folder;
 };

@@ -8,6 +8,8 @@
 //
 //   terrainpreview <world folder> <output image> [camera x y z target x y z]
 
+#include "QueryFlags.h"
+
 #include <Ogre.h>
 
 #include <tinyxml.h>
@@ -104,7 +106,7 @@ void addPage(SceneManager* sm, const Image& layers, int i, int j)
     p1->setDiffuse(ColourValue::White);
 
     Entity* e = sm->createEntity("GroundEntity" + name, mesh);
-    e->setQueryFlags(4);
+    e->setQueryFlags(TERRAIN_QUERY_FLAG);
     e->setCastShadows(false);
     e->setMaterial(mat);
     SceneNode* n = sm->getRootSceneNode()->createChildSceneNode("gr" + name);

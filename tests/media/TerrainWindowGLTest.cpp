@@ -1,7 +1,9 @@
 // Renders the default world through GL (the preview program builds terrain
 // pages the way the editor does) and checks the picture: the terrain and
-// blur programs compile, and the ground comes out textured and lit.
+// blur programs compile, and the ground comes out textured and lit. Needs an
+// X display (label "gl").
 
+#include "support/GlOgre.h"
 #include "support/HeadlessOgre.h"
 
 #include <cmath>
@@ -15,7 +17,8 @@ namespace
 
 const std::string preview = std::string(KAFLE_WORLD_DIR) + "/../tools/terrainpreview/terrainpreview";
 
-class TerrainWindow : public HeadlessOgre
+// The headless engine reads the preview's picture.
+class TerrainWindowGL : public HeadlessOgre
 {
 };
 
@@ -51,11 +54,9 @@ void checkGround(const std::string& image)
     EXPECT_GT(g, b) << "no grass";
 }
 
-TEST_F(TerrainWindow, StartViewShowsTexturedLitGround)
+TEST_F(TerrainWindowGL, StartViewShowsTexturedLitGround)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        GTEST_SKIP() << "needs an X display (Xvfb)";
+    ASSERT_TRUE(displayPresent());
 
     // Once plain, once through the "blur" compositor, whose programs must
     // compile as well.

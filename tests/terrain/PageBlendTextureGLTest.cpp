@@ -1,6 +1,7 @@
 // Paint strokes under GL: each page's blend texture takes its new cut of the
-// layer image in place. Needs an X display (Xvfb); skipped without one.
+// layer image in place. Needs an X display (label "gl").
 
+#include "support/GlOgre.h"
 #include "support/HeadlessOgre.h"
 
 #include "DataConnectSing.h"
@@ -28,31 +29,15 @@ const int mapSize = 1000;
 // heightmap and a layer image whose every pixel differs from its neighbours
 // (so a cut one sample off shows), the default world's programs and ground
 // textures, and the pager with its 69 pages around the origin.
-class PageBlendTexture : public ::testing::Test
+class PageBlendTextureGL : public GlOgre
 {
 protected:
     void SetUp() override
     {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            GTEST_SKIP() << "needs an X display (Xvfb)";
-
-        logs = new Ogre::LogManager();
-        logs->createLog("page-blend-texture.log", true, false, true);
-        root = new Ogre::Root("", "", "");
-        root->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/RenderSystem_GL");
-        root->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Codec_FreeImage");
-        Ogre::RenderSystem* rs = root->getRenderSystemByName("OpenGL Rendering Subsystem");
-        ASSERT_NE(rs, nullptr);
-        rs->setConfigOption("Full Screen", "No");
-        rs->setConfigOption("VSync", "No");
-        root->setRenderSystem(rs);
-        root->initialise(false);
-        Ogre::NameValuePairList options;
-        options["vsync"] = "false";
-        options["hidden"] = "true";
-        root->createRenderWindow("pages", 64, 64, false, &options);
-        scene = root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "test");
+        GlOgre::SetUp();
+        if (HasFatalFailure())
+            return;
+        scene = sceneManager;
         DataConnectSing::getSingleton()->data->sceneManager = scene;
 
         std::string pattern = (std::filesystem::temp_directory_path() / "kafle-blend-XXXXXX").string();
@@ -92,12 +77,7 @@ protected:
     {
         pager.reset();
         DataConnectSing::getSingleton()->data->sceneManager = nullptr;
-        if (root)
-        {
-            root->destroySceneManager(scene);
-            delete root;
-        }
-        delete logs;
+        GlOgre::TearDown();
         if (!folder.empty())
         {
             std::error_code ignored;
@@ -157,8 +137,6 @@ protected:
         return n;
     }
 
-    Ogre::LogManager* logs = nullptr;
-    Ogre::Root* root = nullptr;
     Ogre::SceneManager* scene = nullptr;
     std::string folder;
     std::unique_ptr<Ogre::Stronicowanie> pager;
@@ -171,7 +149,7 @@ struct PageObjects
     Ogre::Texture* texture;
 };
 
-TEST_F(PageBlendTexture, StrokesWriteTheNewCutIntoTheSameMaterialAndTexture)
+TEST_F(PageBlendTextureGL, StrokesWriteTheNewCutIntoTheSameMaterialAndTexture)
 {
     // The 3 x 3 pages a stroke at sample (550, 550), the corner shared by
     // pages (0, 0), (1, 0), (0, 1) and (1, 1), refreshes.
@@ -219,7 +197,7 @@ TEST_F(PageBlendTexture, StrokesWriteTheNewCutIntoTheSameMaterialAndTexture)
 
 // The in-place write keeps the material's shape and still takes the page's
 // ambient colour, which the rebuild used to set.
-TEST_F(PageBlendTexture, InPlaceWriteKeepsTheMaterialShapeAndTakesTheAmbient)
+TEST_F(PageBlendTextureGL, InPlaceWriteKeepsTheMaterialShapeAndTakesTheAmbient)
 {
     Ogre::Strona* page = pager->getPlaneFromList(0, 0);
     ASSERT_NE(page, nullptr);
@@ -241,7 +219,7 @@ TEST_F(PageBlendTexture, InPlaceWriteKeepsTheMaterialShapeAndTakesTheAmbient)
 
 // A layer image that no longer covers the page gives a cut of another size
 // (the whole image): the page rebuilds its material and texture.
-TEST_F(PageBlendTexture, CutOfAnotherSizeRebuildsMaterialAndTexture)
+TEST_F(PageBlendTextureGL, CutOfAnotherSizeRebuildsMaterialAndTexture)
 {
     Ogre::Strona* page = pager->getPlaneFromList(4, 0);
     ASSERT_NE(page, nullptr);

@@ -1,4 +1,4 @@
-#include "terrain/SafeFile.h"
+#include "platform/SafeFile.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,22 +1,19 @@
-#include "WorldFolder.h"
+#include "support/ScratchWorld.h"
 
 #include <OgreImage.h>
 
 #include <fstream>
 #include <iterator>
-#include <linux/capability.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
-void WorldFolder::SetUp()
+void ScratchWorld::SetUp()
 {
     HeadlessOgre::SetUp();
     logManager->getDefaultLog()->addListener(this);
     static int counter = 0;
-    scratch = fs::temp_directory_path() /
-              ("kafle_reliability_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
+    scratch = fs::temp_directory_path() / ("kafle_test_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
     fs::remove_all(scratch);
     world = scratch / "world";
     fs::create_directories(world / "Media");
@@ -26,7 +23,7 @@ void WorldFolder::SetUp()
     fs::current_path(world);
 }
 
-void WorldFolder::TearDown()
+void ScratchWorld::TearDown()
 {
     fs::current_path(before);
     logManager->getDefaultLog()->removeListener(this);
@@ -36,28 +33,32 @@ void WorldFolder::TearDown()
     fs::remove_all(scratch, ignored);
 }
 
-void WorldFolder::messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool,
-                                const Ogre::String&, bool&)
+void ScratchWorld::messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&,
+                                 bool&)
 {
     logLines.push_back(message);
 }
 
-void WorldFolder::put(const std::string& name, const std::string& bytes)
+void ScratchWorld::put(const std::string& name, const std::string& bytes)
 {
     writeBytes(media(name), bytes);
     reindex();
 }
 
-void WorldFolder::reindex()
+void ScratchWorld::reindex()
 {
-    // A group indexes a folder when it is added: add it again to see new files.
     auto& groups = Ogre::ResourceGroupManager::getSingleton();
     const std::string folder = (world / "Media").string();
     groups.removeResourceLocation(folder, "General");
     groups.addResourceLocation(folder, "FileSystem", "General", false, false);
 }
 
-bool WorldFolder::logged(const std::vector<std::string>& parts) const
+void ScratchWorld::workIn(const fs::path& folder)
+{
+    fs::current_path(folder);
+}
+
+bool ScratchWorld::logged(const std::vector<std::string>& parts) const
 {
     for (const std::string& line : logLines)
     {
@@ -68,6 +69,22 @@ bool WorldFolder::logged(const std::vector<std::string>& parts) const
             return true;
     }
     return false;
+}
+
+bool ScratchWorld::loggedLine(const std::string& line) const
+{
+    for (const std::string& logged : logLines)
+        if (logged == line)
+            return true;
+    return false;
+}
+
+std::string ScratchWorld::logText() const
+{
+    std::string text;
+    for (const std::string& line : logLines)
+        text += line + "\n";
+    return text;
 }
 
 std::string readBytes(const std::string& path)
@@ -94,35 +111,4 @@ std::string pngBytes(unsigned width, unsigned height)
         }
     Ogre::DataStreamPtr encoded = image.encode("png");
     return encoded->getAsString();
-}
-
-namespace
-{
-int capabilities(bool set, __user_cap_data_struct* data)
-{
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    return int(syscall(set ? SYS_capset : SYS_capget, &header, data));
-}
-}
-
-NoPermissionOverride::NoPermissionOverride()
-{
-    __user_cap_data_struct data[2] = {};
-    if (capabilities(false, data) != 0)
-        return;
-    savedEffective[0] = data[0].effective;
-    savedEffective[1] = data[1].effective;
-    data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
-    changed = capabilities(true, data) == 0;
-}
-
-NoPermissionOverride::~NoPermissionOverride()
-{
-    if (!changed)
-        return;
-    __user_cap_data_struct data[2] = {};
-    capabilities(false, data);
-    data[0].effective = savedEffective[0];
-    data[1].effective = savedEffective[1];
-    capabilities(true, data);
 }

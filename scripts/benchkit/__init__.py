@@ -1,0 +1,1 @@
+"""Parts of the benchmark scripts (scripts/bench, scripts/bench-program)."""

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <OgreException.h>
+
+// A collaborator that the caller must have set up, such as the registry's
+// scene manager: missing, it is a programming error, not bad data. Instead of
+// a crash on the null pointer, the engine's exception with `howToFix` (which
+// names the function and says what the caller must do first) ends the
+// program through the entry point's error box. Active in every build type,
+// unlike assert().
+template <class T>
+T* required(T* collaborator, const char* howToFix)
+{
+    if (collaborator == nullptr)
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALID_STATE, howToFix, "required");
+    return collaborator;
+}

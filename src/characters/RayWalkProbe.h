@@ -1,0 +1,31 @@
+#pragma once
+
+#include "characters/WalkProbe.h"
+
+namespace Ogre
+{
+class Entity;
+
+// The walk probe of a character in the scene: ray queries against terrain
+// pages (query flag 4) and obstacles (query flag 2), sized by the half depth
+// of the character's entity (WalkQueries).
+class RayWalkProbe : public WalkProbe
+{
+public:
+    // `entity` may be null (a character whose entity is gone): no depth.
+    // `ignoreOwnEntity` leaves the entity out of the obstacle queries.
+    RayWalkProbe(Entity* entity, int groundLimit, int obstacleLimit, bool ignoreOwnEntity);
+
+    bool snapToGround(Vector3& point) override;
+    bool obstacleOnStep(const Vector3& from, const Vector3& to) override;
+    bool obstacleAhead(const Vector3& position, const Vector3& direction, const Vector3& walkStart) override;
+    bool tooSteep(const Vector3& position, const Vector3& direction) override;
+
+private:
+    float half;
+    int groundLimit;
+    int obstacleLimit;
+    Entity* self;
+};
+
+} // namespace Ogre
