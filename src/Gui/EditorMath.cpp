@@ -152,6 +152,39 @@ NumberCheck checkNumber(const std::string& text, const NumberRule& rule)
     return check;
 }
 
+NumberCheck checkHeight(const std::string& text)
+{
+    NumberCheck check = checkNumber(text, HEIGHT_RULE);
+    if (check.ok)
+        check.value = std::round(check.value);
+    return check;
+}
+
+HeightRangeCheck checkHeightRange(const std::string& lowText, const std::string& highText)
+{
+    auto blank = [](const std::string& t) { return t.find_first_not_of(" \t") == std::string::npos; };
+    HeightRangeCheck range;
+    if (blank(lowText) && blank(highText))
+    {
+        range.ok = true;
+        range.low.ok = range.high.ok = true;
+        return range;
+    }
+    range.low = checkHeight(lowText);
+    range.high = checkHeight(highText);
+    const std::string both = "give both heights or neither";
+    if (blank(lowText))
+        range.low.reason = both;
+    if (blank(highText))
+        range.high.reason = both;
+    if (!range.low.ok)
+        range.reason = "Lowest: " + range.low.reason;
+    else if (!range.high.ok)
+        range.reason = "Highest: " + range.high.reason;
+    range.ok = range.given = range.low.ok && range.high.ok;
+    return range;
+}
+
 float scaleFromSlider(float size, size_t position, size_t range)
 {
     if (range == 0)

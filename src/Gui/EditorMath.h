@@ -88,6 +88,25 @@ struct NumberCheck
 // finite number inside the rule's range; a comma is read as a decimal point.
 NumberCheck checkNumber(const std::string& text, const NumberRule& rule);
 
+// A height typed for the "Set height" tool or an import's range: a number
+// of the sample range -32768..32767, rounded to the nearest whole height (the
+// samples hold whole heights).
+constexpr NumberRule HEIGHT_RULE{-32768.0, false, 32767.0};
+NumberCheck checkHeight(const std::string& text);
+
+// The lowest and highest height of an import's range. Both fields empty:
+// no range given (the file's depth decides); one empty: refused. The checks
+// say which field is wrong.
+struct HeightRangeCheck
+{
+    bool ok = false;
+    bool given = false;  // both fields hold heights
+    NumberCheck low;
+    NumberCheck high;
+    std::string reason;  // why not, naming the field
+};
+HeightRangeCheck checkHeightRange(const std::string& lowText, const std::string& highText);
+
 // Uniform scale of a size slider: size at the end of the slider's range.
 float scaleFromSlider(float size, size_t position, size_t range);
 
