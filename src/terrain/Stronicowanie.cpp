@@ -285,11 +285,17 @@ void Stronicowanie::drawCircle(long column, long row, long radius, int strength)
     if (painting ? layers == nullptr : terrain == nullptr)
         return;
 
-    Image* image = painting ? &layers->getImage() : nullptr;
-    const long width = painting ? long(image->getWidth()) : terrain->getWidth();
-    const long height = painting ? long(image->getHeight()) : terrain->getHeight();
-    const float gain = TerrainMath::paintGain(strength);
+    if (!painting)
+    {
+        BrushTools::stamp(terrain->getTerrainDataPtr(), terrain->getWidth(), terrain->getHeight(), column, row, radius,
+                          strength, brushTool, brushFalloff, toolParameters);
+        return;
+    }
 
+    Image& image = layers->getImage();
+    const long width = long(image.getWidth());
+    const long height = long(image.getHeight());
+    const float gain = TerrainMath::paintGain(strength);
     for (long y = row - radius; y <= row + radius; ++y)
     {
         for (long x = column - radius; x <= column + radius; ++x)
@@ -298,23 +304,15 @@ void Stronicowanie::drawCircle(long column, long row, long radius, int strength)
             const long dy = y - row;
             if (!TerrainMath::inDisc(dx, dy, radius) || !TerrainMath::insideGrid(x, y, width, height))
                 continue;
-            const float f = TerrainMath::brushFalloff(dx * dx + dy * dy, radius);
-            if (painting)
-            {
-                ColourValue colour = image->getColourAt(x, y, 0);
-                if (selectedLayer == 1)
-                    colour.r = TerrainMath::paintChannel(colour.r, f, gain);
-                else if (selectedLayer == 2)
-                    colour.g = TerrainMath::paintChannel(colour.g, f, gain);
-                else if (selectedLayer == 3)
-                    colour.b = TerrainMath::paintChannel(colour.b, f, gain);
-                image->setColourAt(colour, x, y, 0);
-            }
-            else
-            {
-                const int16_t h = TerrainMath::sampleHeight(terrain->getPixel(x, y));
-                terrain->setPixel(x, y, TerrainMath::sculptHeight(h, TerrainMath::sculptWeight(f), strength));
-            }
+            const float f = BrushTools::paintWeight(brushFalloff, dx * dx + dy * dy, radius);
+            ColourValue colour = image.getColourAt(x, y, 0);
+            if (selectedLayer == 1)
+                colour.r = TerrainMath::paintChannel(colour.r, f, gain);
+            else if (selectedLayer == 2)
+                colour.g = TerrainMath::paintChannel(colour.g, f, gain);
+            else if (selectedLayer == 3)
+                colour.b = TerrainMath::paintChannel(colour.b, f, gain);
+            image.setColourAt(colour, x, y, 0);
         }
     }
 }

@@ -4,6 +4,8 @@
 #include <OgrePlane.h>
 #include <OgreVector.h>
 
+#include "terrain/BrushTools.h"
+
 #include <cstdint>
 #include <list>
 #include <string>
@@ -76,9 +78,19 @@ public:
     void removeAllPlanes();
     void refreshAllPlanes();
 
-    // One brush stamp at sample (column, row): sculpts heights (layer 0) or
-    // paints the layer's channel of the layer image, with linear fall-off.
+    // One brush stamp at sample (column, row): sculpts heights with the
+    // brush tool (layer 0) or paints the layer's channel of the layer image,
+    // with the brush fall-off.
     void drawCircle(long column, long row, long radius, int strength);
+    // What drawCircle sculpts with and how it falls off; at first the
+    // original brush (Raise / lower, Linear). The parameters carry Flatten's
+    // and Set height's target and the noise seed.
+    void setBrushTool(BrushTools::Tool tool) { brushTool = tool; }
+    BrushTools::Tool getBrushTool() const { return brushTool; }
+    void setBrushFalloff(BrushTools::Falloff falloff) { brushFalloff = falloff; }
+    BrushTools::Falloff getBrushFalloff() const { return brushFalloff; }
+    void setToolParameters(const BrushTools::Parameters& parameters) { toolParameters = parameters; }
+    const BrushTools::Parameters& getToolParameters() const { return toolParameters; }
     // Creates the pointer sphere "sphare" on node "SphereNode".
     void creat3dPointer();
     SceneNode* get3dPointer() const { return pointerNode; }
@@ -103,6 +115,9 @@ private:
     ::Terrain* terrain = nullptr;
     ::LayersTextures* layers = nullptr;
     uint16_t selectedLayer = 0;
+    BrushTools::Tool brushTool = BrushTools::Tool::RaiseLower;
+    BrushTools::Falloff brushFalloff = BrushTools::Falloff::Linear;
+    BrushTools::Parameters toolParameters;
     SceneNode* pointerNode = nullptr;
     ColourValue ambient = ColourValue::White;
 };

@@ -358,3 +358,30 @@ TEST_F(Brush, UnknownLayerRewritesTheSameColours)
     EXPECT_EQ(std::vector<Ogre::uchar>(image.getData(), image.getData() + image.getSize()), before);
     EXPECT_EQ(pager->setSelectedLayer(-1), 65535) << "stored as unsigned 16 bits";
 }
+
+TEST_F(Brush, StampsWithTheChosenToolAndFalloff)
+{
+    writeImage("layers.png", 64, 64, 0, 0, 0);
+    start("layers.png");
+    EXPECT_EQ(pager->getBrushTool(), BrushTools::Tool::RaiseLower) << "the original brush at first";
+    EXPECT_EQ(pager->getBrushFalloff(), BrushTools::Falloff::Linear);
+
+    BrushTools::Parameters p;
+    p.target = -250;
+    pager->setBrushTool(BrushTools::Tool::SetHeight);
+    pager->setBrushFalloff(BrushTools::Falloff::Constant);
+    pager->setToolParameters(p);
+    pager->drawCircle(500, 500, 10, 100);
+    EXPECT_EQ(height(500, 500), -250);
+    EXPECT_EQ(height(510, 500), -250) << "constant fall-off reaches the rim";
+    EXPECT_EQ(height(511, 500), 0);
+
+    // Painting takes the fall-off too; the tool is for heights only.
+    pager->setSelectedLayer(2);
+    pager->drawCircle(30, 30, 5, 150);
+    Ogre::Image& image = pager->getLayersTexturesPtr()->getImage();
+    EXPECT_NEAR(image.getColourAt(35, 30, 0).g, 0.5f, 1.0f / 255.0f) << "constant: the rim at full gain";
+    pager->setBrushFalloff(BrushTools::Falloff::Constant);
+    pager->drawCircle(30, 30, 5, -150);
+    EXPECT_EQ(image.getColourAt(35, 30, 0).g, 0.0f) << "a negative strength removes the layer";
+}
