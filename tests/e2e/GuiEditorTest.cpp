@@ -166,7 +166,7 @@ TEST(GuiEditor, LightInspectorShowsItsLightAndTheSliderAppliesTheRangeRule)
 
     saveWorld(s);
     closeNotice(s);
-    const std::string lamp = "<lightAttenuation range=\"100\" constant=\"1\" linear=\"0.002\" quadratic=\"0.000002\"";
+    const std::string lamp = "<lightAttenuation range=\"100\" constant=\"1\" linear=\"0.002\" quadratic=\"2e-06\"";
     EXPECT_EQ(count(s.readFile("Media/scene.xml"), lamp), 2u) << "opening the inspector changed the light";
 
     // a slider position: the rule's terms for that range
