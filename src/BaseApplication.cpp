@@ -371,6 +371,11 @@ bool BaseApplication::frameRenderingQueued(const FrameEvent& evt)
     recovery->update(evt.timeSinceLastFrame, worldEdits->history().modified(), [this] {
         return WorldSnapshot::take(pager, DataConnectSing::getSingleton()->data->sceneSaver);
     });
+    if (recovery->writesStarted() > recoveryStarts)
+    {
+        recoveryStarts = recovery->writesStarted();
+        LogManager::getSingleton().logMessage("Recovery: writing a copy");
+    }
     if (recovery->writesDone() > recoveryWrites)
     {
         recoveryWrites = recovery->writesDone();

@@ -163,6 +163,7 @@ private:
     OIS::MouseState pickState;
     Recovery* recovery = nullptr;
     int recoveryWrites = 0;
+    int recoveryStarts = 0;
     Gui::ChoiceDialog* quitDialog = nullptr;
     Gui::ChoiceDialog* restoreDialog = nullptr;
     // The node a drag moves and where it stood at the press.

@@ -104,6 +104,7 @@ void Recovery::update(double seconds, bool modified, const std::function<WorldSn
     editing = 0.0;
     join();
     busy = true;
+    ++started;
     // the frame thread's part: a copy of the data
     worker = std::thread([this, copy = snapshot()]() {
         std::string why;

@@ -41,6 +41,7 @@ public:
     std::string takeProblem();
     // Writes finished since the start (tests and the log).
     int writesDone() const { return done.load(); }
+    int writesStarted() const { return started; }
 
     // Waits at most `seconds` for the write in flight; true when none is left.
     bool waitForWrite(double seconds);
@@ -78,6 +79,7 @@ private:
     std::thread worker;
     std::atomic<bool> busy{false};
     std::atomic<int> done{0};
+    int started = 0;
     std::mutex lock;
     std::string problem;       // set by the worker
     bool reported = false;     // the current run of failures was shown

@@ -21,9 +21,10 @@ FAR_CLIP = 5000.0
 PLAYER_SPEED = 5 * 135.0  # gear 5 times the player's speed, units per second
 
 # GUI points (window coordinates) from the editor's layouts, as the window
-# tests use them: the map sheet's tab and "Save world", the save notice's OK.
-MAP_TAB = (44, 115)
-SAVE_BUTTON = (97, 294)
+# tests use them: the World menu and its "Save world" (the map sheet's tab
+# would also choose the map mode), the save notice's OK.
+WORLD_MENU = (34, 12)
+SAVE_ITEM = (80, 62)
 NOTICE_OK = (511, 419)
 # Walk clicks go down the middle column, clear of the tool window (left), the
 # menu bar (top) and the coordinate read-out (bottom left).
@@ -279,10 +280,10 @@ def save_through_gui(prog):
     media = os.path.join(prog.world, "Media")
     files = [os.path.join(media, n) for n in ("terrain.png", "mapa.bin", "scene.xml")]
     before = [os.stat(p).st_ctime_ns for p in files]
-    prog.click(MAP_TAB)
+    prog.click(WORLD_MENU)
     time.sleep(1.0)  # a few frames at software-rendering speed
     prog.log.poll()
-    prog.click(SAVE_BUTTON)
+    prog.click(SAVE_ITEM)
     hit = prog.log.wait_for(SAVE_HIT, 60, step=0.002, alive=prog.alive)
     if hit is None:
         return None
@@ -295,8 +296,8 @@ def save_through_gui(prog):
     time.sleep(1.0)
     if os.stat(files[2]).st_ctime_ns == before[2]:
         return None
-    # Saving writes the layer image, then the heightmap, then the scene; each
-    # file is renamed into place when complete (its ctime).
+    # Saving writes all three files beside the old ones, then renames them in
+    # place in the order layer image, heightmap, scene (their ctimes).
     return {
         "save_s": after[2] - hit,
         "save_layers_s": after[0] - hit,

@@ -131,10 +131,9 @@ TEST(GuiEditor, InsertPlacesTheChosenObjectAndSaveWritesIt)
     EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }
 
-// A lamp of range 100: opening its inspector applies the range rule and
-// shows the stored single-precision terms with nine decimals.
-// Opening the light inspector shows the light's own terms and changes
-// nothing; moving its range slider applies the range rule.
+// A lamp of range 100: opening its inspector shows the light's own
+// single-precision terms with nine decimals and changes nothing; moving its
+// range slider applies the range rule to that lamp only.
 TEST(GuiEditor, LightInspectorShowsItsLightAndTheSliderAppliesTheRangeRule)
 {
     WindowSession s;
@@ -166,11 +165,13 @@ TEST(GuiEditor, LightInspectorShowsItsLightAndTheSliderAppliesTheRangeRule)
 
     saveWorld(s);
     closeNotice(s);
-    const std::string lamp = "<lightAttenuation range=\"100\" constant=\"1\" linear=\"0.002\" quadratic=\"0.000002\"";
-    EXPECT_EQ(count(s.readFile("Media/scene.xml"), lamp), 2u) << "opening the inspector changed the light";
+    const std::string lamp = "<lightAttenuation range=\"100\" constant=\"1\" linear=\"0.002\" quadratic=\"2e-06\"";
+    const std::string opened = s.readFile("Media/scene.xml");
+    EXPECT_EQ(count(opened, lamp), 2u) << "opening the inspector changed the light";
 
     // a slider position: the rule's terms for that range
-    click(s, {kInspectorBarLeft + 20, 125});
+    // (clear of the thumb, which a range of 100 puts near the left end)
+    click(s, {kInspectorBarLeft + 80, 125});
     saveWorld(s);
     const std::string saved = s.readFile("Media/scene.xml");
     EXPECT_EQ(count(saved, lamp), 1u) << "the other lamp keeps its terms";
@@ -179,9 +180,10 @@ TEST(GuiEditor, LightInspectorShowsItsLightAndTheSliderAppliesTheRangeRule)
     int moved = 0;
     for (auto it = std::sregex_iterator(saved.begin(), saved.end(), terms); it != std::sregex_iterator(); ++it)
     {
-        const double range = std::stod((*it)[1]), linear = std::stod((*it)[2]), quadratic = std::stod((*it)[3]);
-        if (range == 100.0)
+        // the other lamp and the sun are written as before
+        if (opened.find(it->str()) != std::string::npos)
             continue;
+        const double range = std::stod((*it)[1]), linear = std::stod((*it)[2]), quadratic = std::stod((*it)[3]);
         ++moved;
         EXPECT_NEAR(linear * range, 4.5, 1e-3);
         EXPECT_NEAR(quadratic * range * range, 75.0, 1e-2);

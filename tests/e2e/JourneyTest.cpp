@@ -577,6 +577,8 @@ TEST(Journey, KeysFlyHideAndPhotograph)
     pause(2.5);
     xdo(s, "keyup w");
     letFramesRun(s);
+    // The later looks are compared with this one: the camera must have stopped.
+    ASSERT_TRUE(waitForStillView(s)) << "the camera did not come to rest after W was released";
     const std::string flown = s.screenshot("journey6-flown");
     EXPECT_GT(differingPixels(mapStart, flown, kWorldCrop), kWorldPixels / 20) << "W did not fly: " << flown;
 

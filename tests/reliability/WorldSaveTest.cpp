@@ -2,7 +2,8 @@
 // renames every file is as it was; and recovery copies, written beside the
 // world, are offered only when complete, undamaged and newer than the world.
 
-#include "WorldFolder.h"
+#include "NoPermissionOverride.h"
+#include "support/ScratchWorld.h"
 
 #include "Recovery.h"
 #include "WorldSnapshot.h"
@@ -24,12 +25,12 @@ namespace
 
 const int mapSize = 200;  // 80,000 heightmap bytes: more than one write chunk
 
-class WorldSave : public WorldFolder
+class WorldSave : public ScratchWorld
 {
 protected:
     void SetUp() override
     {
-        WorldFolder::SetUp();
+        ScratchWorld::SetUp();
         std::string heights(size_t(mapSize) * mapSize * 2, '\0');
         for (size_t k = 0; k < heights.size(); ++k)
             heights[k] = char(k * 7 + 3);
@@ -48,7 +49,7 @@ protected:
         setSafeFileWriteHook(nullptr);
         terrain.reset();
         layers.reset();
-        WorldFolder::TearDown();
+        ScratchWorld::TearDown();
     }
 
     // The world as the editor's save takes it, with the changes above.

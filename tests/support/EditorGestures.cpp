@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -17,6 +18,33 @@ const char* const kSaveFailed = "Save failed: ";
 void xdotool(const std::string& args)
 {
     runCommand("timeout 10 xdotool " + args);
+}
+
+// Where the mouse is, in window coordinates.
+Point mouseAt(WindowSession& s)
+{
+    Point p{-1, -1};
+    std::sscanf(runCommand("timeout 10 xdotool getmouselocation 2>/dev/null").c_str(), "x:%d y:%d", &p.x, &p.y);
+    return {p.x - s.windowX, p.y - s.windowY};
+}
+
+// Moves the mouse to p and returns once the editor has taken the move: the
+// GUI draws its own pointer where it saw the mouse last, so once the pointer
+// shows at p a frame has read the move, with the keys held at that moment.
+// Within one frame the editor reads key changes first, then buttons, and the
+// motion last: a modifier released, or a click made, before the move is read
+// would turn the camera by the whole move, and a click would reach the GUI at
+// the old place (the save notice's OK then closes the notice, and the move
+// turns the camera).
+void moveAndWaitForPointer(WindowSession& s, Point p)
+{
+    const Point from = mouseAt(s);
+    if (from.x == p.x && from.y == p.y)
+        return;
+    const std::string before = s.screenshot("pointer-before");
+    s.moveMouse(p.x, p.y);
+    const std::string crop = "20x24+" + std::to_string(p.x) + "+" + std::to_string(p.y);
+    eventually([&] { return differingPixels(before, s.screenshot("pointer-after"), crop) > 20; }, 20, 0.2);
 }
 } // namespace
 
@@ -37,7 +65,8 @@ void waitForWorld(WindowSession& s, const std::string& shotName)
 
 void click(WindowSession& s, Point p, int button)
 {
-    s.click(p.x, p.y, button);
+    moveAndWaitForPointer(s, p);
+    xdotool("click " + std::to_string(button));
     pause(settle::kClick);
 }
 
@@ -51,7 +80,7 @@ void moveStill(WindowSession& s, Point p)
 {
     xdo(s, "keydown ctrl");
     pause(settle::kModifier);
-    s.moveMouse(p.x, p.y);
+    moveAndWaitForPointer(s, p);
     pause(settle::kMove);
     xdo(s, "keyup ctrl");
     pause(settle::kModifier);
@@ -71,11 +100,13 @@ void dragWith(WindowSession& s, const std::string& heldKey, Point from, Point to
     pause(settle::kModifier);
     xdotool("mousedown 1");
     pause(settle::kButton);
-    for (int i = 1; i <= steps; ++i)
+    for (int i = 1; i < steps; ++i)
     {
         s.moveMouse(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
         pause(settle::kDragStep);
     }
+    moveAndWaitForPointer(s, to);
+    pause(settle::kDragStep);
     pause(settle::kDragStep);
     xdotool("mouseup 1");
     pause(settle::kButton);
@@ -108,14 +139,26 @@ bool letFramesRun(WindowSession& s)
         30);
 }
 
+bool waitForStillView(WindowSession& s, double seconds)
+{
+    int n = 0;
+    std::string previous = s.screenshot("still-" + std::to_string(n++ % 2));
+    return eventually(
+        [&] {
+            const std::string shot = s.screenshot("still-" + std::to_string(n++ % 2));
+            const bool still = differingPixels(previous, shot, kWorldCrop) < kWorldPixels / 500;
+            previous = shot;
+            return still;
+        },
+        seconds, 1.0);
+}
+
 void chooseMode(WindowSession& s, Point button, const std::string& line)
 {
     const size_t before = count(s.stdoutText(), line + " \n");
-    auto changed = [&] { return count(s.stdoutText(), line + " \n") > before; };
     click(s, button);
-    if (!eventually(changed, 8))
-        click(s, button);
-    ASSERT_TRUE(eventually(changed, 15)) << "no \"" << line << "\" on standard output: " << s.stdoutText();
+    ASSERT_TRUE(eventually([&] { return count(s.stdoutText(), line + " \n") > before; }, 15))
+        << "no \"" << line << "\" on standard output: " << s.stdoutText();
 }
 
 void saveWorld(WindowSession& s)

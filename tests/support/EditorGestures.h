@@ -59,9 +59,13 @@ void type(WindowSession& s, Point field, const std::string& text);
 // with them the input capture) have run since the call.
 bool letFramesRun(WindowSession& s);
 
-// Clicks a mode button and waits for the mode's name on standard output. A
-// click now and then goes missing on the slow display; a user whose button
-// did not turn green clicks it again.
+// Waits until the world stands still: two looks a second apart that differ
+// in less than 1/500 of the world region. The free-look camera coasts on
+// after a key is released, the longer the slower the frames. False when it
+// does not come to rest in time.
+bool waitForStillView(WindowSession& s, double seconds = 60);
+
+// Clicks a mode button and waits for the mode's name on standard output.
 void chooseMode(WindowSession& s, Point button, const std::string& line);
 
 // "Save world" in the World menu; returns once the save has ended (the scene

@@ -231,13 +231,6 @@ void WindowSession::moveMouse(int x, int y)
     runCommand("xdotool mousemove --window " + windowId + " " + std::to_string(x) + " " + std::to_string(y));
 }
 
-void WindowSession::click(int x, int y, int button)
-{
-    moveMouse(x, y);
-    sleepSeconds(0.1);
-    runCommand("xdotool click " + std::to_string(button));
-}
-
 void WindowSession::clickIn(const std::string& window, int x, int y)
 {
     runCommand("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +

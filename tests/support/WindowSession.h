@@ -46,7 +46,6 @@ public:
 
     // Input, in window coordinates.
     void moveMouse(int x, int y);
-    void click(int x, int y, int button = 1);
     void closeWindow();
     // A click at window coordinates of another window of the program (a dialog).
     void clickIn(const std::string& window, int x, int y);
