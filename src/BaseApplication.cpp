@@ -18,7 +18,9 @@
 #include "Recovery.h"
 #include "WorldEdits.h"
 #include "WorldSnapshot.h"
+#include "Gui/BrushControls.h"
 #include "Gui/ChoiceDialog.h"
+#include "Gui/WorldFiles.h"
 #include "scene/ObjectPresenceEdit.h"
 #include "terrain/LayersTextures.h"
 #include "terrain/Terrain.h"
@@ -46,6 +48,8 @@ BaseApplication::~BaseApplication()
     delete recovery;
     delete quitDialog;
     delete restoreDialog;
+    delete worldFiles;
+    delete brushControls;
     // the history's held objects belong to the scene manager: free them first
     delete worldEdits;
     delete editorInput;
@@ -165,6 +169,10 @@ void BaseApplication::createFrameListener()
     editorInterface->setPlayer(player);
     editorInterface->setWorldEdits(worldEdits);
     editorInterface->clickMenu(gui->findWidget<MyGUI::Button>("button4"));
+    brushControls = new Gui::BrushControls(gui, pager);
+    // the editor runs in the world folder: the file dialog starts there
+    worldFiles = new Gui::WorldFiles(gui, std::filesystem::current_path().string(), pager, worldEdits,
+                                     [this](const std::string& text) { editorInterface->showNotice(text); });
     editorInput = new EditorInput(*DataConnectSing::getSingleton()->data, *this);
     // Flying stops a little above the ground: the near clip plane must not
     // cut into the terrain under the camera.
@@ -486,6 +494,21 @@ bool BaseApplication::keyPressed(const OIS::KeyEvent& arg)
             dialog->keyPressed(MyGUI::KeyCode::Enum(arg.key));
             return true;
         }
+    // the file dialog takes every key: typing goes to its fields, Enter and
+    // Escape (outside them) to the dialog, and no editor command runs
+    if (worldFiles && worldFiles->dialogOpen())
+    {
+        if (textFieldHasFocus())
+        {
+            if (arg.key == OIS::KC_ESCAPE)
+                input.resetKeyFocusWidget();
+            else
+                input.injectKeyPress(MyGUI::KeyCode::Enum(arg.key), arg.text);
+        }
+        else
+            worldFiles->keyPressed(MyGUI::KeyCode::Enum(arg.key));
+        return true;
+    }
     // While a text field has the keyboard focus its keys are typing: they go
     // to the field only. Escape gives the focus back to the editor.
     if (textFieldHasFocus())
@@ -684,6 +707,28 @@ void BaseApplication::endDrag()
         worldEdits->recordTransform(joint, before, "Move");
     }
     dragNode.clear();
+    runPendingUndo();
+}
+
+void BaseApplication::beginStroke(const Vector3& point)
+{
+    DataConnector* reg = DataConnectSing::getSingleton()->data;
+    worldEdits->beginStroke(point, long(reg->brushSize), reg->brushHeight);
+}
+
+void BaseApplication::strokeTo(const Vector3& point)
+{
+    worldEdits->strokeTo(point);
+}
+
+void BaseApplication::endStroke()
+{
+    worldEdits->endStroke();
+    runPendingUndo();
+}
+
+void BaseApplication::runPendingUndo()
+{
     // an undo asked for during the drag comes now
     const std::vector<bool> pending = pendingUndo;
     pendingUndo.clear();
@@ -737,7 +782,8 @@ void BaseApplication::requestQuit()
 
 bool BaseApplication::dialogOpen() const
 {
-    return (quitDialog && quitDialog->isOpen()) || (restoreDialog && restoreDialog->isOpen());
+    return (quitDialog && quitDialog->isOpen()) || (restoreDialog && restoreDialog->isOpen()) ||
+           (worldFiles && worldFiles->dialogOpen());
 }
 
 bool BaseApplication::windowClosing(RenderWindow*)

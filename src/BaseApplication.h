@@ -19,16 +19,15 @@ class OgrePlatform;
 }
 namespace Gui
 {
+class BrushControls;
+class ChoiceDialog;
 class Interface;
+class WorldFiles;
 }
 class LoadScreen;
 class Recovery;
 class SteadyCameraMan;
 class WorldEdits;
-namespace Gui
-{
-class ChoiceDialog;
-}
 class X11WindowEvents;
 
 namespace Ogre
@@ -127,6 +126,8 @@ protected:
     Ogre::Root* root = nullptr;
     float fpsTimer = 0.0f;
     Gui::Interface* editorInterface = nullptr;
+    Gui::BrushControls* brushControls = nullptr;
+    Gui::WorldFiles* worldFiles = nullptr;
     Ogre::Player* player = nullptr;
     LoadScreen* loadScreen = nullptr;
 
@@ -146,6 +147,11 @@ protected:
     void moveSelection(const Ogre::Vector3& position) override;
     void beginDrag() override;
     void endDrag() override;
+    void beginStroke(const Ogre::Vector3& point) override;
+    void strokeTo(const Ogre::Vector3& point) override;
+    void endStroke() override;
+    // Undo and redo asked for during a drag or stroke, done at its end.
+    void runPendingUndo();
 
 private:
     // An OIS event at a window pixel, for the picking calls.

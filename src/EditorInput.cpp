@@ -47,7 +47,9 @@ void EditorInput::mouseMoved(const PointerEvent& e, const HeldKeys& keys, bool o
             g->moved = true;
 
     const int mode = registry.editMode;
-    if (right.active && right.moved)
+    if (left.active && (mode == EDIT_MAP || mode == EDIT_TEXTURE))
+        stroke(e);
+    else if (right.active && right.moved)
         target.turnCamera(e.dx, e.dy);
     else if (!right.active && !overGui && mode == EDIT_WALK && (keys.control || keys.x || keys.y))
         target.turnCamera(e.dx, e.dy);
@@ -65,6 +67,23 @@ void EditorInput::mouseMoved(const PointerEvent& e, const HeldKeys& keys, bool o
             pointerShown = wanted;
         }
     }
+}
+
+void EditorInput::stroke(const PointerEvent& e)
+{
+    Ogre::Vector3 point;
+    if (!left.stroking)
+    {
+        if (!left.moved)
+            return;
+        // the stroke starts where the button went down
+        if (!target.groundUnder(left.startX, left.startY, point) && !target.groundUnder(e.x, e.y, point))
+            return;
+        left.stroking = true;
+        target.beginStroke(point);
+    }
+    if (target.groundUnder(e.x, e.y, point))
+        target.strokeTo(point);
 }
 
 void EditorInput::drag(const PointerEvent& e, const HeldKeys& keys)
@@ -106,6 +125,11 @@ void EditorInput::mouseReleased(const PointerEvent& e, PointerButton button, boo
     if (ended.dragging)
     {
         target.endDrag();
+        return;
+    }
+    if (ended.stroking)
+    {
+        target.endStroke();
         return;
     }
     // a click needs its press in the world, and a button that stayed put

@@ -63,6 +63,12 @@ public:
     virtual void moveSelection(const Ogre::Vector3& position) = 0;
     virtual void beginDrag() = 0;
     virtual void endDrag() = 0;
+
+    // A brush dragged with the left button: it starts where the button went
+    // down, follows the ground under the cursor, and ends at the release.
+    virtual void beginStroke(const Ogre::Vector3& point) = 0;
+    virtual void strokeTo(const Ogre::Vector3& point) = 0;
+    virtual void endStroke() = 0;
 };
 
 // The editor's mouse rules by edit mode, button and what lies under the
@@ -70,7 +76,8 @@ public:
 // dispatch whether the GUI took it.
 //
 // - Walk: a left click on the ground walks the player there.
-// - Map and Paint: a click with any button stamps the brush on the ground.
+// - Map and Paint: a click with any button stamps the brush on the ground;
+//   a left drag stamps it along the path (and the camera does not turn).
 // - Objects: a left click on the ground moves the 3D pointer, on an object
 //   selects it; a right click on the ground clears the selection, on an
 //   object opens the selection's inspector; a left drag moves the selection
@@ -94,8 +101,9 @@ public:
     void mouseMoved(const PointerEvent& e, const HeldKeys& keys, bool overGui);
     void mouseReleased(const PointerEvent& e, PointerButton button, bool guiTookIt);
 
-    // A drag of the selection is under way (the history waits for its end).
-    bool dragging() const { return left.dragging; }
+    // A drag of the selection or a brush stroke is under way (the history
+    // waits for its end).
+    bool dragging() const { return left.dragging || left.stroking; }
     // A button held since a press in the world.
     bool worldGesture() const { return left.active || right.active || middle.active; }
 
@@ -107,10 +115,12 @@ private:
         int startY = 0;
         bool moved = false;     // beyond the click slop
         bool dragging = false;  // left: the selection follows the mouse
+        bool stroking = false;  // left: the brush follows the mouse
     };
 
     void click(const PointerEvent& e, PointerButton button);
     void drag(const PointerEvent& e, const HeldKeys& keys);
+    void stroke(const PointerEvent& e);
     static bool beyondSlop(const Gesture& g, const PointerEvent& e);
 
     DataConnector& registry;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 #include "Gui/EditorMath.h"
 #include "Gui/SceneEdits.h"
@@ -94,23 +95,138 @@ void WorldEdits::refreshCells(const CellRect& rect, bool heights)
         pager->refreshSamples(rect.x0, rect.y0, rect.x1, rect.y1, heights);
 }
 
-bool WorldEdits::stamp(const Vector3& point, long radius, int strength)
+bool WorldEdits::sampleUnder(const Vector3& point, long& column, long& row) const
 {
     if (pager == nullptr)
         return false;
     const Vector2 sample = pager->getPixeltoVertexCoords(point.x, point.z);
-    const long column = long(sample.x), row = long(sample.y);
+    column = long(sample.x);
+    row = long(sample.y);
+    return true;
+}
+
+void WorldEdits::stampAt(long column, long row, long radius, int strength, long firstColumn, long firstRow)
+{
+    const BrushTools::Parameters kept = pager->getToolParameters();
+    if (pager->getSelectedLayer() == 0 && BrushTools::usesStrokeStartHeight(pager->getBrushTool()))
+    {
+        ::Terrain* terrain = pager->getTerrainPtr();
+        BrushTools::Parameters flatten = kept;
+        flatten.target = BrushTools::heightAt(terrain->getTerrainDataPtr(), terrain->getWidth(),
+                                              terrain->getHeight(), firstColumn, firstRow);
+        pager->setToolParameters(flatten);
+    }
+    pager->drawCircle(column, row, radius, strength);
+    pager->setToolParameters(kept);
+}
+
+std::string WorldEdits::stampName(bool heights) const
+{
+    if (!heights)
+        return "Paint";
+    const BrushTools::Tool tool = pager->getBrushTool();
+    return tool == BrushTools::Tool::RaiseLower ? "Sculpt" : BrushTools::toolNames()[size_t(tool)];
+}
+
+bool WorldEdits::stamp(const Vector3& point, long radius, int strength)
+{
+    long column = 0, row = 0;
+    if (!sampleUnder(point, column, row))
+        return false;
     const bool heights = pager->getSelectedLayer() == 0;
     Stronicowanie* p = pager;
     auto command = std::make_unique<GridRectEdit>(
-        heights ? "Sculpt" : "Paint",
+        stampName(heights),
         heights ? std::function<GridView()>([p] { return heightmapView(p); })
                 : std::function<GridView()>([p] { return layerView(p); }),
         [this, heights](const CellRect& r) { refreshCells(r, heights); }, stampRect(column, row, radius),
-        [p, column, row, radius, strength, point] {
-            p->drawCircle(column, row, radius, strength);
+        [this, p, column, row, radius, strength, point] {
+            // (Flatten's target: the height under the click)
+            stampAt(column, row, radius, strength, column, row);
             p->refreshInRadius(int(point.x), int(point.z));
         });
+    return steps.perform(std::move(command), millis());
+}
+
+void WorldEdits::beginStroke(const Vector3& point, long radius, int strength)
+{
+    if (stroke.active())
+        endStroke();
+    long column = 0, row = 0;
+    if (!sampleUnder(point, column, row))
+        return;
+    strokeHeights = pager->getSelectedLayer() == 0;
+    const GridView grid = strokeHeights ? heightmapView(pager) : layerView(pager);
+    if (grid.data == nullptr)
+        return;
+    const CellRect changed = stroke.begin(grid, column, row, radius, [this, radius, strength](long c, long r) {
+        const StrokePath::Stamp first = stroke.first();
+        stampAt(c, r, radius, strength, first.column, first.row);
+    });
+    refreshCells(changed, strokeHeights);
+}
+
+void WorldEdits::strokeTo(const Vector3& point)
+{
+    long column = 0, row = 0;
+    if (!stroke.active() || !sampleUnder(point, column, row))
+        return;
+    const CellRect changed = stroke.moveTo(column, row);
+    if (!changed.empty())
+        refreshCells(changed, strokeHeights);
+}
+
+bool WorldEdits::endStroke()
+{
+    if (!stroke.active())
+        return false;
+    BrushStroke::Before before = stroke.end();
+    if (before.rect.empty())
+        return false;
+    Stronicowanie* p = pager;
+    const bool heights = strokeHeights;
+    auto command = GridRectEdit::made(
+        stampName(heights),
+        heights ? std::function<GridView()>([p] { return heightmapView(p); })
+                : std::function<GridView()>([p] { return layerView(p); }),
+        [this, heights](const CellRect& r) { refreshCells(r, heights); }, before.rect, std::move(before.cells));
+    if (!command)
+        return false;
+    steps.seal();
+    steps.record(std::move(command), millis());
+    steps.seal();
+    return true;
+}
+
+bool WorldEdits::importHeights(const std::vector<uint16_t>& samples, const std::string& stepName)
+{
+    const GridView grid = heightmapView(pager);
+    if (grid.data == nullptr || samples.size() != size_t(grid.width) * size_t(grid.height))
+        return false;
+    auto command = std::make_unique<GridRectEdit>(
+        stepName, [p = pager] { return heightmapView(p); }, [this](const CellRect& r) { refreshCells(r, true); },
+        CellRect{0, 0, grid.width, grid.height},
+        // (runs once, within perform: redo restores the kept cells)
+        [p = pager, &samples] {
+            std::memcpy(p->getTerrainPtr()->getTerrainDataPtr(), samples.data(), samples.size() * sizeof(uint16_t));
+        });
+    steps.seal();
+    return steps.perform(std::move(command), millis());
+}
+
+bool WorldEdits::importLayerImage(const Image& image, const std::string& stepName)
+{
+    const GridView grid = layerView(pager);
+    if (grid.data == nullptr || long(image.getWidth()) != grid.width || long(image.getHeight()) != grid.height ||
+        size_t(image.getBPP() / 8) != grid.cellBytes || image.getData() == nullptr)
+        return false;
+    auto command = std::make_unique<GridRectEdit>(
+        stepName, [p = pager] { return layerView(p); }, [this](const CellRect& r) { refreshCells(r, false); },
+        CellRect{0, 0, grid.width, grid.height},
+        [grid, &image] {  // (runs once, within perform)
+            std::memcpy(grid.data, image.getData(), size_t(grid.width) * size_t(grid.height) * grid.cellBytes);
+        });
+    steps.seal();
     return steps.perform(std::move(command), millis());
 }
 

@@ -13,12 +13,12 @@
 
 #include "EditHistory.h"
 #include "scene/DetachedNodes.h"
-
-struct CellRect;
+#include "terrain/BrushStroke.h"
 
 namespace Ogre
 {
 class DotSceneLoader;
+class Image;
 class Light;
 class MovableObject;
 class SceneManager;
@@ -81,6 +81,21 @@ public:
     // Stamps the object's shape into the heightmap below it.
     bool imprint(Ogre::MovableObject* object);
 
+    // A brush dragged with the button held: stamps along the path, one step
+    // of the history from the first stamp to the end. The radius and the
+    // strength stay as they were at the start.
+    void beginStroke(const Ogre::Vector3& point, long radius, int strength);
+    void strokeTo(const Ogre::Vector3& point);
+    // False when the stroke changed nothing (no step).
+    bool endStroke();
+    bool stroking() const { return stroke.active(); }
+
+    // A whole heightmap (width x height of the world, signed samples as the
+    // world stores them) or layer image (the world's size and pixel format)
+    // replaces the world's, as one step; the pages show it.
+    bool importHeights(const std::vector<uint16_t>& samples, const std::string& stepName);
+    bool importLayerImage(const Ogre::Image& image, const std::string& stepName);
+
     // Places an object file at the point; the new object's joint node, or
     // null when the file gave none.
     Ogre::SceneNode* insertObject(const std::string& fileName, const Ogre::Vector3& at);
@@ -108,6 +123,13 @@ public:
 private:
     // Pages that show the cells of the rectangle read them again.
     void refreshCells(const CellRect& rect, bool heights);
+    // The sample under a ground point.
+    bool sampleUnder(const Ogre::Vector3& point, long& column, long& row) const;
+    // One stamp of the pager's brush at a sample, with Flatten's target the
+    // height at `first` (the stroke's first sample).
+    void stampAt(long column, long row, long radius, int strength, long firstColumn, long firstRow);
+    // The history's name of a stamp: the tool's, or "Sculpt" / "Paint".
+    std::string stampName(bool heights) const;
     uint64_t millis() const;
 
     Ogre::SceneManager* sceneManager;
@@ -117,4 +139,6 @@ private:
     EditHistory steps;
     std::function<uint64_t()> now;
     std::function<void(Ogre::SceneNode*)> leavingHook;
+    BrushStroke stroke;
+    bool strokeHeights = true;  // the stroke sculpts (or paints)
 };

@@ -31,6 +31,25 @@ GridRectEdit::GridRectEdit(std::string name, View view, Refresh refresh, CellRec
 {
 }
 
+std::unique_ptr<GridRectEdit> GridRectEdit::made(std::string name, View view, Refresh refresh, CellRect rect,
+                                                 std::vector<unsigned char> beforeCells)
+{
+    const GridView grid = view();
+    const CellRect area = clipRect(rect, grid.width, grid.height);
+    if (grid.data == nullptr || area.empty() || area.x0 != rect.x0 || area.y0 != rect.y0 || area.x1 != rect.x1 ||
+        area.y1 != rect.y1 || beforeCells.size() != size_t(area.width()) * size_t(area.height()) * grid.cellBytes)
+        return nullptr;
+    auto edit = std::make_unique<GridRectEdit>(std::move(name), std::move(view), std::move(refresh), area, nullptr);
+    edit->gridWidth = grid.width;
+    edit->gridHeight = grid.height;
+    edit->cellBytes = grid.cellBytes;
+    edit->before = std::move(beforeCells);
+    edit->copyOut(grid, edit->after);
+    if (edit->before == edit->after)
+        return nullptr;
+    return edit;
+}
+
 void GridRectEdit::copyOut(const GridView& grid, std::vector<unsigned char>& out) const
 {
     const size_t row = size_t(area.width()) * cellBytes;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,12 @@ public:
 
     // `change` makes the edit, inside `rect`, when the command executes.
     GridRectEdit(std::string name, View view, Refresh refresh, CellRect rect, Change change);
+    // An edit already made (a brush dragged along a path), for
+    // EditHistory::record: `beforeCells` are the cells of `rect` (inside the
+    // grid) as they were, row after row. Null when they are not that many or
+    // nothing in the rectangle changed.
+    static std::unique_ptr<GridRectEdit> made(std::string name, View view, Refresh refresh, CellRect rect,
+                                              std::vector<unsigned char> beforeCells);
 
     std::string name() const override { return title; }
     bool execute() override;

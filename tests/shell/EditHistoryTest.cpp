@@ -28,6 +28,8 @@
 #include "scene/MyMovableObject.h"
 #include "scene/MySceneNode.h"
 #include "scene/NodeLookup.h"
+#include "terrain/BrushTools.h"
+#include "terrain/StrokePath.h"
 #include "terrain/LayersTextures.h"
 #include "terrain/Stronicowanie.h"
 #include "terrain/Terrain.h"
@@ -130,6 +132,24 @@ protected:
         pager->setSelectedLayer(layer);
         return edits->stamp(Ogre::Vector3(x, 0, z), radius, strength);
     }
+    // A brush dragged from one ground point to another in a few mouse moves.
+    bool stroke(int layer, BrushTools::Tool tool, Ogre::Vector3 from, Ogre::Vector3 to, long radius, int strength)
+    {
+        pager->setSelectedLayer(layer);
+        pager->setBrushTool(tool);
+        edits->beginStroke(from, radius, strength);
+        for (int k = 1; k <= 5; ++k)
+            edits->strokeTo(from + (to - from) * (float(k) / 5));
+        const bool made = edits->endStroke();
+        pager->setBrushTool(BrushTools::Tool::RaiseLower);
+        return made;
+    }
+    std::vector<uint16_t> heights()
+    {
+        Terrain* terrain = pager->getTerrainPtr();
+        return std::vector<uint16_t>(terrain->getTerrainDataPtr(),
+                                     terrain->getTerrainDataPtr() + size_t(terrain->getWidth()) * terrain->getHeight());
+    }
     bool drag(const std::string& key, const Ogre::Vector3& to)
     {
         Ogre::SceneNode* n = node(key);
@@ -200,6 +220,30 @@ TEST_F(EditHistoryWorld, EveryKindOfStepUndoesAndRedoesExactly)
         {"diffuse", [&] { return lightChange("sunLight", [](LightSettings& s) { s.diffuse = Ogre::ColourValue(1, 0.5f, 0.25f); }); }},
         {"specular", [&] { return lightChange("lampLight2", [](LightSettings& s) { s.specular = Ogre::ColourValue(0, 0.5f, 1); }); }},
         {"ambient", [&] { return edits->setAmbient(Ogre::ColourValue(0.1f, 0.2f, 0.3f)); }},
+        {"raise stroke", [&] {
+             return stroke(0, BrushTools::Tool::RaiseLower, {-200, 0, 300}, {300, 0, 420}, 12, 60);
+         }},
+        {"smooth stroke", [&] { return stroke(0, BrushTools::Tool::Smooth, {-200, 0, 300}, {300, 0, 420}, 20, 100); }},
+        {"paint stroke", [&] { return stroke(2, BrushTools::Tool::RaiseLower, {0, 0, 0}, {-400, 0, 200}, 8, 90); }},
+        {"flatten click", [&] {
+             pager->setBrushTool(BrushTools::Tool::Flatten);
+             const bool made = sculpt(90, 300, 25, 100);
+             pager->setBrushTool(BrushTools::Tool::RaiseLower);
+             return made;
+         }},
+        {"import heights", [&] {
+             std::vector<uint16_t> samples = heights();
+             for (uint16_t& h : samples)
+                 h = uint16_t(h + 100);
+             return edits->importHeights(samples, "Import heightmap");
+         }},
+        {"import layer image", [&] {
+             Ogre::Image image;
+             image = pager->getLayersTexturesPtr()->getImage();
+             for (size_t k = 0; k < image.getSize(); ++k)
+                 image.getData()[k] = Ogre::uchar(255 - image.getData()[k]);
+             return edits->importLayerImage(image, "Import layer image");
+         }},
     };
     for (const auto& s : steps)
     {
@@ -220,6 +264,46 @@ TEST_F(EditHistoryWorld, EveryKindOfStepUndoesAndRedoesExactly)
             EXPECT_TRUE(snapshot() == after) << "redo, round " << round;
         }
     }
+}
+
+// A dragged stroke changes exactly what its stamps along the path change,
+// made one by one, and is one step named after the tool; a stroke that
+// changes nothing (zero strength) is none.
+TEST_F(EditHistoryWorld, ADraggedStrokeIsItsStampsAsOneStep)
+{
+    const Ogre::Vector3 from(-300, 0, 250), to(260, 0, 380);
+    const long radius = 16;
+    const Snapshot start = snapshot();
+    ASSERT_TRUE(stroke(0, BrushTools::Tool::Smooth, from, to, radius, 100));
+    EXPECT_EQ(edits->history().undoCount(), 1u);
+    EXPECT_EQ(edits->history().undoName(), "Smooth");
+    const Snapshot stroked = snapshot();
+    ASSERT_TRUE(edits->undo());
+    ASSERT_TRUE(snapshot() == start);
+
+    // the same stamps by hand: the path's samples at a quarter radius
+    pager->setBrushTool(BrushTools::Tool::Smooth);
+    StrokePath path;
+    auto sample = [&](const Ogre::Vector3& p) {
+        const Ogre::Vector2 v = pager->getPixeltoVertexCoords(p.x, p.z);
+        return StrokePath::Stamp{long(v.x), long(v.y)};
+    };
+    std::vector<StrokePath::Stamp> stamps = path.begin(sample(from).column, sample(from).row, radius);
+    for (int k = 1; k <= 5; ++k)
+    {
+        const StrokePath::Stamp s = sample(from + (to - from) * (float(k) / 5));
+        for (const StrokePath::Stamp& more : path.moveTo(s.column, s.row))
+            stamps.push_back(more);
+    }
+    EXPECT_GE(stamps.size(), size_t(560 / 20 / 4)) << "a stamp at least every quarter radius";
+    for (const StrokePath::Stamp& s : stamps)
+        pager->drawCircle(s.column, s.row, radius, 100);
+    pager->setBrushTool(BrushTools::Tool::RaiseLower);
+    EXPECT_TRUE(snapshot() == stroked);
+
+    edits->history().clear(false);
+    EXPECT_FALSE(stroke(0, BrushTools::Tool::RaiseLower, from, to, radius, 0));
+    EXPECT_EQ(edits->history().undoCount(), 0u);
 }
 
 TEST_F(EditHistoryWorld, MenuNamesEmptySidesAndTheModifiedState)

@@ -70,6 +70,9 @@ public:
     }
     void beginDrag() override { calls.push_back("begin drag"); }
     void endDrag() override { calls.push_back("end drag"); }
+    void beginStroke(const Ogre::Vector3& p) override { record("begin stroke", p); }
+    void strokeTo(const Ogre::Vector3& p) override { record("stroke", p); }
+    void endStroke() override { calls.push_back("end stroke"); }
 
     std::string joined() const
     {
@@ -214,6 +217,48 @@ TEST(EditorInput, RightDragTurnsTheCameraAndARightClickStaysAClick)
         map.input.mouseMoved(at(10, 10, 5, -3), keys, false);
         EXPECT_EQ(map.world.joined(), "") << "a modifier never turns the camera in the editing modes";
     }
+}
+
+// In the brush modes a left drag strokes the brush from the press along the
+// ground under the cursor, one step from press to release, and the camera
+// does not turn meanwhile; a press that moved no farther than the slop stays
+// one click.
+TEST(EditorInput, LeftDragStrokesTheBrushInTheBrushModes)
+{
+    const struct
+    {
+        int32_t mode;
+        Under under;
+        const char* calls;
+    } cases[] = {
+        {EDIT_MAP, Under::Ground, "begin stroke 100 0 300, stroke 200 0 300, stroke 250 0 300, end stroke"},
+        {EDIT_TEXTURE, Under::Object, "begin stroke 100 0 300, stroke 200 0 300, stroke 250 0 300, end stroke"},
+        {EDIT_MAP, Under::Sky, ""},  // no ground anywhere: nothing to stroke
+        {EDIT_WALK, Under::Ground, "turn 5 0"},  // walk mode: the right drag turns
+    };
+    for (const auto& c : cases)
+    {
+        Fixture f;
+        f.registry.editMode = c.mode;
+        f.world.under = c.under;
+        f.input.mousePressed(at(10, 30), PointerButton::Left, false);
+        f.input.mouseMoved(at(12, 30, 2, 0), HeldKeys{}, false);  // within the slop
+        f.input.mouseMoved(at(20, 30, 8, 0), HeldKeys{}, false);
+        f.input.mousePressed(at(20, 30), PointerButton::Right, false);  // a right button too: no turning
+        f.input.mouseMoved(at(25, 30, 5, 0), HeldKeys{}, true);  // over a window: the stroke goes on
+        EXPECT_EQ(f.input.dragging(), c.mode != EDIT_WALK && c.under != Under::Sky)
+            << "the history waits for the stroke's end";
+        f.input.mouseReleased(at(25, 30), PointerButton::Left, false);
+        EXPECT_FALSE(f.input.dragging());
+        EXPECT_EQ(f.world.joined(), c.calls) << "mode " << c.mode << " under " << int(c.under);
+    }
+
+    Fixture f;
+    f.registry.editMode = EDIT_MAP;
+    f.input.mousePressed(at(10, 30), PointerButton::Left, false);
+    f.input.mouseMoved(at(13, 27, 3, -3), HeldKeys{}, false);
+    f.input.mouseReleased(at(13, 27), PointerButton::Left, false);
+    EXPECT_EQ(f.world.joined(), "stamp 130 0 270") << "a click that wobbled within the slop";
 }
 
 // A left drag moves the selection over the ground, along x with X held, up and

@@ -1,0 +1,79 @@
+#include "Gui/BrushControls.h"
+
+#include "Gui/EditorMath.h"
+#include "Gui/FieldMark.h"
+#include "terrain/BrushTools.h"
+#include "terrain/Stronicowanie.h"
+
+namespace Gui
+{
+
+namespace
+{
+void fill(MyGUI::ComboBox* combo, const std::vector<std::string>& names)
+{
+    combo->removeAllItems();
+    for (const std::string& name : names)
+        combo->addItem(name);
+    combo->setIndexSelected(0);
+    combo->setComboModeDrop(true);
+}
+}
+
+BrushControls::BrushControls(MyGUI::Gui* gui, Ogre::Stronicowanie* pager) : pager(pager)
+{
+    tool = gui->findWidget<MyGUI::ComboBox>("tb1/tool");
+    falloffs[0] = gui->findWidget<MyGUI::ComboBox>("tb1/falloff");
+    falloffs[1] = gui->findWidget<MyGUI::ComboBox>("tb2/falloff");
+    heightLabel = gui->findWidget<MyGUI::Widget>("tb1/targetlabel");
+    height = gui->findWidget<MyGUI::EditBox>("tb1/target");
+    message = gui->findWidget<MyGUI::TextBox>("tb1/error");
+
+    fill(tool, BrushTools::toolNames());
+    tool->eventComboChangePosition += MyGUI::newDelegate(this, &BrushControls::toolChosen);
+    for (MyGUI::ComboBox* combo : falloffs)
+    {
+        fill(combo, BrushTools::falloffNames());
+        combo->eventComboChangePosition += MyGUI::newDelegate(this, &BrushControls::falloffChosen);
+    }
+    height->setOnlyText(std::to_string(pager->getToolParameters().target));
+    height->eventEditTextChange += MyGUI::newDelegate(this, &BrushControls::heightTyped);
+    heightLabel->setVisible(false);
+    height->setVisible(false);
+}
+
+void BrushControls::toolChosen(MyGUI::ComboBox*, size_t index)
+{
+    if (index == MyGUI::ITEM_NONE)
+        return;
+    const BrushTools::Tool chosen = BrushTools::toolAt(index);
+    pager->setBrushTool(chosen);
+    const bool typed = BrushTools::usesTypedHeight(chosen);
+    heightLabel->setVisible(typed);
+    height->setVisible(typed);
+    if (!typed)
+        clearFieldMarks({height}, message);
+}
+
+void BrushControls::falloffChosen(MyGUI::ComboBox* combo, size_t index)
+{
+    if (index == MyGUI::ITEM_NONE)
+        return;
+    pager->setBrushFalloff(BrushTools::falloffAt(index));
+    for (MyGUI::ComboBox* twin : falloffs)
+        if (twin != combo)
+            twin->setIndexSelected(index);
+}
+
+void BrushControls::heightTyped(MyGUI::EditBox* field)
+{
+    const NumberCheck check = checkHeight(field->getOnlyText());
+    markField(field, message, "Set height", check);
+    if (!check.ok)
+        return;
+    BrushTools::Parameters parameters = pager->getToolParameters();
+    parameters.target = int16_t(check.value);
+    pager->setToolParameters(parameters);
+}
+
+} // namespace Gui

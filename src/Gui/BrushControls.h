@@ -1,0 +1,36 @@
+#pragma once
+
+#include <MyGUI.h>
+
+namespace Ogre
+{
+class Stronicowanie;
+}
+
+namespace Gui
+{
+
+// The brush's tool and fall-off on the Map and Paint sheets: the "Tool"
+// combo (Map), the "Fall-off" combos of both sheets (one fall-off: either
+// combo moves its twin) and the "Set height" field, shown with that tool. A
+// height the field refuses turns it red, says why on the sheet's message
+// line and leaves the brush's target as it was.
+class BrushControls
+{
+public:
+    BrushControls(MyGUI::Gui* gui, Ogre::Stronicowanie* pager);
+
+private:
+    void toolChosen(MyGUI::ComboBox* combo, size_t index);
+    void falloffChosen(MyGUI::ComboBox* combo, size_t index);
+    void heightTyped(MyGUI::EditBox* field);
+
+    Ogre::Stronicowanie* pager;
+    MyGUI::ComboBox* tool = nullptr;
+    MyGUI::ComboBox* falloffs[2] = {nullptr, nullptr};
+    MyGUI::Widget* heightLabel = nullptr;
+    MyGUI::EditBox* height = nullptr;
+    MyGUI::TextBox* message = nullptr;
+};
+
+} // namespace Gui

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <MyGUI.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "terrain/InterchangeMath.h"
+
+class WorldEdits;
+namespace Ogre
+{
+class Stronicowanie;
+}
+
+namespace Gui
+{
+class FileDialog;
+
+// The World menu's "Import heightmap…", "Export heightmap…", "Import layer
+// image…" and "Export layer image…": each opens the file dialog, and what
+// it chooses is read or written here. An import is one step of the edit
+// history; a failure is shown in the dialog, which stays open, and leaves
+// the world as it was.
+class WorldFiles
+{
+public:
+    // worldFolder: where the dialog first looks. notice: shows a message
+    // after an export.
+    WorldFiles(MyGUI::Gui* gui, const std::string& worldFolder, Ogre::Stronicowanie* pager, WorldEdits* edits,
+               std::function<void(const std::string&)> notice);
+    ~WorldFiles();
+
+    // The dialog is open: it takes the mouse and Enter and Escape.
+    bool dialogOpen() const;
+    bool keyPressed(MyGUI::KeyCode key);
+
+    // What the menu entries do; empty on success, else the dialog's message.
+    std::string importHeightmap(const std::string& path, const std::optional<InterchangeMath::HeightRange>& range);
+    std::string exportHeightmap(const std::string& path);
+    std::string importLayerImage(const std::string& path);
+    std::string exportLayerImage(const std::string& path);
+
+private:
+    void importHeightmapClicked(MyGUI::Widget*);
+    void exportHeightmapClicked(MyGUI::Widget*);
+    void importLayerImageClicked(MyGUI::Widget*);
+    void exportLayerImageClicked(MyGUI::Widget*);
+
+    FileDialog* dialog;
+    Ogre::Stronicowanie* pager;
+    WorldEdits* edits;
+    std::function<void(const std::string&)> notice;
+};
+
+} // namespace Gui
