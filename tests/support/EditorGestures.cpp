@@ -119,7 +119,11 @@ void type(WindowSession& s, Point field, const std::string& text)
     click(s, field);
     xdo(s, "key End shift+Home");
     pause(settle::kSelect);
-    runCommand("timeout 20 xdotool type --delay 80 " + text);
+    // quoted, and after "--": a text such as "-100" is no option
+    std::string quoted;
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    runCommand("timeout 20 xdotool type --delay 80 -- '" + quoted + "'");
     pause(settle::kTyped);
 }
 

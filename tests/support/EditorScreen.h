@@ -15,9 +15,21 @@ constexpr int kSizeBarY = 168, kHeightBarY = 218, kBarLeft = 22, kBarWidth = 272
 constexpr Point kSaveButton{97, 294};
 constexpr Point kLayerCombo{158, 274}, kRockEntry{78, 344};
 constexpr Point kHouseEntry{60, 182}, kTreeEntry{60, 204}, kInsertButton{112, 454};
+// The Map sheet's tool and fall-off combos, their lists' entries (the first
+// entry 25 px below the combo, 22 px apart) and the Set height field.
+constexpr Point kToolCombo{200, 332}, kFalloffCombo{200, 364}, kSetHeightField{200, 396};
+constexpr int kComboEntryDy = 25, kComboEntryStep = 22;
+constexpr Point comboEntry(Point combo, int index)
+{
+    return {combo.x - 50, combo.y + kComboEntryDy + index * kComboEntryStep};
+}
 // Save notice, top menu, colour picker.
 constexpr Point kNoticeOk{511, 419};
 constexpr Point kWorldMenu{34, 12}, kAmbientItem{80, 40}, kSaveItem{80, 62};
+constexpr Point kImportHeightsItem{80, 84}, kExportHeightsItem{80, 106};
+constexpr Point kImportLayersItem{80, 128}, kExportLayersItem{80, 150};
+// The file dialog "w7", centred: its name field, height range and OK.
+constexpr Point kFileName{543, 476}, kRangeLow{385, 511}, kRangeHigh{507, 511}, kFileOk{604, 589};
 constexpr Point kEditRed{615, 294}, kEditGreen{615, 326}, kEditBlue{615, 358};
 constexpr Point kColourOk{443, 432}, kColourCancel{580, 432};
 // Object inspector "w3".
