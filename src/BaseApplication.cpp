@@ -848,7 +848,6 @@ bool BaseApplication::restoreRecovery()
     {
         return fail("its layer image does not load: " + exceptionText(e));
     }
-    const Image before = layers->getImage();
     if (!layers->replaceImage(image))
         return fail("its layer image is not the world's size");
     terrain->setFileBytes(heights);
