@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <fstream>
 
 #include "DataConnectSing.h"
@@ -90,8 +91,23 @@ void BaseApplication::go()
 
 bool BaseApplication::setup()
 {
+    // Before anything is made or written: a world that cannot be described
+    // is refused with the reason, not half opened.
+    try
+    {
+        world = WorldDescription::read(WorldDescription::FILE_NAME);
+        const std::string memory = world.memoryProblem(WorldDescription::availableMemory(), WorldDescription::FILE_NAME);
+        if (!memory.empty())
+            throw std::invalid_argument(memory);
+    }
+    catch (const std::invalid_argument& e)
+    {
+        OGRE_EXCEPT(Exception::ERR_INVALIDPARAMS, e.what(), "BaseApplication::setup");
+    }
     logManager = new Ogre::LogManager();
     logManager->createLog("Ogre.log", true, false, false);
+    logManager->logMessage("World: " + std::to_string(world.width) + " x " + std::to_string(world.height) +
+                           " samples" + (world.fromFile ? "" : " (no Media/world.cfg)"));
     // The render system's plug-in needs the display while the root loads it;
     // its own failure there cannot be reported safely (see displayProblem).
     const std::string problem = displayProblem();
@@ -296,7 +312,7 @@ void BaseApplication::createGameMap()
     tilesNode = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle", Vector3::ZERO, Quaternion::IDENTITY);
     pager = new Stronicowanie(tilesNode);
     pager->setAmbient(sceneManager->getAmbientLight());
-    pager->loadTerrain("mapa.bin", 1000, 1000);
+    pager->loadTerrain("mapa.bin", world.width, world.height);
     pager->loadLayers("terrain.png");
     pager->creat3dPointer();
     reg->pager = pager;

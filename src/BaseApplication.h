@@ -11,6 +11,7 @@
 
 #include "EditorInput.h"
 #include "picking/MouseActions.h"
+#include "terrain/WorldDescription.h"
 
 namespace MyGUI
 {
@@ -162,6 +163,8 @@ private:
     // The log is created before the root so that it does not echo to standard
     // output, which carries the editor's own lines; deleted after the root.
     Ogre::LogManager* logManager = nullptr;
+    // Size of the heightmap and layer image; 1000 x 1000 unless Media/world.cfg says otherwise
+    WorldDescription world;
     X11WindowEvents* windowEvents = nullptr;
     EditorInput* editorInput = nullptr;
     int lastMode = 0;

@@ -24,3 +24,24 @@ Ogre::Image MyImage::cropImage(const Ogre::Image& image, unsigned x, unsigned y,
                     rowBytes);
     return cut;
 }
+
+Ogre::Image MyImage::cropClamped(const Ogre::Image& image, int64_t x, int64_t y, unsigned width, unsigned height)
+{
+    const int64_t imageWidth = image.getWidth(), imageHeight = image.getHeight();
+    if (image.getData() == nullptr || imageWidth == 0 || imageHeight == 0)
+        return Ogre::Image(image);
+    auto clamp = [](int64_t v, int64_t size) { return v < 0 ? 0 : v >= size ? size - 1 : v; };
+    const size_t pixelSize = Ogre::PixelUtil::getNumElemBytes(image.getFormat());
+    const size_t sourceSpan = image.getRowSpan();
+    Ogre::Image cut(image.getFormat(), width, height);
+    const Ogre::uchar* source = image.getData();
+    Ogre::uchar* target = cut.getData();
+    for (unsigned r = 0; r < height; ++r)
+    {
+        const Ogre::uchar* row = source + size_t(clamp(y + r, imageHeight)) * sourceSpan;
+        for (unsigned c = 0; c < width; ++c)
+            std::memcpy(target + (size_t(r) * width + c) * pixelSize,
+                        row + size_t(clamp(x + c, imageWidth)) * pixelSize, pixelSize);
+    }
+    return cut;
+}

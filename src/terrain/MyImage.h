@@ -2,6 +2,8 @@
 
 #include <OgreImage.h>
 
+#include <cstdint>
+
 // Cuts rectangles out of images.
 class MyImage
 {
@@ -11,4 +13,10 @@ public:
     // copy of the whole image.
     static Ogre::Image cropImage(const Ogre::Image& image, unsigned x, unsigned y, unsigned width,
                                  unsigned height);
+
+    // The width x height rectangle at (x, y), which may reach past any edge:
+    // pixels outside take the nearest edge pixel. For pages at the edge of a
+    // map whose size is not a whole number of pages.
+    static Ogre::Image cropClamped(const Ogre::Image& image, int64_t x, int64_t y, unsigned width,
+                                   unsigned height);
 };

@@ -5,6 +5,7 @@
 #include "Required.h"
 #include "ExceptionText.h"
 #include "terrain/LayersTextures.h"
+#include "terrain/MyImage.h"
 #include "terrain/Terrain.h"
 #include "terrain/TerrainMath.h"
 
@@ -142,8 +143,9 @@ PageId* Strona::createId(int i, int j)
 
 bool Strona::onHeightmap() const
 {
-    return id && TerrainMath::insideGrid(id->firstColumn, id->firstRow, terrain->getWidth(),
-                                         terrain->getHeight());
+    const int samples = plane.getSamplesPerPage();
+    return id && TerrainMath::pageOnGrid(id->firstColumn, samples, terrain->getWidth()) &&
+           TerrainMath::pageOnGrid(id->firstRow, samples, terrain->getHeight());
 }
 
 int Strona::add(int i, int j)
@@ -240,7 +242,7 @@ void Strona::refresh()
             position->baseVertexPointerToElement(base + v * buffer->getVertexSize(), &xyz);
             const int column = id->firstColumn + TerrainMath::vertexSampleOffset(xyz[0], size, samples);
             const int row = id->firstRow + TerrainMath::vertexSampleOffset(xyz[2], size, samples);
-            if (column < width && row < height)
+            if (TerrainMath::insideGrid(column, row, width, height))
             {
                 xyz[1] = TerrainMath::sampleHeight(terrain->getPixel(column, row));
                 minHeight = std::min(minHeight, xyz[1]);
@@ -290,6 +292,21 @@ bool Strona::writeBlendTexture(const Image& cut)
     return true;
 }
 
+Image Strona::blendCut() const
+{
+    const int samples = plane.getSamplesPerPage();
+    const Image& image = layers->getImage();
+    const bool edgePage = id->firstColumn < 0 || id->firstRow < 0 ||
+                          id->firstColumn + samples > terrain->getWidth() ||
+                          id->firstRow + samples > terrain->getHeight();
+    // A page reaching past the map's edge repeats the edge pixels; a layer
+    // image of another size than the heightmap keeps its old handling.
+    if (edgePage && image.getWidth() == size_t(terrain->getWidth()) &&
+        image.getHeight() == size_t(terrain->getHeight()))
+        return MyImage::cropClamped(image, id->firstColumn, id->firstRow, samples, samples);
+    return layers->getCropImage(id->firstColumn, id->firstRow, samples, samples);
+}
+
 void Strona::refreshMaterial()
 {
     if (!id)
@@ -297,12 +314,11 @@ void Strona::refreshMaterial()
     const String& name = id->name;
     try
     {
-        const int samples = plane.getSamplesPerPage();
         if (material && layers)
         {
             // A stroke changes only pixels: the page keeps its material and
             // texture objects and gets the new cut written into the texture.
-            Image cut = layers->getCropImage(id->firstColumn, id->firstRow, samples, samples);
+            Image cut = blendCut();
             if (writeBlendTexture(cut))
                 return;
         }
@@ -332,7 +348,7 @@ void Strona::refreshMaterial()
         if (!layers)
             OGRE_EXCEPT(Exception::ERR_INVALID_STATE, "no layer image for page " + name,
                         "Strona::refreshMaterial");
-        Image cut = layers->getCropImage(id->firstColumn, id->firstRow, samples, samples);
+        Image cut = blendCut();
         TexturePtr blend = loadBlendTexture("AlphaBlendTexture" + name, cut);
         TextureUnitState* unit = pass->createTextureUnitState();
         unit->setTexture(blend);

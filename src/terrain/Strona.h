@@ -61,6 +61,8 @@ private:
     void destroyMaterial();
     // Writes the cut into the existing blend texture; false when it cannot.
     bool writeBlendTexture(const Image& cut);
+    // The page's pixels of the layer image, the blend texture's content.
+    Image blendCut() const;
 
     MyPlane plane;
     SceneNode* parent = nullptr;

@@ -52,6 +52,14 @@ inline int32_t firstSample(int32_t pageIndex, int32_t samplesPerPage, int32_t gr
     return pageIndex * samplesPerPage + gridSize / 2;
 }
 
+// Whether a page whose first column (or row) is `first` shows any of the
+// grid's samples [0, gridSize). A map that is not a whole number of pages wide
+// has edge pages that reach past it.
+inline bool pageOnGrid(int32_t first, int32_t samplesPerPage, int32_t gridSize)
+{
+    return int64_t(first) + samplesPerPage > 0 && first < gridSize;
+}
+
 // "x:" + first row + "y:" + first column; the engine objects of a page are
 // named from it.
 std::string pageName(int32_t firstColumn, int32_t firstRow);

@@ -83,6 +83,8 @@ TEST(Startup, BadConfigurationEndsWithAClearErrorAndNonZeroStatus)
         {"missing plug-in", "plugins.cfg", "PluginFolder=/usr/lib/x86_64-linux-gnu/OGRE\nPlugin=RenderSystem_GL\nPlugin=Plugin_NoSuchThing\n",
          "Plugin_NoSuchThing"},
         {"missing GUI core file", "Media/gui/MyGUI_Core.xml", nullptr, "MyGUI_Core.xml"},
+        {"world size out of range", "Media/world.cfg", "width = 100\nheight = 1000\n",
+         "Media/world.cfg: line 1: width is 100; a world is 256 to 8192 samples on each side"},
     };
     for (const auto& c : cases)
     {
@@ -99,6 +101,10 @@ TEST(Startup, BadConfigurationEndsWithAClearErrorAndNonZeroStatus)
         std::string err = s.stderrText();
         EXPECT_NE(err.find("An exception has occured!"), std::string::npos) << err;
         EXPECT_NE(err.find(c.expected), std::string::npos) << err;
+        if (std::string(c.file) == "Media/world.cfg")
+        {
+            EXPECT_FALSE(s.exists("Ogre.log")) << "refused before the engine started";
+        }
     }
 }
 

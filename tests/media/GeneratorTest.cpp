@@ -1,6 +1,7 @@
 // The media generator: repeatable output and sound pieces.
 
 #include "GroundTextures.h"
+#include "Heightfield.h"
 #include "Humanoid.h"
 #include "Noise.h"
 #include "Props.h"
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sys/wait.h>
 
 namespace
 {
@@ -54,6 +56,67 @@ TEST(Generator, TwoRunsWriteIdenticalFiles)
         EXPECT_TRUE(a == readFile(second / relative));
     }
     EXPECT_GT(files, 0);
+    fs::remove_all(base);
+}
+
+uint64_t fnv1a(const std::vector<char>& bytes)
+{
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (char c : bytes)
+        h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    return h;
+}
+
+int runGenerator(const std::string& arguments)
+{
+    const std::string command = "\"" + generator + "\" " + arguments + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// New worlds of a chosen size: the 1000 one is the shipped world's terrain
+// byte for byte, a small one has no mountains, a flat one is flat, and bad
+// requests create nothing.
+TEST(Generator, NewWorldsOfAChosenSize)
+{
+    const fs::path base = fs::temp_directory_path() / ("kafle-newworld-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+
+    ASSERT_EQ(runGenerator("--size 1000 --out " + (base / "a").string()), 0);
+    const std::vector<char> heights = readFile(base / "a/Media/mapa.bin");
+    // The shipped world's heightmap as it was before sizes could change.
+    EXPECT_EQ(fnv1a(heights), 0xcfb2ea9e400c9ffeull);
+    EXPECT_TRUE(heights == readFile(fs::path(KAFLE_WORLD_DIR) / "Media/mapa.bin"));
+    EXPECT_TRUE(fs::exists(base / "a/Media/terrain.png"));
+    const std::vector<char> description = readFile(base / "a/Media/world.cfg");
+    EXPECT_NE(std::string(description.begin(), description.end()).find("width = 1000\nheight = 1000\n"),
+              std::string::npos);
+
+    EXPECT_EQ(runGenerator("--size 1000 --out " + (base / "a").string()), 1) << "an existing world is kept";
+    EXPECT_EQ(runGenerator("--size 1000 --out " + (base / "a").string() + " --force --flat"), 0);
+    const std::vector<char> flat = readFile(base / "a/Media/mapa.bin");
+    ASSERT_EQ(flat.size(), 2000000u);
+    EXPECT_TRUE(std::all_of(flat.begin(), flat.end(), [](char c) { return c == 0; }));
+
+    ASSERT_EQ(runGenerator("--size 300x256 --out " + (base / "small").string()), 0);
+    const std::vector<std::int16_t> small = generateHeightmap(300, 256);
+    const std::vector<char> smallFile = readFile(base / "small/Media/mapa.bin");
+    const std::vector<std::uint8_t> expected = encodeHeightmap(small);
+    EXPECT_TRUE(smallFile == std::vector<char>(expected.begin(), expected.end()));
+    // The land keeps its world positions: the small map is the middle of the
+    // shipped one (whose mountains lie farther north than it reaches).
+    const std::vector<std::int16_t> shipped = generateHeightmap(1000, 1000);
+    for (int r = 0; r < 256; ++r)
+        for (int c = 0; c < 300; ++c)
+            ASSERT_EQ(small[size_t(r) * 300 + size_t(c)], shipped[size_t(r + 372) * 1000 + size_t(c + 350)])
+                << c << ", " << r;
+
+    for (const char* bad : {"--size 255 --out", "--size 8193 --out", "--size 4k --out", "--size 512x --out",
+                            "--size 512 --bogus --out"})
+    {
+        EXPECT_EQ(runGenerator(std::string(bad) + " " + (base / "bad").string()), 2) << bad;
+        EXPECT_FALSE(fs::exists(base / "bad")) << bad;
+    }
     fs::remove_all(base);
 }
 

@@ -13,6 +13,7 @@
 #include "terrain/Terrain.h"
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -258,3 +259,52 @@ TEST_F(WorldSave, RecoveryWritesEveryIntervalAndReportsAFailureOnce)
 }
 
 } // namespace
+
+// A world of 4096 x 4096 samples goes through the editor's save and back
+// unchanged: the heightmap byte for byte, the layer image pixel for pixel,
+// and a second save of what the first wrote gives the same files.
+using BigWorldSave = ScratchWorld;
+
+TEST_F(BigWorldSave, A4096WorldSavesAndLoadsBackUnchanged)
+{
+    const int size = 4096;
+    std::string heights(size_t(size) * size * 2, '\0');
+    for (size_t k = 0; k < heights.size(); ++k)
+        heights[k] = char((k * 2654435761u) >> 13);
+    writeBytes(media("mapa.bin"), heights);
+    writeBytes(media("terrain.png"), pngBytes(size, size));
+    reindex();
+
+    std::map<std::string, std::string> saved[2];
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE("save " + std::to_string(round + 1));
+        Terrain terrain("mapa.bin", size, size);
+        LayersTextures layers("terrain.png");
+        ASSERT_EQ(layers.getImage().getWidth(), size_t(size));
+        WorldSnapshot s;
+        s.layersPath = layers.savePath();
+        s.layersExtension = layers.extension();
+        s.layers = layers.getImage();
+        s.heightmapPath = terrain.savePath();
+        s.heights = terrain.fileBytes();
+        s.scenePath = "Media/scene.xml";
+        s.sceneText = "<scene/>\n";
+        ASSERT_TRUE(s.save().empty());
+        for (const char* file : {"mapa.bin", "terrain.png"})
+            saved[round][file] = readBytes(media(file));
+        reindex();
+    }
+    EXPECT_TRUE(saved[0]["mapa.bin"] == heights) << "the heightmap changed on its way through the editor";
+    EXPECT_TRUE(saved[1] == saved[0]) << "a second save wrote other bytes";
+
+    Ogre::Image written;
+    Ogre::DataStreamPtr stream(OGRE_NEW Ogre::MemoryDataStream(&saved[0]["terrain.png"][0], saved[0]["terrain.png"].size(), false));
+    written.load(stream, "png");
+    Ogre::Image original;
+    std::string originalBytes = pngBytes(size, size);
+    Ogre::DataStreamPtr originalStream(OGRE_NEW Ogre::MemoryDataStream(&originalBytes[0], originalBytes.size(), false));
+    original.load(originalStream, "png");
+    ASSERT_EQ(written.getSize(), original.getSize());
+    EXPECT_EQ(std::memcmp(written.getData(), original.getData(), original.getSize()), 0) << "layer pixels changed";
+}

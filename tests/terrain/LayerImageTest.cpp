@@ -3,6 +3,8 @@
 #include "terrain/LayersTextures.h"
 #include "terrain/MyImage.h"
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -69,6 +71,37 @@ TEST(MyImage, CropCopiesFittingRectanglesAndReturnsTheWholeImageOtherwise)
             ASSERT_EQ(cut.getHeight(), 1000u) << c.why;
             EXPECT_EQ(std::memcmp(cut.getData(), source.getData(), source.getSize()), 0) << c.why;
         }
+    }
+}
+
+TEST(MyImage, ClampedCropRepeatsTheEdgePixelsPastTheImage)
+{
+    const Ogre::Image source = patternImage();
+    auto pixel = [](const Ogre::Image& image, unsigned x, unsigned y) {
+        const Ogre::uchar* p = image.getData() + y * image.getRowSpan() + x * 3;
+        return std::array<Ogre::uchar, 3>{p[0], p[1], p[2]};
+    };
+    const struct
+    {
+        int x, y;
+        const char* why;
+    } cases[] = {{120, 730, "inside: the same as a plain cut"},
+                 {-38, -38, "past the low edges"},
+                 {962, 990, "past the high edges"},
+                 {-10, 975, "past the low and the high edge"}};
+    for (const auto& c : cases)
+    {
+        const Ogre::Image cut = MyImage::cropClamped(source, c.x, c.y, 50, 50);
+        ASSERT_EQ(cut.getWidth(), 50u) << c.why;
+        ASSERT_EQ(cut.getHeight(), 50u) << c.why;
+        EXPECT_EQ(cut.getFormat(), source.getFormat());
+        for (unsigned r = 0; r < 50; ++r)
+            for (unsigned k = 0; k < 50; ++k)
+            {
+                const unsigned sx = unsigned(std::clamp(c.x + int(k), 0, 999));
+                const unsigned sy = unsigned(std::clamp(c.y + int(r), 0, 999));
+                ASSERT_EQ(pixel(cut, k, r), pixel(source, sx, sy)) << c.why << " at " << k << ", " << r;
+            }
     }
 }
 

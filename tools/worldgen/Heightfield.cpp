@@ -67,14 +67,16 @@ RidgeLine plateauRampLine()
             plateauZ + rampDirZ * top};
 }
 
-float terrainHeight(float x, float z)
+float terrainHeight(float x, float z, float northEdge)
 {
     // Rolling hills: broad swells plus smaller hills.
     float h = fbm(x / 3600.0f, z / 3600.0f, 5, 11u, 0, 0.45f) * 300.0f;
     h += gradientNoise(x / 11000.0f, z / 11000.0f, 12u) * 320.0f;
 
-    // Mountains along the far north edge, for the skyline.
-    const float north = smoothstep(-6500.0f, -9500.0f, z);
+    // Mountains along the far north edge, for the skyline: from 3500 inside
+    // the edge (never nearer the village than in the shipped world).
+    const float mountainsFrom = std::min(-6500.0f, northEdge + 3500.0f);
+    const float north = smoothstep(mountainsFrom, mountainsFrom - 3000.0f, z);
     if (north > 0.0f)
         h += north * (ridged(x / 2500.0f, z / 2500.0f, 4, 13u) * 1400.0f + 200.0f);
 
@@ -125,18 +127,24 @@ float terrainHeight(float x, float z)
 std::vector<std::int16_t> generateHeightmap(int width, int height)
 {
     std::vector<std::int16_t> out(static_cast<std::size_t>(width) * height);
+    const float northEdge = -static_cast<float>(height / 2) * sampleSpacing;
     for (int r = 0; r < height; ++r)
     {
         const float z = static_cast<float>(r - height / 2) * sampleSpacing;
         for (int c = 0; c < width; ++c)
         {
             const float x = static_cast<float>(c - width / 2) * sampleSpacing;
-            const float h = std::round(terrainHeight(x, z));
+            const float h = std::round(terrainHeight(x, z, northEdge));
             out[static_cast<std::size_t>(r) * width + c] =
                 static_cast<std::int16_t>(std::min(32767.0f, std::max(-32768.0f, h)));
         }
     }
     return out;
+}
+
+std::vector<std::int16_t> flatHeightmap(int width, int height)
+{
+    return std::vector<std::int16_t>(static_cast<std::size_t>(width) * height, 0);
 }
 
 std::vector<std::uint8_t> encodeHeightmap(const std::vector<std::int16_t>& samples)

@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-// The default world's terrain: heights of the 1000 x 1000 heightmap and the
-// blend weights of its layer image. World <-> sample mapping follows the
+// The default world's terrain: heights of the heightmap (1000 x 1000 for the
+// shipped world, any size for new ones) and the blend weights of its layer
+// image. World <-> sample mapping follows the
 // editor: X = (column - width/2) * 20, Z = (row - height/2) * 20.
 namespace worldgen
 {
@@ -25,11 +26,19 @@ const std::vector<RidgeLine>& ridgeLines();
 // The plateau's ramp: from its foot up to the plateau's edge (world X, Z).
 RidgeLine plateauRampLine();
 
-// Height (world units) of the terrain at a world position.
-float terrainHeight(float worldX, float worldZ);
+// North edge (world Z) of the shipped 1000 x 1000 world.
+constexpr float defaultNorthEdge = -(worldSamples / 2) * sampleSpacing;
+
+// Height (world units) of the terrain at a world position. The mountains for
+// the skyline follow the map's north edge; everything else keeps its world
+// position, so a bigger map has more hills rather than stretched ones.
+float terrainHeight(float worldX, float worldZ, float northEdge = defaultNorthEdge);
 
 // width x height samples in row-major order, sample (c, r) at element c + r * width.
 std::vector<std::int16_t> generateHeightmap(int width, int height);
+
+// The same layout, every sample 0.
+std::vector<std::int16_t> flatHeightmap(int width, int height);
 
 // The file layout of "mapa.bin": samples in grid order, 2 bytes each, little-endian.
 std::vector<std::uint8_t> encodeHeightmap(const std::vector<std::int16_t>& samples);
