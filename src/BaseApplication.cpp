@@ -82,6 +82,9 @@ void BaseApplication::go()
     if (!setup())
         return;
     root->startRendering();
+    // a save still being written ends first, its files renamed into place
+    if (editorInterface)
+        editorInterface->finishSave();
     // every normal end is a clean one: nothing unsaved, saved, or the user
     // chose to quit without saving
     if (recovery)
@@ -412,6 +415,7 @@ bool BaseApplication::frameRenderingQueued(const FrameEvent& evt)
         LogManager::getSingleton().logMessage("Recovery: " + problem);
         editorInterface->showNotice("Could not write the recovery copy:\n" + problem);
     }
+    editorInterface->updateSave();
 
     SceneNode* pointer = pager->get3dPointer();
     if (DataConnectSing::getSingleton()->data->editMode == EDIT_WALK)
@@ -782,9 +786,16 @@ void BaseApplication::requestQuit()
         switch (answer)
         {
         case 0:
-            // a save that fails keeps the editor open, its notice showing why
-            if (editorInterface->saveWorld())
-                shutDown = true;
+            // a save that fails keeps the editor open, its notice showing
+            // why; an edit made while the files were written asks again
+            editorInterface->saveWorld([this](bool written) {
+                if (!written)
+                    return;
+                if (worldEdits->history().modified())
+                    requestQuit();
+                else
+                    shutDown = true;
+            });
             break;
         case 1:
             LogManager::getSingleton().logMessage("Quit: without saving");

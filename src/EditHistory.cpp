@@ -169,6 +169,12 @@ void EditHistory::markSaved()
     notify();
 }
 
+void EditHistory::markSavedAt(uint64_t savedAt)
+{
+    savedState = savedAt;
+    notify();
+}
+
 void EditHistory::clear(bool modified)
 {
     clearRedo();

@@ -53,6 +53,11 @@ public:
     void setGestureActive(bool active) { gesture = active; }
 
     void markSaved();
+    // Where the history stands now; a save taken now is marked with
+    // markSavedAt(that state) once it is written, so edits made while it was
+    // written still count as unsaved.
+    uint64_t currentState() const { return state(); }
+    void markSavedAt(uint64_t savedAt);
     // Lets every step go: the world as it is becomes the history's start,
     // counted as modified or not (a restored recovery copy is modified).
     void clear(bool modified);

@@ -4,6 +4,7 @@
 
 #include "scene/DotSceneSaver.h"
 #include "terrain/LayersTextures.h"
+#include "terrain/PngEncoder.h"
 #include "platform/SafeFile.h"
 #include "terrain/Stronicowanie.h"
 #include "terrain/Terrain.h"
@@ -43,25 +44,39 @@ WorldSnapshot WorldSnapshot::take(Ogre::Stronicowanie* pager, Ogre::DotSceneSave
     return s;
 }
 
-bool WorldSnapshot::files(const std::string& folder, std::vector<File>& out, std::string& failedPath) const
+bool WorldSnapshot::files(const std::string& folder, std::vector<File>& out, std::string& failedPath,
+                          std::atomic<uint32_t>* rowsEncoded) const
 {
     auto place = [&](const std::string& path) { return folder.empty() ? path : folder + "/" + fileName(path); };
     if (!layersPath.empty())
     {
         std::vector<char> bytes;
-        try
+        const Ogre::PixelFormat format = layers.getFormat();
+        const bool rowByRow = (layersExtension == "png" || layersExtension == "PNG") && layers.getData() != nullptr &&
+                              layers.getDepth() == 1 && (format == Ogre::PF_BYTE_RGB || format == Ogre::PF_BYTE_RGBA);
+        if (rowByRow)
         {
-            // encode() only reads the image, though it is not declared const
-            Ogre::DataStreamPtr encoded = const_cast<Ogre::Image&>(layers).encode(layersExtension);
-            bytes.resize(encoded->size());
-            const size_t got = bytes.empty() ? 0 : encoded->read(bytes.data(), bytes.size());
-            // an encoder may also "succeed" with nothing
-            if (got != bytes.size())
-                bytes.clear();
+            std::string problem;
+            PngEncoder::encode(layers.getData(), layers.getWidth(), layers.getHeight(),
+                               format == Ogre::PF_BYTE_RGBA ? 4 : 3, layers.getRowSpan(), bytes, problem,
+                               rowsEncoded);
         }
-        catch (const std::exception&)
+        else
         {
-            bytes.clear();
+            try
+            {
+                // encode() only reads the image, though it is not declared const
+                Ogre::DataStreamPtr encoded = const_cast<Ogre::Image&>(layers).encode(layersExtension);
+                bytes.resize(encoded->size());
+                const size_t got = bytes.empty() ? 0 : encoded->read(bytes.data(), bytes.size());
+                // an encoder may also "succeed" with nothing
+                if (got != bytes.size())
+                    bytes.clear();
+            }
+            catch (const std::exception&)
+            {
+                bytes.clear();
+            }
         }
         if (bytes.empty())
         {
@@ -86,23 +101,28 @@ bool WorldSnapshot::files(const std::string& folder, std::vector<File>& out, std
 
 std::vector<std::string> WorldSnapshot::writeAll(const std::vector<File>& files)
 {
-    std::vector<std::string> failed;
-    size_t written = 0;
-    for (; written < files.size(); ++written)
+    const std::vector<std::string> failed = writeTemporaries(files);
+    return failed.empty() ? commit(files) : failed;
+}
+
+std::vector<std::string> WorldSnapshot::writeTemporaries(const std::vector<File>& files)
+{
+    for (size_t written = 0; written < files.size(); ++written)
     {
         const File& f = files[written];
         if (!writeTemporary(f.path, f.bytes.data(), f.bytes.size()))
         {
-            failed.push_back(f.path);
-            break;
+            for (size_t i = 0; i < written; ++i)
+                discardTemporary(files[i].path);
+            return {f.path};
         }
     }
-    if (!failed.empty())
-    {
-        for (size_t i = 0; i < written; ++i)
-            discardTemporary(files[i].path);
-        return failed;
-    }
+    return {};
+}
+
+std::vector<std::string> WorldSnapshot::commit(const std::vector<File>& files)
+{
+    std::vector<std::string> failed;
     for (const File& f : files)
         if (!commitTemporary(f.path))
             failed.push_back(f.path);

@@ -2,6 +2,8 @@
 
 #include <OgreImage.h>
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,10 @@ public:
     // The files to write, the layer image encoded, under their own paths or,
     // with a folder, under folder + "/" + the file's own name. False, with
     // the path of the file that could not be made, when the encoder failed.
-    bool files(const std::string& folder, std::vector<File>& out, std::string& failedPath) const;
+    // rowsEncoded, when given, counts the layer image's rows as they are
+    // encoded (an 8-bit RGB or RGBA PNG goes row by row).
+    bool files(const std::string& folder, std::vector<File>& out, std::string& failedPath,
+               std::atomic<uint32_t>* rowsEncoded = nullptr) const;
 
     // Writes the files to the paths the world's files have, or, with a
     // folder, to folder + "/" + the file's own name. All are written to
@@ -41,6 +46,12 @@ public:
     // written. Returns the paths that failed; empty on success. When one
     // fails before the renames no file of the set has changed.
     static std::vector<std::string> writeAll(const std::vector<File>& files);
+    // writeAll in two halves: every file to its temporary (on failure the
+    // temporaries written so far are removed and the failed path returned),
+    // then the renames, in order. The renames take milliseconds, so a writer
+    // on another thread can leave them to the frame thread.
+    static std::vector<std::string> writeTemporaries(const std::vector<File>& files);
+    static std::vector<std::string> commit(const std::vector<File>& files);
 
     // Encodes and writes: the paths that failed, or empty.
     std::vector<std::string> save() const;

@@ -33,6 +33,8 @@ WALK_COLUMN = 512
 # error moves the point far; the walk does without them.
 WALK_ROWS = range(200, 745, 4)
 
+TERRAIN_FILES = ("mapa.bin", "terrain.png", "world.cfg")
+
 EDITOR_READY = "*** Editor ready ***"
 BARE_READY = "*** Bare ready ***"
 SAVE_HIT = " == Button hit - SaveToFile =="
@@ -122,12 +124,18 @@ def fps_between(frames, start, end):
 class Program:
     """One launch of the editor or the bare program in its own world copy."""
 
-    def __init__(self, kind, build, out_dir, display, extra_args=()):
+    def __init__(self, kind, build, out_dir, display, extra_args=(), terrain_from=None):
         self.kind, self.display = kind, display
         self.dir = out_dir
         self.world = os.path.join(out_dir, "world")
         shutil.rmtree(self.world, ignore_errors=True)
         shutil.copytree(os.path.join(build, "world"), self.world, symlinks=True)
+        if terrain_from:
+            # A world made by worldgen --out: its terrain over the default world
+            for name in TERRAIN_FILES:
+                src = os.path.join(terrain_from, "Media", name)
+                if os.path.exists(src):
+                    shutil.copy(src, os.path.join(self.world, "Media", name))
         self.frame_log = os.path.join(out_dir, "frames.txt")
         exe = os.path.join(build, "kafle") if kind == "editor" else os.path.join(build, "tools/bareview/bareview")
         env = dict(os.environ, DISPLAY=display, KAFLE_UNATTENDED="1", KAFLE_FRAME_LOG=self.frame_log,
@@ -276,7 +284,7 @@ def run_bare_walk(build, out_dir, display, trips):
     return res
 
 
-def save_through_gui(prog):
+def save_through_gui(prog, seconds=60):
     media = os.path.join(prog.world, "Media")
     files = [os.path.join(media, n) for n in ("terrain.png", "mapa.bin", "scene.xml")]
     before = [os.stat(p).st_ctime_ns for p in files]
@@ -287,7 +295,7 @@ def save_through_gui(prog):
     hit = prog.log.wait_for(SAVE_HIT, 60, step=0.002, alive=prog.alive)
     if hit is None:
         return None
-    end = time.time() + 60
+    end = time.time() + seconds
     while time.time() < end and os.stat(files[2]).st_ctime_ns == before[2]:
         time.sleep(0.01)
     after = [os.stat(p).st_ctime_ns / 1e9 for p in files]

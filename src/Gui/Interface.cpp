@@ -321,15 +321,63 @@ void Interface::tb1SaveToFile(MyGUI::Widget*)
     saveWorld();
 }
 
-bool Interface::saveWorld()
+bool Interface::saveWorld(std::function<void(bool)> then)
 {
     Ogre::LogManager::getSingleton().logMessage(" == Button hit - SaveToFile ==");
+    if (then)
+        afterSave.push_back(std::move(then));
+    if (writer.busy())
+    {
+        // written once this one ends, from the world as it is then
+        saveAgain = true;
+        return true;
+    }
     DataConnector* data = registry();
+    WorldSnapshot snapshot = WorldSnapshot::take(pager, data->sceneSaver);
+    if (worldEdits != nullptr)
+    {
+        // an edit from now on is a step of its own, so this state stays what is saved
+        worldEdits->history().seal();
+        savingState = worldEdits->history().currentState();
+    }
+    // All three files or none: each is written beside the old one first (on
+    // a worker), and the old ones are replaced only once every new one is
+    // complete.
+    writer.start(std::move(snapshot));
+    shownPercent = -1;
+    updateSave();
+    return true;
+}
 
-    // All three files or none: each is written beside the old one first, and
-    // the old ones are replaced only once every new one is complete.
-    const WorldSnapshot snapshot = WorldSnapshot::take(pager, data->sceneSaver);
-    std::vector<std::string> failed = snapshot.save();
+void Interface::updateSave()
+{
+    if (!writer.busy())
+        return;
+    std::vector<std::string> failed;
+    if (writer.finish(failed))
+    {
+        saveEnded(failed);
+        return;
+    }
+    const int percent = writer.percent();
+    if (percent != shownPercent)
+    {
+        shownPercent = percent;
+        showNotice("Saving the world... " + std::to_string(percent) + " %");
+    }
+}
+
+void Interface::finishSave()
+{
+    std::vector<std::string> failed;
+    while (writer.finishNow(failed))
+        saveEnded(failed);
+}
+
+void Interface::saveEnded(const std::vector<std::string>& written)
+{
+    std::vector<std::string> failed = written;
+    DataConnector* data = registry();
     if (data->sceneSaver == nullptr)
         failed.push_back("Media/scene.xml");
 
@@ -337,8 +385,9 @@ bool Interface::saveWorld()
     if (failed.empty())
     {
         if (worldEdits != nullptr)
-            worldEdits->history().markSaved();
-        if (onSaved)
+            worldEdits->history().markSavedAt(savingState);
+        // a recovery copy holds nothing the world lacks only when no edit came meanwhile
+        if (onSaved && (worldEdits == nullptr || !worldEdits->history().modified()))
             onSaved();
     }
     else
@@ -352,7 +401,16 @@ bool Interface::saveWorld()
         notice += "\nThe world's files are as they were.";
     }
     showNotice(notice);
-    return failed.empty();
+    if (saveAgain)
+    {
+        saveAgain = false;
+        saveWorld();
+        return;
+    }
+    std::vector<std::function<void(bool)>> waiting;
+    waiting.swap(afterSave);
+    for (const auto& then : waiting)
+        then(failed.empty());
 }
 
 void Interface::showNotice(const std::string& text)

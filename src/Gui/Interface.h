@@ -5,8 +5,12 @@
 #include <MyGUI.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "WorldWriter.h"
 
 class WorldEdits;
 namespace Ogre
@@ -56,9 +60,16 @@ public:
 
     void clickMenu(MyGUI::Widget* sender);
     void tb1SaveToFile(MyGUI::Widget* sender);
-    // Saves the world (all three files or none) and shows the notice; true
-    // when everything was written.
-    bool saveWorld();
+    // Starts saving the world (all three files or none) and shows the notice,
+    // which follows the save's progress and then tells its result; `then`,
+    // when given, learns whether everything was written. A save asked for
+    // while one runs follows it. False when the save could not start.
+    bool saveWorld(std::function<void(bool)> then = {});
+    // Once a frame: the running save's progress, or its end.
+    void updateSave();
+    // Waits for a running save and ends it (at quit).
+    void finishSave();
+    bool saving() const { return writer.busy(); }
     // The notice window with a message and its OK button.
     void showNotice(const std::string& text);
     // Called after every successful save (the recovery copy is then stale).
@@ -88,6 +99,13 @@ private:
     LightInfo* lightInfo = nullptr;
     WorldEdits* worldEdits = nullptr;
     std::function<void()> onSaved;
+
+    void saveEnded(const std::vector<std::string>& failed);
+    WorldWriter writer;
+    uint64_t savingState = 0;
+    int shownPercent = -1;
+    std::vector<std::function<void(bool)>> afterSave;
+    bool saveAgain = false;           // asked for while one ran
 };
 
 } // namespace Gui

@@ -7,6 +7,7 @@
 
 #include "Recovery.h"
 #include "WorldSnapshot.h"
+#include "WorldWriter.h"
 #include "scene/DotSceneSaver.h"
 #include "terrain/LayersTextures.h"
 #include "platform/SafeFile.h"
@@ -154,6 +155,77 @@ TEST_F(WorldSave, WritesAllThreeFilesOrNone)
     EXPECT_EQ(readBytes(media("scene.xml")), world.sceneText);
     for (const auto& entry : fs::directory_iterator(this->world / "Media"))
         EXPECT_NE(entry.path().extension(), ".saving") << "temporary file left: " << entry.path();
+}
+
+// A save on a worker: the world's files change only when the frame thread
+// finishes it, all three at once; a failure or a writer dropped before its
+// end leaves them as they were, with no temporary behind.
+TEST_F(WorldSave, AWriterOnAWorkerReplacesTheFilesOnlyWhenFinished)
+{
+    auto worldFiles = [this] {
+        std::map<std::string, std::string> three;
+        for (const char* name : {"terrain.png", "mapa.bin", "scene.xml"})
+            three[name] = fs::is_directory(media(name)) ? std::string("<folder>") : readBytes(media(name));
+        return three;
+    };
+    auto noTemporaries = [this] {
+        for (const auto& entry : fs::directory_iterator(world / "Media"))
+            if (entry.path().extension() == ".saving")
+                return false;
+        return true;
+    };
+    auto waitWritten = [](const WorldWriter& writer) {
+        for (int k = 0; k < 30000 && writer.percent() < 100; ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return writer.percent() == 100;
+    };
+    const std::map<std::string, std::string> before = worldFiles();
+    const WorldSnapshot taken = snapshot();
+    std::vector<std::string> failed;
+    {
+        WorldWriter writer;
+        EXPECT_FALSE(writer.finish(failed)) << "nothing started";
+        ASSERT_TRUE(writer.start(snapshot()));
+        EXPECT_TRUE(writer.busy());
+        EXPECT_FALSE(writer.start(snapshot())) << "one write at a time";
+        ASSERT_TRUE(waitWritten(writer));
+        EXPECT_TRUE(worldFiles() == before) << "a file was replaced before the frame thread finished the save";
+        ASSERT_TRUE(writer.finish(failed));
+        EXPECT_TRUE(failed.empty());
+        EXPECT_FALSE(writer.busy());
+    }
+    EXPECT_EQ(readBytes(media("mapa.bin")), std::string(taken.heights.begin(), taken.heights.end()));
+    EXPECT_EQ(readBytes(media("scene.xml")), taken.sceneText);
+    Ogre::Image layers;
+    const std::string png = readBytes(media("terrain.png"));
+    Ogre::DataStreamPtr stream(OGRE_NEW Ogre::MemoryDataStream(const_cast<char*>(png.data()), png.size(), false));
+    layers.load(stream, "png");
+    EXPECT_EQ(layers.getColourAt(5, 5, 0), Ogre::ColourValue(1, 0, 0)) << "the painted pixel";
+    EXPECT_TRUE(noTemporaries());
+
+    const std::map<std::string, std::string> saved = worldFiles();
+    {
+        // dropped after writing, before finishing (the editor ended meanwhile)
+        WorldWriter writer;
+        ASSERT_TRUE(writer.start(snapshot()));
+        ASSERT_TRUE(waitWritten(writer));
+    }
+    EXPECT_TRUE(worldFiles() == saved);
+    EXPECT_TRUE(noTemporaries());
+
+    fs::remove(media("scene.xml"));
+    fs::create_directory(media("scene.xml"));
+    {
+        WorldWriter writer;
+        ASSERT_TRUE(writer.start(snapshot()));
+        ASSERT_TRUE(writer.finishNow(failed));
+        ASSERT_EQ(failed.size(), 1u);
+        EXPECT_NE(failed.front().find("scene.xml"), std::string::npos) << failed.front();
+    }
+    fs::remove_all(media("scene.xml"));
+    writeBytes(media("scene.xml"), saved.at("scene.xml"));
+    EXPECT_TRUE(worldFiles() == saved) << "a failed save changed a file";
+    EXPECT_TRUE(noTemporaries());
 }
 
 // A copy is offered when complete, undamaged and newer than the world; any

@@ -342,6 +342,24 @@ TEST_F(EditHistoryWorld, MenuNamesEmptySidesAndTheModifiedState)
     EXPECT_EQ(history.undoCount(), depth);
 }
 
+// A save written on a worker marks the state it was taken at: an edit made
+// while it was written stays unsaved, and undoing it reaches the saved state.
+TEST_F(EditHistoryWorld, ASaveMarksTheStateItWasTakenAt)
+{
+    EditHistory& history = edits->history();
+    clock += 100;
+    transform("rock2", "scale", [](NodeTransform& t) { t.scale = Ogre::Vector3(2.0f); });
+    history.seal();
+    const uint64_t taken = history.currentState();
+    clock += 100;
+    transform("rock2", "scale", [](NodeTransform& t) { t.scale = Ogre::Vector3(3.0f); });
+    EXPECT_EQ(history.undoCount(), 2u) << "the change after the snapshot did not merge into the saved step";
+    history.markSavedAt(taken);
+    EXPECT_TRUE(history.modified()) << "the edit made during the save is not in the files";
+    ASSERT_TRUE(edits->undo());
+    EXPECT_FALSE(history.modified());
+}
+
 // Quick changes of one property of one object are one step; other objects,
 // other properties and a pause make new steps.
 TEST_F(EditHistoryWorld, QuickChangesOfOnePropertyMerge)

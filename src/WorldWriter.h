@@ -1,0 +1,52 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "WorldSnapshot.h"
+
+// Saves a world snapshot without holding up the frames: the layer image is
+// encoded and every file written to its temporary on a worker thread; the
+// renames into place, a matter of milliseconds, are left to the frame thread
+// (finish), so that the world's files change in the same frame as the
+// editor learns the result. All three files or none, as WorldSnapshot::save.
+class WorldWriter
+{
+public:
+    WorldWriter() = default;
+    // Waits for the worker; files written but not yet renamed are removed.
+    ~WorldWriter();
+
+    WorldWriter(const WorldWriter&) = delete;
+    WorldWriter& operator=(const WorldWriter&) = delete;
+
+    // Starts writing; false when a write is already in flight.
+    bool start(WorldSnapshot snapshot);
+    // Started and not yet finished.
+    bool busy() const { return running; }
+    // How far the write is, 0 to 100 (the layer image's encoding counts for
+    // most of it).
+    int percent() const;
+    // Once the worker is done: renames the files into place and gives the
+    // paths that failed (empty on success), true. False while the worker
+    // still works, or when nothing was started.
+    bool finish(std::vector<std::string>& failed);
+    // Waits for the worker, then finishes as above; false when nothing was
+    // started.
+    bool finishNow(std::vector<std::string>& failed);
+
+private:
+    void work();
+
+    WorldSnapshot snapshot;
+    std::vector<WorldSnapshot::File> files;
+    std::vector<std::string> failures;
+    std::thread worker;
+    bool running = false;
+    std::atomic<bool> written{false};
+    std::atomic<uint32_t> rowsEncoded{0};
+    uint32_t rowsTotal = 0;
+};
