@@ -415,7 +415,7 @@ bool BaseApplication::frameRenderingQueued(const FrameEvent& evt)
         LogManager::getSingleton().logMessage("Recovery: " + problem);
         editorInterface->showNotice("Could not write the recovery copy:\n" + problem);
     }
-    editorInterface->updateSave();
+    editorInterface->updateSave(SAVE_FRAME_PAUSE);
 
     SceneNode* pointer = pager->get3dPointer();
     if (DataConnectSing::getSingleton()->data->editMode == EDIT_WALK)

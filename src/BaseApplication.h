@@ -163,6 +163,8 @@ private:
     // The log is created before the root so that it does not echo to standard
     // output, which carries the editor's own lines; deleted after the root.
     Ogre::LogManager* logManager = nullptr;
+    // Longest wait a frame gives a running save (seconds).
+    static constexpr double SAVE_FRAME_PAUSE = 0.4;
     // Size of the heightmap and layer image; 1000 x 1000 unless Media/world.cfg says otherwise
     WorldDescription world;
     X11WindowEvents* windowEvents = nullptr;

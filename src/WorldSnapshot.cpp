@@ -21,6 +21,12 @@ std::string fileName(const std::string& path)
 WorldSnapshot WorldSnapshot::take(Ogre::Stronicowanie* pager, Ogre::DotSceneSaver* saver)
 {
     WorldSnapshot s;
+    takeInto(s, pager, saver);
+    return s;
+}
+
+void WorldSnapshot::takeInto(WorldSnapshot& s, Ogre::Stronicowanie* pager, Ogre::DotSceneSaver* saver)
+{
     if (pager != nullptr && pager->getLayersTexturesPtr() != nullptr)
     {
         LayersTextures* layers = pager->getLayersTexturesPtr();
@@ -41,7 +47,6 @@ WorldSnapshot WorldSnapshot::take(Ogre::Stronicowanie* pager, Ogre::DotSceneSave
         s.scenePath = "Media/scene.xml";
         s.sceneText = saver->sceneText();
     }
-    return s;
 }
 
 bool WorldSnapshot::files(const std::string& folder, std::vector<File>& out, std::string& failedPath,
@@ -52,14 +57,15 @@ bool WorldSnapshot::files(const std::string& folder, std::vector<File>& out, std
     {
         std::vector<char> bytes;
         const Ogre::PixelFormat format = layers.getFormat();
+        const bool bgr = format == Ogre::PF_BYTE_BGR || format == Ogre::PF_BYTE_BGRA;
+        const bool alpha = format == Ogre::PF_BYTE_RGBA || format == Ogre::PF_BYTE_BGRA;
         const bool rowByRow = (layersExtension == "png" || layersExtension == "PNG") && layers.getData() != nullptr &&
-                              layers.getDepth() == 1 && (format == Ogre::PF_BYTE_RGB || format == Ogre::PF_BYTE_RGBA);
+                              layers.getDepth() == 1 && (bgr || alpha || format == Ogre::PF_BYTE_RGB);
         if (rowByRow)
         {
             std::string problem;
-            PngEncoder::encode(layers.getData(), layers.getWidth(), layers.getHeight(),
-                               format == Ogre::PF_BYTE_RGBA ? 4 : 3, layers.getRowSpan(), bytes, problem,
-                               rowsEncoded);
+            PngEncoder::encode(layers.getData(), layers.getWidth(), layers.getHeight(), alpha ? 4 : 3, bgr,
+                               layers.getRowSpan(), bytes, problem, rowsEncoded);
         }
         else
         {

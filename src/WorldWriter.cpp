@@ -11,28 +11,41 @@ WorldWriter::~WorldWriter()
             discardTemporary(f.path);
 }
 
-bool WorldWriter::start(WorldSnapshot taken)
+bool WorldWriter::start(std::unique_ptr<WorldSnapshot> taken)
 {
-    if (running)
+    if (running || !taken)
         return false;
     snapshot = std::move(taken);
     files.clear();
     failures.clear();
     written = false;
     rowsEncoded = 0;
-    rowsTotal = snapshot.layersPath.empty() ? 0 : uint32_t(snapshot.layers.getHeight());
+    rowsTotal = snapshot->layersPath.empty() ? 0 : uint32_t(snapshot->layers.getHeight());
     running = true;
+    began = std::chrono::steady_clock::now();
+    timing = Timing();
     worker = std::thread([this] { work(); });
     return true;
 }
 
+namespace
+{
+double since(std::chrono::steady_clock::time_point t)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+} // namespace
+
 void WorldWriter::work()
 {
     std::string failedPath;
-    if (!snapshot.files(std::string(), files, failedPath, &rowsEncoded))
+    const bool made = snapshot->files(std::string(), files, failedPath, &rowsEncoded);
+    timing.made = since(began);
+    if (!made)
         failures.push_back(failedPath);
     else
         failures = WorldSnapshot::writeTemporaries(files);
+    timing.written = since(began);
     written = true;
 }
 
@@ -47,6 +60,18 @@ int WorldWriter::percent() const
     return int(encoded * 90.0);
 }
 
+bool WorldWriter::waitWritten(double seconds) const
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (running && !written)
+    {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 bool WorldWriter::finish(std::vector<std::string>& failed)
 {
     if (!running || !written)
@@ -54,9 +79,10 @@ bool WorldWriter::finish(std::vector<std::string>& failed)
     if (worker.joinable())
         worker.join();
     failed = failures.empty() ? WorldSnapshot::commit(files) : failures;
+    timing.finished = since(began);
     running = false;
     files.clear();
-    snapshot = WorldSnapshot();
+    snapshot.reset();
     return true;
 }
 

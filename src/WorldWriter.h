@@ -1,7 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,8 +25,9 @@ public:
     WorldWriter(const WorldWriter&) = delete;
     WorldWriter& operator=(const WorldWriter&) = delete;
 
-    // Starts writing; false when a write is already in flight.
-    bool start(WorldSnapshot snapshot);
+    // Starts writing; false when a write is already in flight. Held by
+    // pointer: the engine's images copy on every move.
+    bool start(std::unique_ptr<WorldSnapshot> snapshot);
     // Started and not yet finished.
     bool busy() const { return running; }
     // How far the write is, 0 to 100 (the layer image's encoding counts for
@@ -34,14 +37,24 @@ public:
     // paths that failed (empty on success), true. False while the worker
     // still works, or when nothing was started.
     bool finish(std::vector<std::string>& failed);
+    // Waits at most `seconds` for the worker to have written the files;
+    // true when it has (or nothing runs).
+    bool waitWritten(double seconds) const;
     // Waits for the worker, then finishes as above; false when nothing was
     // started.
     bool finishNow(std::vector<std::string>& failed);
+    // Of the last finished write, in seconds from its start: when the files
+    // were made (the layer image encoded), written, and renamed into place.
+    struct Timing
+    {
+        double made = 0, written = 0, finished = 0;
+    };
+    Timing lastTiming() const { return timing; }
 
 private:
     void work();
 
-    WorldSnapshot snapshot;
+    std::unique_ptr<WorldSnapshot> snapshot;
     std::vector<WorldSnapshot::File> files;
     std::vector<std::string> failures;
     std::thread worker;
@@ -49,4 +62,6 @@ private:
     std::atomic<bool> written{false};
     std::atomic<uint32_t> rowsEncoded{0};
     uint32_t rowsTotal = 0;
+    std::chrono::steady_clock::time_point began;
+    Timing timing;
 };

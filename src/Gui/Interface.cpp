@@ -7,6 +7,7 @@
 #include <OgreResourceGroupManager.h>
 #include <OgreSceneNode.h>
 
+#include <cstdio>
 #include <iostream>
 
 #include "DataConnectSing.h"
@@ -333,7 +334,8 @@ bool Interface::saveWorld(std::function<void(bool)> then)
         return true;
     }
     DataConnector* data = registry();
-    WorldSnapshot snapshot = WorldSnapshot::take(pager, data->sceneSaver);
+    auto snapshot = std::make_unique<WorldSnapshot>();
+    WorldSnapshot::takeInto(*snapshot, pager, data->sceneSaver);
     if (worldEdits != nullptr)
     {
         // an edit from now on is a step of its own, so this state stays what is saved
@@ -349,13 +351,19 @@ bool Interface::saveWorld(std::function<void(bool)> then)
     return true;
 }
 
-void Interface::updateSave()
+void Interface::updateSave(double pauseSeconds)
 {
     if (!writer.busy())
         return;
+    writer.waitWritten(pauseSeconds);
     std::vector<std::string> failed;
     if (writer.finish(failed))
     {
+        const WorldWriter::Timing t = writer.lastTiming();
+        char line[160];
+        std::snprintf(line, sizeof line, "Save: files made in %.2f s, written in %.2f s, in place after %.2f s",
+                      t.made, t.written, t.finished);
+        Ogre::LogManager::getSingleton().logMessage(line);
         saveEnded(failed);
         return;
     }

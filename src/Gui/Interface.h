@@ -65,8 +65,10 @@ public:
     // when given, learns whether everything was written. A save asked for
     // while one runs follows it. False when the save could not start.
     bool saveWorld(std::function<void(bool)> then = {});
-    // Once a frame: the running save's progress, or its end.
-    void updateSave();
+    // Once a frame: the running save's progress, or its end. Software
+    // rendering takes every core, so the frame first gives the writer up to
+    // `pauseSeconds` to get on (the window still answers every frame).
+    void updateSave(double pauseSeconds = 0);
     // Waits for a running save and ends it (at quit).
     void finishSave();
     bool saving() const { return writer.busy(); }

@@ -41,8 +41,9 @@ void onError(png_structp png, png_const_charp message)
 void onWarning(png_structp, png_const_charp) {}
 } // namespace
 
-bool PngEncoder::encode(const unsigned char* pixels, uint32_t width, uint32_t height, int channels, size_t rowSpan,
-                        std::vector<char>& out, std::string& problem, std::atomic<uint32_t>* rowsDone, int level)
+bool PngEncoder::encode(const unsigned char* pixels, uint32_t width, uint32_t height, int channels, bool bgr,
+                        size_t rowSpan, std::vector<char>& out, std::string& problem,
+                        std::atomic<uint32_t>* rowsDone, int level)
 {
     out.clear();
     if (pixels == nullptr || width == 0 || height == 0 || (channels != 3 && channels != 4) ||
@@ -79,6 +80,8 @@ bool PngEncoder::encode(const unsigned char* pixels, uint32_t width, uint32_t he
     png_set_IHDR(png, info, width, height, 8, channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     png_write_info(png, info);
+    if (bgr)
+        png_set_bgr(png);
     for (uint32_t row = 0; row < height; ++row)
     {
         png_write_row(png, const_cast<png_bytep>(pixels + size_t(row) * rowSpan));

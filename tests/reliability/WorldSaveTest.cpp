@@ -185,9 +185,9 @@ TEST_F(WorldSave, AWriterOnAWorkerReplacesTheFilesOnlyWhenFinished)
     {
         WorldWriter writer;
         EXPECT_FALSE(writer.finish(failed)) << "nothing started";
-        ASSERT_TRUE(writer.start(snapshot()));
+        ASSERT_TRUE(writer.start(std::make_unique<WorldSnapshot>(snapshot())));
         EXPECT_TRUE(writer.busy());
-        EXPECT_FALSE(writer.start(snapshot())) << "one write at a time";
+        EXPECT_FALSE(writer.start(std::make_unique<WorldSnapshot>(snapshot()))) << "one write at a time";
         ASSERT_TRUE(waitWritten(writer));
         EXPECT_TRUE(worldFiles() == before) << "a file was replaced before the frame thread finished the save";
         ASSERT_TRUE(writer.finish(failed));
@@ -207,7 +207,7 @@ TEST_F(WorldSave, AWriterOnAWorkerReplacesTheFilesOnlyWhenFinished)
     {
         // dropped after writing, before finishing (the editor ended meanwhile)
         WorldWriter writer;
-        ASSERT_TRUE(writer.start(snapshot()));
+        ASSERT_TRUE(writer.start(std::make_unique<WorldSnapshot>(snapshot())));
         ASSERT_TRUE(waitWritten(writer));
     }
     EXPECT_TRUE(worldFiles() == saved);
@@ -217,7 +217,7 @@ TEST_F(WorldSave, AWriterOnAWorkerReplacesTheFilesOnlyWhenFinished)
     fs::create_directory(media("scene.xml"));
     {
         WorldWriter writer;
-        ASSERT_TRUE(writer.start(snapshot()));
+        ASSERT_TRUE(writer.start(std::make_unique<WorldSnapshot>(snapshot())));
         ASSERT_TRUE(writer.finishNow(failed));
         ASSERT_EQ(failed.size(), 1u);
         EXPECT_NE(failed.front().find("scene.xml"), std::string::npos) << failed.front();

@@ -158,50 +158,49 @@ TEST_F(LayerImage, MissingImageRaises)
 TEST_F(LayerImage, RowByRowPngDecodesToTheSamePixels)
 {
     for (int channels : {3, 4})
-    {
-        for (const auto& size : {std::pair<uint32_t, uint32_t>{1, 1}, {37, 5}, {300, 211}})
-        {
-            SCOPED_TRACE(std::to_string(channels) + " channels, " + std::to_string(size.first) + " x " +
-                         std::to_string(size.second));
-            const uint32_t width = size.first, height = size.second;
-            const size_t span = width * channels + 3; // padded rows
-            std::vector<unsigned char> pixels(span * height);
-            for (size_t k = 0; k < pixels.size(); ++k)
-                pixels[k] = static_cast<unsigned char>(k * 37 + k / 7);
-            std::vector<char> png;
-            std::string problem;
-            std::atomic<uint32_t> rows{0};
-            ASSERT_TRUE(PngEncoder::encode(pixels.data(), width, height, channels, span, png, problem, &rows))
-                << problem;
-            EXPECT_EQ(rows.load(), height);
+        for (bool bgr : {false, true})
+            for (const auto& size : {std::pair<uint32_t, uint32_t>{1, 1}, {37, 5}, {300, 211}})
+            {
+                SCOPED_TRACE(std::to_string(channels) + (bgr ? " channels blue first, " : " channels, ") +
+                             std::to_string(size.first) + " x " + std::to_string(size.second));
+                const uint32_t width = size.first, height = size.second;
+                const size_t span = width * channels + 3; // padded rows
+                std::vector<unsigned char> pixels(span * height);
+                for (size_t k = 0; k < pixels.size(); ++k)
+                    pixels[k] = static_cast<unsigned char>(k * 37 + k / 7);
+                std::vector<char> png;
+                std::string problem;
+                std::atomic<uint32_t> rows{0};
+                ASSERT_TRUE(PngEncoder::encode(pixels.data(), width, height, channels, bgr, span, png, problem, &rows))
+                    << problem;
+                EXPECT_EQ(rows.load(), height);
 
-            Ogre::DataStreamPtr stream(OGRE_NEW Ogre::MemoryDataStream(png.data(), png.size(), false));
-            Ogre::Image decoded;
-            decoded.load(stream, "png");
-            ASSERT_EQ(decoded.getWidth(), width);
-            ASSERT_EQ(decoded.getHeight(), height);
-            for (uint32_t y = 0; y < height; ++y)
-                for (uint32_t x = 0; x < width; ++x)
-                {
-                    const unsigned char* p = pixels.data() + y * span + x * channels;
-                    const Ogre::ColourValue c = decoded.getColourAt(x, y, 0);
-                    ASSERT_EQ(int(std::lround(c.r * 255)), p[0]) << x << ", " << y;
-                    ASSERT_EQ(int(std::lround(c.g * 255)), p[1]) << x << ", " << y;
-                    ASSERT_EQ(int(std::lround(c.b * 255)), p[2]) << x << ", " << y;
-                    if (channels == 4)
+                Ogre::DataStreamPtr stream(OGRE_NEW Ogre::MemoryDataStream(png.data(), png.size(), false));
+                Ogre::Image decoded;
+                decoded.load(stream, "png");
+                ASSERT_EQ(decoded.getWidth(), width);
+                ASSERT_EQ(decoded.getHeight(), height);
+                for (uint32_t y = 0; y < height; ++y)
+                    for (uint32_t x = 0; x < width; ++x)
                     {
-                        ASSERT_EQ(int(std::lround(c.a * 255)), p[3]) << x << ", " << y;
+                        const unsigned char* p = pixels.data() + y * span + x * channels;
+                        const Ogre::ColourValue c = decoded.getColourAt(x, y, 0);
+                        ASSERT_EQ(int(std::lround(c.r * 255)), p[bgr ? 2 : 0]) << x << ", " << y;
+                        ASSERT_EQ(int(std::lround(c.g * 255)), p[1]) << x << ", " << y;
+                        ASSERT_EQ(int(std::lround(c.b * 255)), p[bgr ? 0 : 2]) << x << ", " << y;
+                        if (channels == 4)
+                        {
+                            ASSERT_EQ(int(std::lround(c.a * 255)), p[3]) << x << ", " << y;
+                        }
                     }
-                }
-        }
-    }
+            }
 
     std::vector<char> png;
     std::string problem;
     const unsigned char pixel[4] = {1, 2, 3, 4};
-    EXPECT_FALSE(PngEncoder::encode(pixel, 1, 1, 2, 4, png, problem));
-    EXPECT_FALSE(PngEncoder::encode(pixel, 0, 1, 3, 4, png, problem));
-    EXPECT_FALSE(PngEncoder::encode(pixel, 2, 1, 3, 4, png, problem)) << "rows shorter than their pixels";
-    EXPECT_FALSE(PngEncoder::encode(nullptr, 1, 1, 3, 3, png, problem));
+    EXPECT_FALSE(PngEncoder::encode(pixel, 1, 1, 2, false, 4, png, problem));
+    EXPECT_FALSE(PngEncoder::encode(pixel, 0, 1, 3, false, 4, png, problem));
+    EXPECT_FALSE(PngEncoder::encode(pixel, 2, 1, 3, false, 4, png, problem)) << "rows shorter than their pixels";
+    EXPECT_FALSE(PngEncoder::encode(nullptr, 1, 1, 3, false, 3, png, problem));
     EXPECT_FALSE(problem.empty());
 }
