@@ -37,6 +37,8 @@ uint16_t* Terrain::loadTerrainData(const std::string& name, long width, long hei
     const size_t count = cellCount(width, height);
     std::vector<unsigned char> bytes(count * 2);
     const size_t got = bytes.empty() ? 0 : opened->read(bytes.data(), bytes.size());
+    char beyond = 0;
+    const bool longer = got == bytes.size() && opened->read(&beyond, 1) == 1;
     opened->close();
 
     std::vector<uint16_t> grid(count);
@@ -47,6 +49,14 @@ uint16_t* Terrain::loadTerrainData(const std::string& name, long width, long hei
             "Terrain: heightmap '" + name + "' has " + std::to_string(got) + " bytes, expected " +
             std::to_string(bytes.size()) + " for " + std::to_string(width) + " x " +
             std::to_string(height) + " samples; the missing samples are 0");
+    }
+    else if (longer)
+    {
+        // a world description that states too small a size, most likely
+        Ogre::LogManager::getSingleton().logMessage(
+            "Terrain: heightmap '" + name + "' is longer than the " + std::to_string(bytes.size()) +
+            " bytes of " + std::to_string(width) + " x " + std::to_string(height) +
+            " samples; the rest is not used");
     }
 
     terrainData.swap(grid);

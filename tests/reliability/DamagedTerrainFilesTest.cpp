@@ -86,7 +86,7 @@ TEST_F(DamagedTerrainFiles, UsableDamageIsLoggedAndTheWorldGoesOn)
         {"one byte heightmap", 1, mapSize, mapSize, {"mapa.bin", "1 bytes", "expected"}},
         {"odd length heightmap", exact - 1, mapSize, mapSize, {"mapa.bin", "expected"}},
         {"half heightmap", exact / 2, mapSize, mapSize, {"mapa.bin", "expected"}},
-        {"long heightmap", exact * 2 + 3, mapSize, mapSize, {}},
+        {"long heightmap", exact * 2 + 3, mapSize, mapSize, {"mapa.bin", "longer than the 80000 bytes", "not used"}},
         {"smaller layer image", exact, mapSize / 2, mapSize / 2, {"terrain.png", "100 x 100"}},
         {"one pixel layer image", exact, 1, 1, {"terrain.png", "1 x 1"}},
         {"one row short layer image", exact, mapSize, mapSize - 1, {"terrain.png", "200 x 199"}},
