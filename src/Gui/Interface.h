@@ -63,7 +63,7 @@ public:
     // Starts saving the world (all three files or none) and shows the notice,
     // which follows the save's progress and then tells its result; `then`,
     // when given, learns whether everything was written. A save asked for
-    // while one runs follows it. False when the save could not start.
+    // while one runs follows it. Always true: the save started or follows.
     bool saveWorld(std::function<void(bool)> then = {});
     // Once a frame: the running save's progress, or its end. Software
     // rendering takes every core, so the frame first gives the writer up to

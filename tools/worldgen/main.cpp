@@ -26,7 +26,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <optional>
 
 namespace
 {
@@ -154,7 +153,12 @@ void generateWorld(const NewWorld& world)
     WorldDescription description;
     description.width = world.width;
     description.height = world.height;
-    std::ofstream(media + "/world.cfg.part") << description.text();
+    {
+        std::ofstream text(media + "/world.cfg.part");
+        text << description.text();
+        if (!text.flush())
+            throw std::runtime_error("cannot write " + media + "/world.cfg");
+    }
     commit(media + "/mapa.bin.part", media + "/mapa.bin");
     commit(media + "/terrain.part.png", media + "/terrain.png");
     commit(media + "/world.cfg.part", media + "/world.cfg");
