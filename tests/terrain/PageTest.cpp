@@ -40,19 +40,6 @@ protected:
         return page;
     }
 
-    // Vertex heights of a page, by grid index.
-    static std::vector<float> heights(const Ogre::Strona* page)
-    {
-        const Ogre::VertexData* data = page->getEntity()->getMesh()->sharedVertexData;
-        Ogre::HardwareVertexBufferSharedPtr buffer = data->vertexBufferBinding->getBuffer(0);
-        std::vector<float> out(data->vertexCount);
-        std::vector<unsigned char> bytes(buffer->getSizeInBytes());
-        buffer->readData(0, bytes.size(), bytes.data());
-        for (size_t v = 0; v < out.size(); ++v)
-            std::memcpy(&out[v], bytes.data() + v * buffer->getVertexSize() + 4, 4);
-        return out;
-    }
-
     // Page bounds with the engine's padding taken off.
     static std::pair<float, float> heightBounds(const Ogre::Strona* page)
     {
@@ -115,7 +102,7 @@ TEST_F(Page, VerticesTakeSignedHeightsAndTheEdgeReadsTheNeighbour)
     terrain.setPixel(525, 525, 1234); // centre
     terrain.setPixel(550, 550, 300);  // first sample of page (1, 1)
     Ogre::Strona* page = makePage(0, 0);
-    const std::vector<float> y = heights(page);
+    const std::vector<float> y = pageHeights(page);
     ASSERT_EQ(y.size(), 289u);
     // Grid vertex (16, 0) sits at local (-500, -500); (0, 16) at (+500, +500).
     EXPECT_EQ(y[16], -1.0f);
@@ -128,7 +115,7 @@ TEST_F(Page, VerticesTakeSignedHeightsAndTheEdgeReadsTheNeighbour)
     // refresh re-reads the heightmap in place.
     terrain.setPixel(525, 525, -20);
     page->refresh();
-    EXPECT_EQ(heights(page)[8 * 17 + 8], -20.0f);
+    EXPECT_EQ(pageHeights(page)[8 * 17 + 8], -20.0f);
 }
 
 TEST_F(Page, BoundsAlwaysHoldZero)
@@ -150,7 +137,7 @@ TEST_F(Page, LastPageKeepsHeightsBeyondTheMap)
 {
     std::fill(terrain.getTerrainDataPtr(), terrain.getTerrainDataPtr() + 1000 * 1000, uint16_t(7));
     Ogre::Strona* page = makePage(9, 0);
-    const std::vector<float> y = heights(page);
+    const std::vector<float> y = pageHeights(page);
     for (int row = 0; row <= 16; ++row)
     {
         EXPECT_EQ(y[row * 17 + 0], 0.0f) << "vertex at +X would read column 1000";

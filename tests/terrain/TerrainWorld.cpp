@@ -1,9 +1,14 @@
 #include "TerrainWorld.h"
 
 #include "DataConnectSing.h"
+#include "terrain/Strona.h"
+
+#include <OgreEntity.h>
+#include <OgreSubMesh.h>
 
 #include <OgreHighLevelGpuProgramManager.h>
 
+#include <cstring>
 #include <fstream>
 
 void TerrainWorld::SetUp()
@@ -16,6 +21,18 @@ void TerrainWorld::TearDown()
 {
     DataConnectSing::getSingleton()->data->sceneManager = nullptr;
     ScratchWorld::TearDown();
+}
+
+std::vector<float> TerrainWorld::pageHeights(const Ogre::Strona* page)
+{
+    const Ogre::VertexData* data = page->getEntity()->getMesh()->sharedVertexData;
+    Ogre::HardwareVertexBufferSharedPtr buffer = data->vertexBufferBinding->getBuffer(0);
+    std::vector<float> out(data->vertexCount);
+    std::vector<unsigned char> bytes(buffer->getSizeInBytes());
+    buffer->readData(0, bytes.size(), bytes.data());
+    for (size_t v = 0; v < out.size(); ++v)
+        std::memcpy(&out[v], bytes.data() + v * buffer->getVertexSize() + 4, 4);
+    return out;
 }
 
 void TerrainWorld::openFolder()

@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+namespace Ogre
+{
+class Strona;
+}
+
 // The scratch world (ScratchWorld) with what terrain tests write into it:
 // heightmaps and layer images. The registry's scene manager is the fixture's.
 class TerrainWorld : public ScratchWorld
@@ -26,6 +31,8 @@ protected:
     // An RGB layer image of the given size, every pixel (r, g, b).
     void writeImage(const std::string& file, unsigned width, unsigned height, unsigned char r,
                     unsigned char g, unsigned char b) const;
+    // Vertex heights (y) of a page's mesh, by vertex index.
+    static std::vector<float> pageHeights(const Ogre::Strona* page);
     // Stand-ins for the terrain shader programs, so page materials build
     // without a render system.
     void declareTerrainPrograms();

@@ -87,17 +87,6 @@ protected:
         pages.back()->setPlainSize(1000, kSamples);
         return pages.back()->add(i, j);
     }
-    static std::vector<float> heights(const Ogre::Strona* page)
-    {
-        const Ogre::VertexData* data = page->getEntity()->getMesh()->sharedVertexData;
-        Ogre::HardwareVertexBufferSharedPtr buffer = data->vertexBufferBinding->getBuffer(0);
-        std::vector<float> out(data->vertexCount);
-        std::vector<unsigned char> bytes(buffer->getSizeInBytes());
-        buffer->readData(0, bytes.size(), bytes.data());
-        for (size_t v = 0; v < out.size(); ++v)
-            std::memcpy(&out[v], bytes.data() + v * buffer->getVertexSize() + 4, 4);
-        return out;
-    }
 
     Ogre::SceneNode* root = nullptr;
     std::unique_ptr<Ogre::Stronicowanie> pager;
@@ -116,7 +105,7 @@ TEST_F(SizedWorld, EdgePagesStandAndLiftWhatTheyShowOfTheMap)
         for (int corner : {c.firstPage, c.lastPage})
         {
             ASSERT_EQ(add(corner, corner), 1) << "corner page " << corner;
-            const std::vector<float> y = heights(pages.back().get());
+            const std::vector<float> y = pageHeights(pages.back().get());
             const size_t lifted = size_t(std::count(y.begin(), y.end(), 7.0f));
             EXPECT_EQ(lifted + size_t(std::count(y.begin(), y.end(), 0.0f)), y.size())
                 << "a vertex shows its sample, or stays at 0 past the map";
