@@ -204,6 +204,27 @@ void ours_paint(benchmark::State& state) { ourStroke(state, 2); }
 BENCHMARK(ours_sculpt)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(ours_paint)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 
+// Where a stroke's time goes: the stamp into the heightmap or the layer image
+// alone, no page refreshed.
+void ourStampOnly(benchmark::State& state, int layer)
+{
+    const long r = long(state.range(0));
+    std::unique_ptr<Ogre::Stronicowanie> pager = engine().pager();
+    pager->setSelectedLayer(layer);
+    int k = 0;
+    for (auto _ : state)
+    {
+        const Spot s = spot(k);
+        pager->drawCircle(s.column, s.row, r, strength(k));
+        ++k;
+    }
+    state.counters["disc_samples"] = double(discSamples(r));
+}
+void ours_sculpt_stamp(benchmark::State& state) { ourStampOnly(state, 0); }
+void ours_paint_stamp(benchmark::State& state) { ourStampOnly(state, 2); }
+BENCHMARK(ours_sculpt_stamp)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(ours_paint_stamp)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
+
 // A measured sketch of paint refreshes: the same drawCircle, then each
 // page's existing blend texture gets its new cut of the layer image written
 // into it (one upload). On the 3 x 3 block this is what refreshMaterial now

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace BrushTools
 {
@@ -24,6 +26,43 @@ float smoothstep(float t)
     t = std::clamp(t, 0.0f, 1.0f);
     return t * t * (3.0f - 2.0f * t);
 }
+
+// Largest dx with dx * dx + dy * dy <= radius * radius (-1 when none).
+long discHalfWidth(long radius, long dy)
+{
+    const int64_t rest = int64_t(radius) * radius - int64_t(dy) * dy;
+    if (rest < 0)
+        return -1;
+    int64_t h = static_cast<int64_t>(std::sqrt(static_cast<double>(rest)));
+    while (h * h > rest)
+        --h;
+    while ((h + 1) * (h + 1) <= rest)
+        ++h;
+    return long(h);
+}
+
+// A brush's weights by squared distance from the centre. A weight depends
+// only on that distance, so one square root per distance serves the disc's
+// samples (about three per distinct distance). Beyond any slider's reach the
+// table would outgrow its use and the weights are worked out as asked.
+class WeightTable
+{
+public:
+    WeightTable(long radius, std::function<float(int64_t)> weight) : weight(std::move(weight))
+    {
+        if (radius <= 1024)
+        {
+            table.resize(size_t(radius) * size_t(radius) + 1);
+            for (size_t d2 = 0; d2 < table.size(); ++d2)
+                table[d2] = this->weight(int64_t(d2));
+        }
+    }
+    float operator()(int64_t d2) const { return d2 < int64_t(table.size()) ? table[size_t(d2)] : weight(d2); }
+
+private:
+    std::function<float(int64_t)> weight;
+    std::vector<float> table;
+};
 
 // Fraction of the way toward a target that a sample of weight 1 moves.
 double pull(int strength)
@@ -203,17 +242,20 @@ void stamp(uint16_t* grid, long width, long height, long column, long row, long 
         sums.emplace(grid, width, std::max(x0 - reach, 0L), std::max(y0 - reach, 0L), std::min(x1 + reach, width),
                      std::min(y1 + reach, height));
     const long cell = noiseCell(radius, parameters.noiseCell);
+    const WeightTable weights(radius, [falloff, radius](int64_t d2) { return sculptWeight(falloff, d2, radius); });
 
     for (long y = y0; y < y1; ++y)
     {
-        for (long x = x0; x < x1; ++x)
+        // The row's part of the disc, so that the loop below has no test
+        // per sample.
+        const long dy = y - row;
+        const long half = discHalfWidth(radius, dy);
+        const long xs = std::max(x0, column - half), xe = std::min(x1, column + half + 1);
+        for (long x = xs; x < xe; ++x)
         {
             const long dx = x - column;
-            const long dy = y - row;
-            if (!TerrainMath::inDisc(dx, dy, radius))
-                continue;
             const int64_t d2 = int64_t(dx) * dx + int64_t(dy) * dy;
-            const float w = sculptWeight(falloff, d2, radius);
+            const float w = weights(d2);
             uint16_t& sample = grid[TerrainMath::sampleIndex(x, y, width)];
             const int16_t h = TerrainMath::sampleHeight(sample);
             int16_t result = h;
@@ -243,6 +285,33 @@ void stamp(uint16_t* grid, long width, long height, long column, long row, long 
             }
             }
             sample = static_cast<uint16_t>(result);
+        }
+    }
+}
+
+void paintStamp(unsigned char* pixels, long width, long height, size_t pixelBytes, size_t channel, long column,
+                long row, long radius, int strength, Falloff falloff)
+{
+    if (pixels == nullptr || radius < 0 || width <= 0 || height <= 0 || channel >= pixelBytes)
+        return;
+    const long x0 = std::max(column - radius, 0L), x1 = std::min(column + radius + 1, width);
+    const long y0 = std::max(row - radius, 0L), y1 = std::min(row + radius + 1, height);
+    const float gain = TerrainMath::paintGain(strength);
+    const WeightTable weights(radius, [falloff, radius](int64_t d2) { return paintWeight(falloff, d2, radius); });
+    for (long y = y0; y < y1; ++y)
+    {
+        const long dy = y - row;
+        const long half = discHalfWidth(radius, dy);
+        const long xs = std::max(x0, column - half), xe = std::min(x1, column + half + 1);
+        if (xs >= xe)
+            continue;
+        unsigned char* p = pixels + (size_t(y) * size_t(width) + size_t(xs)) * pixelBytes + channel;
+        for (long x = xs; x < xe; ++x, p += pixelBytes)
+        {
+            const long dx = x - column;
+            const float v = TerrainMath::paintChannel(float(*p) / 255.0f, weights(int64_t(dx) * dx + int64_t(dy) * dy),
+                                                      gain);
+            *p = v <= 0.0f ? 0 : v >= 1.0f ? 255 : static_cast<unsigned char>(v * 256.0f);
         }
     }
 }

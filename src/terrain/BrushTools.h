@@ -98,6 +98,16 @@ struct Parameters
 void stamp(uint16_t* grid, long width, long height, long column, long row, long radius, int strength,
            Tool tool, Falloff falloff, const Parameters& parameters = Parameters());
 
+// One paint stamp on one 8-bit channel of a width x height image of tightly
+// packed pixels of pixelBytes bytes, the channel at byte `channel` of each
+// pixel: v = paintChannel(v, paintWeight, paintGain(strength)) on every pixel
+// of the disc inside the image, with the engine's 8-bit conversions (byte /
+// 255 in, 0 / 255 at the ends and floor(v * 256) between out), so that it
+// writes what the engine's colour get and set would. The other bytes of the
+// pixels are left as they are.
+void paintStamp(unsigned char* pixels, long width, long height, size_t pixelBytes, size_t channel, long column,
+                long row, long radius, int strength, Falloff falloff);
+
 // Height of a sample (signed), 0 outside the grid: Flatten's target is the
 // height under the first stamp of the stroke.
 int16_t heightAt(const uint16_t* grid, long width, long height, long column, long row);

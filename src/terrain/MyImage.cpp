@@ -45,3 +45,33 @@ Ogre::Image MyImage::cropClamped(const Ogre::Image& image, int64_t x, int64_t y,
     }
     return cut;
 }
+
+int MyImage::channelByte(Ogre::PixelFormat format, int channel)
+{
+    using Ogre::PixelUtil;
+    if (channel < 0 || channel > 3 || PixelUtil::isCompressed(format) || PixelUtil::isFloatingPoint(format) ||
+        PixelUtil::getComponentType(format) != Ogre::PCT_BYTE)
+        return -1;
+    int bits[4];
+    PixelUtil::getBitDepths(format, bits);
+    size_t wholeBytes = 0;
+    for (int b : bits)
+    {
+        if (b != 0 && b != 8)
+            return -1;
+        wholeBytes += size_t(b / 8);
+    }
+    const size_t pixelBytes = PixelUtil::getNumElemBytes(format);
+    if (bits[channel] != 8 || wholeBytes != pixelBytes || pixelBytes > 4)
+        return -1;
+    // Where the engine itself puts the channel (the byte order of a format
+    // name depends on the machine's).
+    float rgba[4] = {0, 0, 0, 0};
+    rgba[channel] = 1.0f;
+    Ogre::uchar pixel[4] = {0, 0, 0, 0};
+    PixelUtil::packColour(rgba[0], rgba[1], rgba[2], rgba[3], format, pixel);
+    for (size_t i = 0; i < pixelBytes; ++i)
+        if (pixel[i] == 0xFF)
+            return int(i);
+    return -1;
+}

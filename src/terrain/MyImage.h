@@ -19,4 +19,9 @@ public:
     // map whose size is not a whole number of pages.
     static Ogre::Image cropClamped(const Ogre::Image& image, int64_t x, int64_t y, unsigned width,
                                    unsigned height);
+
+    // Byte of a pixel that holds colour channel 0 (red), 1 (green), 2 (blue)
+    // or 3 (alpha) in a format of one whole byte per channel, else -1 (then
+    // only the engine's colour get and set can change the channel).
+    static int channelByte(Ogre::PixelFormat format, int channel);
 };

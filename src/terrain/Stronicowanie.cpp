@@ -1,10 +1,13 @@
 #include "terrain/Stronicowanie.h"
 
+#include "terrain/MyImage.h"
+
 #include "DataConnectSing.h"
 #include "QueryFlags.h"
 #include "Required.h"
 #include "ExceptionText.h"
 #include "terrain/LayersTextures.h"
+#include "terrain/MyImage.h"
 #include "terrain/Strona.h"
 #include "terrain/Terrain.h"
 #include "terrain/TerrainMath.h"
@@ -295,6 +298,16 @@ void Stronicowanie::drawCircle(long column, long row, long radius, int strength)
     Image& image = layers->getImage();
     const long width = long(image.getWidth());
     const long height = long(image.getHeight());
+    // Layers 1..3 are the red, green and blue channels.
+    const int channel = selectedLayer <= 3 ? MyImage::channelByte(image.getFormat(), selectedLayer - 1) : -1;
+    if (channel >= 0)
+    {
+        // The layer image's own bytes, as the colour get and set below would
+        // change them, without their conversions per pixel.
+        BrushTools::paintStamp(image.getData(), width, height, PixelUtil::getNumElemBytes(image.getFormat()),
+                               size_t(channel), column, row, radius, strength, brushFalloff);
+        return;
+    }
     const float gain = TerrainMath::paintGain(strength);
     for (long y = row - radius; y <= row + radius; ++y)
     {

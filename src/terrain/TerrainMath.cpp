@@ -83,34 +83,9 @@ HeightRange pageHeightRange(float min, float max)
     return {min, max};
 }
 
-float brushFalloff(int64_t d2, int64_t radius)
-{
-    if (radius == 0)
-        return d2 == 0 ? 1.0f : -1.0f;
-    const float d = std::sqrt(static_cast<float>(d2));
-    return 1.0f - d / static_cast<float>(radius);
-}
-
-float sculptWeight(float falloff)
-{
-    return falloff >= 0.1f ? falloff : 0.0f;
-}
-
-int16_t sculptHeight(int16_t h, float weight, int32_t strength)
-{
-    const float sum = std::trunc(static_cast<float>(h) + weight * static_cast<float>(strength));
-    const float lo = std::numeric_limits<int16_t>::min();
-    const float hi = std::numeric_limits<int16_t>::max();
-    return static_cast<int16_t>(std::clamp(sum, lo, hi));
-}
-
 float paintGain(int32_t strength)
 {
     return static_cast<float>(strength) / 150.0f * 0.5f;
 }
 
-float paintChannel(float value, float falloff, float gain)
-{
-    return std::clamp(value + falloff * gain, 0.0f, 1.0f);
-}
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -105,7 +108,15 @@ HeightRange pageHeightRange(float min, float max);
 // Linear fall-off at squared distance d2 from the centre of a brush of the
 // given radius: 1 at the centre, 0 on the rim. Radius 0 stamps only the centre,
 // at full strength. Negative outside the disc.
-float brushFalloff(int64_t d2, int64_t radius);
+// (Inline, with the others below, so that a brush stamp's loop over
+// thousands of samples does not call into another file for each.)
+inline float brushFalloff(int64_t d2, int64_t radius)
+{
+    if (radius == 0)
+        return d2 == 0 ? 1.0f : -1.0f;
+    const float d = std::sqrt(static_cast<float>(d2));
+    return 1.0f - d / static_cast<float>(radius);
+}
 
 // Whether (dx, dy) from the centre lies in the disc of the radius.
 inline bool inDisc(int64_t dx, int64_t dy, int64_t radius)
@@ -114,16 +125,31 @@ inline bool inDisc(int64_t dx, int64_t dy, int64_t radius)
 }
 
 // The outer tenth of the radius leaves heights unchanged.
-float sculptWeight(float falloff);
+inline float sculptWeight(float falloff)
+{
+    return falloff >= 0.1f ? falloff : 0.0f;
+}
 
 // New height of a sculpted sample: h + weight * strength truncated towards
 // zero, saturated to the 16-bit range instead of wrapping.
-int16_t sculptHeight(int16_t h, float weight, int32_t strength);
+inline int16_t sculptHeight(int16_t h, float weight, int32_t strength)
+{
+    // Clamping to whole bounds first and then converting (which truncates
+    // towards zero) gives the same as truncating first, without a call to
+    // trunc.
+    const float sum = static_cast<float>(h) + weight * static_cast<float>(strength);
+    const float lo = std::numeric_limits<int16_t>::min();
+    const float hi = std::numeric_limits<int16_t>::max();
+    return static_cast<int16_t>(std::clamp(sum, lo, hi));
+}
 
 // Paint gain of a brush strength: strength / 150 * 0.5 (so 150 gives half of
 // full scale at the centre).
 float paintGain(int32_t strength);
 
 // Channel value after one paint dab, clamped to 0..1.
-float paintChannel(float value, float falloff, float gain);
+inline float paintChannel(float value, float falloff, float gain)
+{
+    return std::clamp(value + falloff * gain, 0.0f, 1.0f);
+}
 }

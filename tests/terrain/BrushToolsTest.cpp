@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -74,9 +75,11 @@ void originalBrush(uint16_t* grid, long width, long height, long cx, long cy, lo
             const long dx = x - cx, dy = y - cy;
             if (!TerrainMath::inDisc(dx, dy, r) || !TerrainMath::insideGrid(x, y, width, height))
                 continue;
-            const float f = TerrainMath::brushFalloff(dx * dx + dy * dy, r);
-            const int16_t h = TerrainMath::sampleHeight(grid[x + y * width]);
-            grid[x + y * width] = uint16_t(TerrainMath::sculptHeight(h, TerrainMath::sculptWeight(f), strength));
+            const float f = 1.0f - std::sqrt(float(dx * dx + dy * dy)) / float(r);
+            const float w = r == 0 ? 1.0f : f >= 0.1f ? f : 0.0f;
+            const int16_t h = int16_t(grid[x + y * width]);
+            const float sum = std::trunc(float(h) + w * float(strength));
+            grid[x + y * width] = uint16_t(int16_t(std::clamp(sum, -32768.0f, 32767.0f)));
         }
 }
 
@@ -197,6 +200,9 @@ TEST(RaiseLower, IsTheOriginalBrushByteForByte)
         {60, 40, 1, -100, "radius 1"},
         {60, 40, 63, 100, "larger than the grid"},
         {60, 40, -1, 100, "negative radius"},
+        {60, 40, 40, 70000, "saturating"},
+        {60, 40, 40, -70000, "saturating downwards"},
+        {60, -1000, 1100, 90, "wider than any slider reaches"},
     };
     for (const auto& c : cases)
     {

@@ -1,8 +1,10 @@
 #include "TerrainWorld.h"
 
+#include "terrain/BrushTools.h"
 #include "terrain/LayersTextures.h"
 #include "terrain/MyImage.h"
 #include "terrain/PngEncoder.h"
+#include "terrain/TerrainMath.h"
 
 #include <OgreDataStream.h>
 
@@ -203,4 +205,52 @@ TEST_F(LayerImage, RowByRowPngDecodesToTheSamePixels)
     EXPECT_FALSE(PngEncoder::encode(pixel, 2, 1, 3, false, 4, png, problem)) << "rows shorter than their pixels";
     EXPECT_FALSE(PngEncoder::encode(nullptr, 1, 1, 3, false, 3, png, problem));
     EXPECT_FALSE(problem.empty());
+}
+
+// Painting writes a layer image's bytes itself: for every format of whole
+// byte channels the result is what the engine's own colour get and set give
+// (the old per-pixel way), every fall-off and strength sign, discs inside, at
+// the corner and wider than the image; formats of other shapes are left to
+// the engine.
+TEST(LayerPaint, WritesWhatTheEnginesColourSetWould)
+{
+    using Ogre::PixelFormat;
+    for (PixelFormat format : {Ogre::PF_BYTE_RGB, Ogre::PF_BYTE_BGR, Ogre::PF_BYTE_RGBA, Ogre::PF_BYTE_BGRA,
+                               Ogre::PF_A8R8G8B8})
+        for (int channel : {0, 1, 2})
+            for (BrushTools::Falloff falloff :
+                 {BrushTools::Falloff::Linear, BrushTools::Falloff::Smooth, BrushTools::Falloff::Constant})
+                for (const auto& stroke : {std::array<long, 4>{30, 20, 12, 75}, {30, 20, 12, -40},
+                                           {0, 39, 9, 150}, {20, 20, 300, 7}, {30, 20, 0, 300}})
+                {
+                    SCOPED_TRACE(Ogre::PixelUtil::getFormatName(format) + " channel " + std::to_string(channel) +
+                                 " fall-off " + std::to_string(int(falloff)) + " radius " +
+                                 std::to_string(stroke[2]) + " strength " + std::to_string(stroke[3]));
+                    const int at = MyImage::channelByte(format, channel);
+                    ASSERT_GE(at, 0);
+                    Ogre::Image fast(format, 60, 40), engine(format, 60, 40);
+                    const size_t bytes = fast.getSize();
+                    for (size_t k = 0; k < bytes; ++k)
+                        fast.getData()[k] = engine.getData()[k] = Ogre::uchar(k * 131 + k / 3);
+                    BrushTools::paintStamp(fast.getData(), 60, 40, Ogre::PixelUtil::getNumElemBytes(format),
+                                           size_t(at), stroke[0], stroke[1], stroke[2], int(stroke[3]), falloff);
+                    const float gain = TerrainMath::paintGain(int(stroke[3]));
+                    for (long y = 0; y < 40; ++y)
+                        for (long x = 0; x < 60; ++x)
+                        {
+                            const long dx = x - stroke[0], dy = y - stroke[1];
+                            if (!TerrainMath::inDisc(dx, dy, stroke[2]))
+                                continue;
+                            const float f = BrushTools::paintWeight(falloff, dx * dx + dy * dy, stroke[2]);
+                            Ogre::ColourValue c = engine.getColourAt(x, y, 0);
+                            float* value = channel == 0 ? &c.r : channel == 1 ? &c.g : &c.b;
+                            *value = TerrainMath::paintChannel(*value, f, gain);
+                            engine.setColourAt(c, x, y, 0);
+                        }
+                    ASSERT_EQ(0, std::memcmp(fast.getData(), engine.getData(), bytes));
+                }
+
+    for (PixelFormat other : {Ogre::PF_R5G6B5, Ogre::PF_X8B8G8R8, Ogre::PF_FLOAT32_RGB, Ogre::PF_L16, Ogre::PF_DXT1})
+        EXPECT_EQ(MyImage::channelByte(other, 0), -1) << Ogre::PixelUtil::getFormatName(other);
+    EXPECT_EQ(MyImage::channelByte(Ogre::PF_BYTE_RGB, 3), -1) << "no alpha byte";
 }
