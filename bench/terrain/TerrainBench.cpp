@@ -98,8 +98,9 @@ void stroke(benchmark::State& state, int layer)
     {
         const float x = float(k % 200) * 5.0f, z = 120.0f;
         const Ogre::Vector2 sample = pager->getPixeltoVertexCoords(x, z);
-        pager->drawCircle(long(sample.x), long(sample.y), 20, (k % 2) ? 40 : -40);
-        pager->refreshInRadius(int(x), int(z));
+        const long column = long(sample.x), row = long(sample.y);
+        pager->drawCircle(column, row, 20, (k % 2) ? 40 : -40);
+        pager->refreshSamples(column - 20, row - 20, column + 21, row + 21, layer == 0);
         ++k;
     }
 }

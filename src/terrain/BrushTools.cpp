@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -45,10 +44,11 @@ long discHalfWidth(long radius, long dy)
 // only on that distance, so one square root per distance serves the disc's
 // samples (about three per distinct distance). Beyond any slider's reach the
 // table would outgrow its use and the weights are worked out as asked.
+template <typename Weight>
 class WeightTable
 {
 public:
-    WeightTable(long radius, std::function<float(int64_t)> weight) : weight(std::move(weight))
+    WeightTable(long radius, Weight weight) : weight(weight)
     {
         if (radius <= 1024)
         {
@@ -60,7 +60,7 @@ public:
     float operator()(int64_t d2) const { return d2 < int64_t(table.size()) ? table[size_t(d2)] : weight(d2); }
 
 private:
-    std::function<float(int64_t)> weight;
+    Weight weight;
     std::vector<float> table;
 };
 
@@ -244,48 +244,48 @@ void stamp(uint16_t* grid, long width, long height, long column, long row, long 
     const long cell = noiseCell(radius, parameters.noiseCell);
     const WeightTable weights(radius, [falloff, radius](int64_t d2) { return sculptWeight(falloff, d2, radius); });
 
-    for (long y = y0; y < y1; ++y)
-    {
-        // The row's part of the disc, so that the loop below has no test
-        // per sample.
-        const long dy = y - row;
-        const long half = discHalfWidth(radius, dy);
-        const long xs = std::max(x0, column - half), xe = std::min(x1, column + half + 1);
-        for (long x = xs; x < xe; ++x)
+    // Each tool's rule in its own loop, so that the loop over the disc's
+    // samples carries no choice per sample.
+    auto eachSample = [&](auto&& rule) {
+        for (long y = y0; y < y1; ++y)
         {
-            const long dx = x - column;
-            const int64_t d2 = int64_t(dx) * dx + int64_t(dy) * dy;
-            const float w = weights(d2);
-            uint16_t& sample = grid[TerrainMath::sampleIndex(x, y, width)];
-            const int16_t h = TerrainMath::sampleHeight(sample);
-            int16_t result = h;
-            switch (tool)
+            // the row's part of the disc
+            const long dy = y - row;
+            const long half = discHalfWidth(radius, dy);
+            const long xs = std::max(x0, column - half), xe = std::min(x1, column + half + 1);
+            for (long x = xs; x < xe; ++x)
             {
-            case Tool::RaiseLower:
-                result = TerrainMath::sculptHeight(h, w, strength);
-                break;
-            case Tool::Smooth:
-            {
-                const long ax = std::max(x - reach, 0L), bx = std::min(x + reach + 1, width);
-                const long ay = std::max(y - reach, 0L), by = std::min(y + reach + 1, height);
-                const double mean = static_cast<double>(sums->sum(ax, ay, bx, by)) /
-                                    static_cast<double>((bx - ax) * (by - ay));
-                result = toward(h, mean, w * fraction);
-                break;
+                const long dx = x - column;
+                uint16_t& sample = grid[TerrainMath::sampleIndex(x, y, width)];
+                const float w = weights(int64_t(dx) * dx + int64_t(dy) * dy);
+                sample = static_cast<uint16_t>(rule(x, y, TerrainMath::sampleHeight(sample), w));
             }
-            case Tool::Flatten:
-            case Tool::SetHeight:
-                result = toward(h, parameters.target, w * fraction);
-                break;
-            case Tool::Noise:
-            {
-                const float n = noiseAt(x, y, cell, parameters.seed);
-                result = saturate(h + static_cast<int64_t>(std::trunc(w * static_cast<float>(strength) * n)));
-                break;
-            }
-            }
-            sample = static_cast<uint16_t>(result);
         }
+    };
+    switch (tool)
+    {
+    case Tool::RaiseLower:
+        eachSample([strength](long, long, int16_t h, float w) { return TerrainMath::sculptHeight(h, w, strength); });
+        break;
+    case Tool::Smooth:
+        eachSample([&](long x, long y, int16_t h, float w) {
+            const long ax = std::max(x - reach, 0L), bx = std::min(x + reach + 1, width);
+            const long ay = std::max(y - reach, 0L), by = std::min(y + reach + 1, height);
+            const double mean =
+                static_cast<double>(sums->sum(ax, ay, bx, by)) / static_cast<double>((bx - ax) * (by - ay));
+            return toward(h, mean, w * fraction);
+        });
+        break;
+    case Tool::Flatten:
+    case Tool::SetHeight:
+        eachSample([&](long, long, int16_t h, float w) { return toward(h, parameters.target, w * fraction); });
+        break;
+    case Tool::Noise:
+        eachSample([&](long x, long y, int16_t h, float w) {
+            const float n = noiseAt(x, y, cell, parameters.seed);
+            return saturate(h + static_cast<int64_t>(std::trunc(w * static_cast<float>(strength) * n)));
+        });
+        break;
     }
 }
 

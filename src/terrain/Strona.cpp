@@ -24,6 +24,8 @@
 #include <OgreTechnique.h>
 #include <OgreTextureManager.h>
 
+#include <algorithm>
+
 namespace Ogre
 {
 namespace
@@ -235,6 +237,7 @@ void Strona::refresh()
         float minHeight = 0;
         float maxHeight = 0;
 
+        const uint16_t* heights = terrain->getTerrainDataPtr();
         unsigned char* base = static_cast<unsigned char*>(buffer->lock(HardwareBuffer::HBL_NORMAL));
         for (size_t v = 0; v < vertexData->vertexCount; ++v)
         {
@@ -244,7 +247,7 @@ void Strona::refresh()
             const int row = id->firstRow + TerrainMath::vertexSampleOffset(xyz[2], size, samples);
             if (TerrainMath::insideGrid(column, row, width, height))
             {
-                xyz[1] = TerrainMath::sampleHeight(terrain->getPixel(column, row));
+                xyz[1] = TerrainMath::sampleHeight(heights[TerrainMath::sampleIndex(column, row, width)]);
                 minHeight = std::min(minHeight, xyz[1]);
                 maxHeight = std::max(maxHeight, xyz[1]);
             }
@@ -271,24 +274,37 @@ void Strona::destroyMaterial()
     material.reset();
 }
 
-bool Strona::writeBlendTexture(const Image& cut)
+TexturePtr Strona::writableBlendTexture(size_t width, size_t height) const
 {
     if (!material || Root::getSingleton().getRenderSystem() == nullptr)
-        return false;
+        return TexturePtr();
     TextureUnitState* unit = blendUnit(material);
     if (!unit)
-        return false;
+        return TexturePtr();
     const TexturePtr& blend = unit->_getTexturePtr();
     // Only a texture with pixels of the cut's size and no mipmaps to go stale
     // can take the cut as it is; anything else is rebuilt.
     if (!blend || blend->getName() != "AlphaBlendTexture" + id->name || !blend->isLoaded() ||
-        blend->getNumMipmaps() != 0 || blend->getWidth() != cut.getWidth() ||
-        blend->getHeight() != cut.getHeight() || blend->getDepth() != 1)
-        return false;
-    blend->getBuffer()->blitFromMemory(cut.getPixelBox());
+        blend->getNumMipmaps() != 0 || blend->getWidth() != width || blend->getHeight() != height ||
+        blend->getDepth() != 1)
+        return TexturePtr();
+    return blend;
+}
+
+void Strona::blendTextureWritten()
+{
     material->getTechnique(0)->getPass(1)->setAmbient(ambient);
     if (entity)
         entity->setCastShadows(false);
+}
+
+bool Strona::writeBlendTexture(const Image& cut)
+{
+    TexturePtr blend = writableBlendTexture(cut.getWidth(), cut.getHeight());
+    if (!blend)
+        return false;
+    blend->getBuffer()->blitFromMemory(cut.getPixelBox());
+    blendTextureWritten();
     return true;
 }
 
@@ -305,6 +321,48 @@ Image Strona::blendCut() const
         image.getHeight() == size_t(terrain->getHeight()))
         return MyImage::cropClamped(image, id->firstColumn, id->firstRow, samples, samples);
     return layers->getCropImage(id->firstColumn, id->firstRow, samples, samples);
+}
+
+void Strona::refreshMaterial(const CellRect& samples)
+{
+    if (!id)
+        return;
+    if (material && layers)
+    {
+        try
+        {
+            const Image& image = layers->getImage();
+            const long size = plane.getSamplesPerPage();
+            const long c0 = id->firstColumn, r0 = id->firstRow;
+            // Texel (u, v) is pixel (c0 + u, r0 + v) of the layer image
+            // whenever the page lies inside the image; pages past its edge
+            // repeat edge pixels and are rebuilt whole.
+            if (c0 >= 0 && r0 >= 0 && c0 + size <= long(image.getWidth()) && r0 + size <= long(image.getHeight()))
+            {
+                const long x0 = std::max(samples.x0, c0), x1 = std::min(samples.x1, c0 + size);
+                const long y0 = std::max(samples.y0, r0), y1 = std::min(samples.y1, r0 + size);
+                if (x0 >= x1 || y0 >= y1)
+                    return;  // none of the page's pixels
+                if (TexturePtr blend = writableBlendTexture(size_t(size), size_t(size)))
+                {
+                    // Straight from the layer image: a view of its rectangle.
+                    PixelBox part(Box(uint32(x0), uint32(y0), uint32(x1), uint32(y1)), image.getFormat(),
+                                  const_cast<uchar*>(image.getData()));
+                    part.rowPitch = image.getWidth();
+                    part.slicePitch = image.getWidth() * image.getHeight();
+                    blend->getBuffer()->blitFromMemory(
+                        part, Box(uint32(x0 - c0), uint32(y0 - r0), uint32(x1 - c0), uint32(y1 - r0)));
+                    blendTextureWritten();
+                    return;
+                }
+            }
+        }
+        catch (const Exception& e)
+        {
+            logFailure("Exception: Terrain - material0", e);
+        }
+    }
+    refreshMaterial();
 }
 
 void Strona::refreshMaterial()

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Stronicowanie/basics/MyPlane.h"
+#include "terrain/GridRectEdit.h"
 #include "terrain/PageId.h"
 
 #include <OgreColourValue.h>
 #include <OgreMaterial.h>
+#include <OgreTexture.h>
 
 class Terrain;
 class LayersTextures;
@@ -47,6 +49,11 @@ public:
     // place when the page's texture has pixels of the cut's size, else the
     // material and blend texture are rebuilt.
     void refreshMaterial();
+    // The same after a change of the layer image's pixels in `samples`
+    // (columns x0 <= c < x1, rows y0 <= r < y1): only those of the page's
+    // pixels are written into its blend texture; nothing when it shows none
+    // of them.
+    void refreshMaterial(const CellRect& samples);
 
     int getI() const { return pageI; }
     int getJ() const { return pageJ; }
@@ -59,6 +66,11 @@ public:
 private:
     bool onHeightmap() const;
     void destroyMaterial();
+    // The blend texture when it can take new pixels in place (width x
+    // height, no mipmaps, a render system to upload with), else null.
+    TexturePtr writableBlendTexture(size_t width, size_t height) const;
+    // What a write into the blend texture keeps up to date besides its pixels.
+    void blendTextureWritten();
     // Writes the cut into the existing blend texture; false when it cannot.
     bool writeBlendTexture(const Image& cut);
     // The page's pixels of the layer image, the blend texture's content.

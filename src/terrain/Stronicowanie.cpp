@@ -186,16 +186,17 @@ void Stronicowanie::refreshSamples(long x0, long y0, long x1, long y1, bool geom
     {
         for (Strona* page : pages)
         {
-            // a page's vertices run over samples first .. first + samplesPerPage;
-            // one more on each side for the normals at its edges
+            // a page's vertices run over samples first .. first + samplesPerPage
+            // (its far edge is the next page's first; the vertices carry no
+            // normals that would read further)
             const long c0 = TerrainMath::firstSample(page->getI(), samplesPerPage, terrain->getWidth());
             const long r0 = TerrainMath::firstSample(page->getJ(), samplesPerPage, terrain->getHeight());
-            if (c0 - 1 >= x1 || c0 + samplesPerPage + 1 < x0 || r0 - 1 >= y1 || r0 + samplesPerPage + 1 < y0)
+            if (c0 >= x1 || c0 + samplesPerPage < x0 || r0 >= y1 || r0 + samplesPerPage < y0)
                 continue;
             if (geometry)
                 page->refresh();
             else
-                page->refreshMaterial();
+                page->refreshMaterial(CellRect{x0, y0, x1, y1});
         }
     }
     catch (const Exception& e)

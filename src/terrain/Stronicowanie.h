@@ -48,7 +48,9 @@ public:
     void refreshInRadius(int x, int z, bool geometry);
 
     // Heights (geometry) or materials of the loaded pages that show a sample
-    // in columns x0 <= c < x1, rows y0 <= r < y1 (an undone or redone edit).
+    // in columns x0 <= c < x1, rows y0 <= r < y1 (a stamp, a stroke, an
+    // imprint, an undone or redone edit): only those pages, and of their
+    // blend textures only those pixels.
     void refreshSamples(long x0, long y0, long x1, long y1, bool geometry);
 
     void setAllBoundinBoxes(bool show);

@@ -69,13 +69,6 @@ float worldToSample(float v, int32_t pageSize, int32_t samplesPerPage, int32_t g
     return std::floor(v / static_cast<float>(step)) + static_cast<float>(gridSize / 2);
 }
 
-int32_t vertexSampleOffset(float v, int32_t pageSize, int32_t samplesPerPage)
-{
-    const float half = static_cast<float>(pageSize / 2);
-    return static_cast<int32_t>((half + v) / static_cast<float>(pageSize) *
-                                static_cast<float>(samplesPerPage));
-}
-
 HeightRange pageHeightRange(float min, float max)
 {
     if (min == 0.0f && max == 0.0f)

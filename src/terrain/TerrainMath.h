@@ -92,7 +92,11 @@ float worldToSample(float v, int32_t pageSize, int32_t samplesPerPage, int32_t g
 
 // Sample offset of a page vertex at local coordinate v (the page is centred
 // on its node): (half + v) / pageSize * samples, truncated towards zero.
-int32_t vertexSampleOffset(float v, int32_t pageSize, int32_t samplesPerPage);
+inline int32_t vertexSampleOffset(float v, int32_t pageSize, int32_t samplesPerPage)
+{
+    const float half = static_cast<float>(pageSize / 2);
+    return static_cast<int32_t>((half + v) / static_cast<float>(pageSize) * static_cast<float>(samplesPerPage));
+}
 
 // Vertical extent of a page: both 0 means a flat page, which gets 0..2 so its
 // box is never empty.

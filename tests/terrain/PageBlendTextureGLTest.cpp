@@ -11,6 +11,8 @@
 #include "terrain/Stronicowanie.h"
 
 #include <OgreHardwarePixelBuffer.h>
+#include <OgreMesh.h>
+#include <OgreSubMesh.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -193,6 +195,118 @@ TEST_F(PageBlendTextureGL, StrokesWriteTheNewCutIntoTheSameMaterialAndTexture)
         }
     }
     EXPECT_FALSE(holds(blendTexture(corner), unpainted)) << "the strokes changed the corner page";
+}
+
+// What a page shows: its vertex buffer's bytes and its blend texture's
+// texels as GL holds them.
+struct PageContent
+{
+    std::vector<unsigned char> vertices;
+    std::vector<unsigned char> texels;
+    bool operator==(const PageContent& o) const { return vertices == o.vertices && texels == o.texels; }
+};
+
+PageContent contentOf(const Ogre::Strona* page)
+{
+    PageContent c;
+    const Ogre::MeshPtr mesh = page->getEntity()->getMesh();
+    const Ogre::SubMesh* sub = mesh->getSubMeshes().back();
+    const Ogre::VertexData* data = sub->useSharedVertices ? mesh->sharedVertexData : sub->vertexData;
+    const Ogre::HardwareVertexBufferSharedPtr buffer = data->vertexBufferBinding->getBuffer(
+        data->vertexDeclaration->findElementBySemantic(Ogre::VES_POSITION)->getSource());
+    c.vertices.resize(buffer->getSizeInBytes());
+    buffer->readData(0, c.vertices.size(), c.vertices.data());
+    const Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().getByName(
+        "AlphaBlendTexture" + page->getId()->name, Ogre::RGN_DEFAULT);
+    Ogre::Image back(Ogre::PF_BYTE_RGB, texture->getWidth(), texture->getHeight());
+    texture->getBuffer()->blitToMemory(back.getPixelBox());
+    c.texels.assign(back.getData(), back.getData() + back.getSize());
+    return c;
+}
+
+// A stamp refreshes only the pages that show a sample of its disc, and of a
+// page's blend texture only the stamped pixels. Proof that the picture is
+// the same as with every page rebuilt: after the stamp, each page of the
+// 3 x 3 block around it holds what a full rebuild of its heights and blend
+// texture then gives; pages the disc misses are not refreshed at all.
+TEST_F(PageBlendTextureGL, TouchedPagesRefreshEqualsAFullRebuild)
+{
+    const BrushTools::Falloff Linear = BrushTools::Falloff::Linear, Constant = BrushTools::Falloff::Constant;
+    const struct
+    {
+        int layer;
+        long column, row, radius;
+        int strength;
+        const char* where;
+        BrushTools::Falloff falloff;
+    } stamps[] = {
+        {0, 525, 525, 10, 90, "sculpt inside one page", Linear},
+        {0, 550, 550, 10, -60, "sculpt on a corner of four pages", Linear},
+        {0, 500, 530, 20, 70, "sculpt across a page edge", Linear},
+        {0, 505, 505, 40, 50, "sculpt wider than a page", Linear},
+        {0, 539, 530, 10, 80, "sculpt ending one sample before the next page", Linear},
+        {0, 560, 525, 10, 80, "sculpt reaching back to the last vertex of the page before", Constant},
+        {2, 525, 525, 10, 90, "paint inside one page", Linear},
+        {2, 550, 550, 10, 60, "paint on a corner of four pages", Linear},
+        {3, 500, 530, 20, -70, "paint across a page edge", Linear},
+        {1, 505, 505, 40, 50, "paint wider than a page", Linear},
+        {2, 539, 530, 10, 80, "paint ending one sample before the next page", Linear},
+        {2, 559, 530, 10, 80, "paint reaching back to the last texel of the page before", Constant},
+    };
+    for (const auto& s : stamps)
+    {
+        SCOPED_TRACE(s.where);
+        const bool heights = s.layer == 0;
+        const int pi = int((s.column - 500) / 50), pj = int((s.row - 500) / 50);
+        std::map<Ogre::Strona*, PageContent> before;
+        for (int i = pi - 1; i <= pi + 1; ++i)
+            for (int j = pj - 1; j <= pj + 1; ++j)
+            {
+                Ogre::Strona* page = pager->getPlaneFromList(i, j);
+                ASSERT_NE(page, nullptr) << i << ", " << j;
+                before[page] = contentOf(page);
+            }
+
+        pager->setSelectedLayer(s.layer);
+        pager->setBrushFalloff(s.falloff);
+        pager->drawCircle(s.column, s.row, s.radius, s.strength);
+        pager->refreshSamples(s.column - s.radius, s.row - s.radius, s.column + s.radius + 1,
+                              s.row + s.radius + 1, heights);
+        std::map<Ogre::Strona*, PageContent> touched;
+        int missed = 0;
+        for (const auto& entry : before)
+        {
+            touched[entry.first] = contentOf(entry.first);
+            const PageId* id = entry.first->getId();
+            // the page shows samples first .. first + 50 (its far edge is the next page's first)
+            const bool showsDisc = s.column + s.radius >= id->firstColumn && s.column - s.radius <= id->firstColumn + 50 &&
+                                   s.row + s.radius >= id->firstRow && s.row - s.radius <= id->firstRow + 50;
+            if (!showsDisc)
+            {
+                ++missed;
+                EXPECT_TRUE(touched[entry.first] == entry.second) << id->name << " changed without showing the disc";
+            }
+        }
+        EXPECT_GT(missed, 0) << "every page of the block showed the disc: the case proves nothing";
+
+        for (const auto& entry : before)
+        {
+            if (heights)
+                entry.first->refresh();
+            else
+                entry.first->refreshMaterial();
+        }
+        for (const auto& entry : before)
+        {
+            const PageContent rebuilt = contentOf(entry.first);
+            EXPECT_TRUE(touched[entry.first].vertices == rebuilt.vertices) << entry.first->getId()->name;
+            EXPECT_TRUE(touched[entry.first].texels == rebuilt.texels) << entry.first->getId()->name;
+        }
+        bool changed = false;
+        for (const auto& entry : before)
+            changed = changed || !(touched[entry.first] == entry.second);
+        EXPECT_TRUE(changed) << "the stamp changed nothing to see";
+    }
 }
 
 // The in-place write keeps the material's shape and still takes the page's
