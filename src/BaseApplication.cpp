@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
-#include <fstream>
 
 #include "DataConnectSing.h"
 #include "ExceptionText.h"
@@ -16,15 +15,11 @@
 #include "KeyCommands.h"
 #include "OisToBites.h"
 #include "SteadyCameraMan.h"
-#include "Recovery.h"
+#include "RecoveryKeeper.h"
 #include "WorldEdits.h"
-#include "WorldSnapshot.h"
 #include "Gui/BrushControls.h"
 #include "Gui/ChoiceDialog.h"
 #include "Gui/WorldFiles.h"
-#include "scene/ObjectPresenceEdit.h"
-#include "terrain/LayersTextures.h"
-#include "terrain/Terrain.h"
 #include "ResourceLocations.h"
 #include "Gui/InfoWindow.h"
 #include "Gui/Interface.h"
@@ -46,9 +41,8 @@ BaseApplication::BaseApplication() = default;
 
 BaseApplication::~BaseApplication()
 {
-    delete recovery;
+    delete recoveryKeeper;
     delete quitDialog;
-    delete restoreDialog;
     delete worldFiles;
     delete brushControls;
     // the history's held objects belong to the scene manager: free them first
@@ -87,8 +81,8 @@ void BaseApplication::go()
         editorInterface->finishSave();
     // every normal end is a clean one: nothing unsaved, saved, or the user
     // chose to quit without saving
-    if (recovery)
-        recovery->discard();
+    if (recoveryKeeper)
+        recoveryKeeper->discard();
     destroyScene();
 }
 
@@ -198,25 +192,14 @@ void BaseApplication::createFrameListener()
     cameraMan->setGround([this](float x, float z, float& y) { return pager->groundCeiling(x, z, y); },
                          camera->getNearClipDistance() * 2.0f);
     quitDialog = new Gui::ChoiceDialog(gui, "w5", {"w5/save", "w5/discard", "w5/cancel"});
-    restoreDialog = new Gui::ChoiceDialog(gui, "w6", {"w6/restore", "w6/discard"});
-    // KAFLE_RECOVERY_SECONDS: how often unsaved work is copied to Recovery/
-    double interval = Recovery::DEFAULT_INTERVAL;
-    if (const char* seconds = std::getenv("KAFLE_RECOVERY_SECONDS"))
-    {
-        const double wanted = std::atof(seconds);
-        if (wanted > 0)
-            interval = wanted;
-        else
-            LogManager::getSingleton().logMessage("KAFLE_RECOVERY_SECONDS is not a positive number; copies every " +
-                                                  StringConverter::toString(interval) + " s");
-    }
-    recovery = new Recovery("Recovery", interval);
-    editorInterface->setOnSaved([this] { recovery->discard(); });
+    recoveryKeeper = new RecoveryKeeper(gui, sceneManager, pager, worldEdits, editorInterface,
+                                        [this](SceneNode* node) { objectLeaving(node); });
+    editorInterface->setOnSaved([this] { recoveryKeeper->discard(); });
     loadScreen->hide();
     root->addFrameListener(this);
     // Window tests wait for this line before they send input.
     LogManager::getSingleton().logMessage("*** Editor ready ***");
-    offerRecovery();
+    recoveryKeeper->offer();
 }
 
 void BaseApplication::destroyScene()
@@ -395,26 +378,7 @@ bool BaseApplication::frameRenderingQueued(const FrameEvent& evt)
     }
     if (mode > EDIT_WALK)
         cameraMan->step(evt.timeSinceLastFrame);
-    recovery->update(evt.timeSinceLastFrame, worldEdits->history().modified(), [this] {
-        return WorldSnapshot::take(pager, DataConnectSing::getSingleton()->data->sceneSaver);
-    });
-    if (recovery->writesStarted() > recoveryStarts)
-    {
-        recoveryStarts = recovery->writesStarted();
-        LogManager::getSingleton().logMessage("Recovery: writing a copy");
-    }
-    if (recovery->writesDone() > recoveryWrites)
-    {
-        recoveryWrites = recovery->writesDone();
-        LogManager::getSingleton().logMessage("Recovery: copy written");
-    }
-    const std::string problem = recovery->takeProblem();
-    if (!problem.empty())
-    {
-        // once per run of failures; editing goes on and the next interval tries again
-        LogManager::getSingleton().logMessage("Recovery: " + problem);
-        editorInterface->showNotice("Could not write the recovery copy:\n" + problem);
-    }
+    recoveryKeeper->update(evt.timeSinceLastFrame);
     editorInterface->updateSave(SAVE_FRAME_PAUSE);
 
     SceneNode* pointer = pager->get3dPointer();
@@ -508,7 +472,7 @@ bool BaseApplication::keyPressed(const OIS::KeyEvent& arg)
 {
     auto& input = MyGUI::InputManager::getInstance();
     // an open question takes the keyboard: Enter and Escape answer it
-    for (Gui::ChoiceDialog* dialog : {quitDialog, restoreDialog})
+    for (Gui::ChoiceDialog* dialog : {quitDialog, recoveryKeeper ? recoveryKeeper->dialog() : nullptr})
         if (dialog && dialog->isOpen())
         {
             dialog->keyPressed(MyGUI::KeyCode::Enum(arg.key));
@@ -809,7 +773,7 @@ void BaseApplication::requestQuit()
 
 bool BaseApplication::dialogOpen() const
 {
-    return (quitDialog && quitDialog->isOpen()) || (restoreDialog && restoreDialog->isOpen()) ||
+    return (quitDialog && quitDialog->isOpen()) || (recoveryKeeper && recoveryKeeper->dialog()->isOpen()) ||
            (worldFiles && worldFiles->dialogOpen());
 }
 
@@ -819,90 +783,6 @@ bool BaseApplication::windowClosing(RenderWindow*)
         return true;
     requestQuit();
     return false;
-}
-
-void BaseApplication::offerRecovery()
-{
-    const Recovery::Found found =
-        Recovery::inspect("Recovery", {"Media/mapa.bin", "Media/" + pager->getLayersTexturesPtr()->getName(),
-                                       "Media/scene.xml"});
-    if (!found.usable)
-    {
-        std::error_code ec;
-        if (std::filesystem::exists("Recovery", ec))
-            LogManager::getSingleton().logMessage("Recovery: the copy in Recovery/ is ignored: " + found.reason);
-        return;
-    }
-    const std::string when = Recovery::timeText(found.saved);
-    LogManager::getSingleton().logMessage("Recovery: offering the copy from " + when);
-    restoreDialog->ask("Restore unsaved work from " + when + "?", [this](size_t answer) {
-        if (answer == 0)
-        {
-            if (!restoreRecovery())
-                editorInterface->showNotice("Could not restore the recovery copy;\nit is kept in Recovery/.");
-        }
-        else
-        {
-            LogManager::getSingleton().logMessage("Recovery: discarded");
-            recovery->discard();
-        }
-    });
-}
-
-bool BaseApplication::restoreRecovery()
-{
-    auto readAll = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    };
-    auto fail = [](const std::string& why) {
-        LogManager::getSingleton().logMessage("Recovery: cannot restore: " + why);
-        return false;
-    };
-    ::Terrain* terrain = pager->getTerrainPtr();
-    LayersTextures* layers = pager->getLayersTexturesPtr();
-    const std::vector<unsigned char> heights = readAll("Recovery/" + terrain->getName());
-    std::vector<unsigned char> png = readAll("Recovery/" + layers->getName());
-    if (heights.size() != size_t(terrain->getWidth()) * size_t(terrain->getHeight()) * 2)
-        return fail("its heightmap is not the world's size");
-    Image image;
-    try
-    {
-        DataStreamPtr stream(new MemoryDataStream(png.data(), png.size(), false));
-        image.load(stream, layers->extension());
-    }
-    catch (const Exception& e)
-    {
-        return fail("its layer image does not load: " + exceptionText(e));
-    }
-    if (!layers->replaceImage(image))
-        return fail("its layer image is not the world's size");
-    terrain->setFileBytes(heights);
-
-    // the placed objects give way to the copy's
-    DataConnector* reg = DataConnectSing::getSingleton()->data;
-    std::vector<SceneNode*> placed;
-    for (Node* child : sceneManager->getRootSceneNode()->getChildren())
-        if (dynamic_cast<MySceneNode*>(child) != nullptr)
-            placed.push_back(static_cast<SceneNode*>(child));
-    for (SceneNode* node : placed)
-    {
-        objectLeaving(node);
-        sceneManager->getRootSceneNode()->removeChild(node);
-        ObjectPresenceEdit::destroySubtree(sceneManager, node);
-    }
-    auto& groups = ResourceGroupManager::getSingleton();
-    const char* group = "KafleRecovery";
-    groups.addResourceLocation(std::filesystem::absolute("Recovery").string(), "FileSystem", group);
-    groups.initialiseResourceGroup(group);
-    reg->sceneLoader->parseDotScene("scene.xml", group, sceneManager, nullptr, "");
-    groups.destroyResourceGroup(group);
-
-    pager->refreshSamples(0, 0, terrain->getWidth(), terrain->getHeight(), true);
-    pager->refreshSamples(0, 0, terrain->getWidth(), terrain->getHeight(), false);
-    worldEdits->history().clear(true);
-    LogManager::getSingleton().logMessage("Recovery: restored");
-    return true;
 }
 
 void BaseApplication::objectLeaving(SceneNode* node)

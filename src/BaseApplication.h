@@ -26,7 +26,7 @@ class Interface;
 class WorldFiles;
 }
 class LoadScreen;
-class Recovery;
+class RecoveryKeeper;
 class SteadyCameraMan;
 class WorldEdits;
 class X11WindowEvents;
@@ -102,11 +102,6 @@ protected:
     void requestQuit();
     // A modal question is open: the editor's keys and clicks wait.
     bool dialogOpen() const;
-    // At start: a recovery copy newer than the world is offered.
-    void offerRecovery();
-    // Loads the recovery copy's heightmap, layer image and scene into the
-    // editor (modified, not saved). False, with a log line, when it cannot.
-    bool restoreRecovery();
     // Key H: the menu bar "pop" and the window "w1" each swap visibility.
     void toggleGui();
     void showCoordinates(const Ogre::Vector3& position);
@@ -172,11 +167,8 @@ private:
     int lastMode = 0;
     WorldEdits* worldEdits = nullptr;
     OIS::MouseState pickState;
-    Recovery* recovery = nullptr;
-    int recoveryWrites = 0;
-    int recoveryStarts = 0;
+    RecoveryKeeper* recoveryKeeper = nullptr;
     Gui::ChoiceDialog* quitDialog = nullptr;
-    Gui::ChoiceDialog* restoreDialog = nullptr;
     // The node a drag moves and where it stood at the press.
     Ogre::String dragNode;
     Ogre::Vector3 dragStart;
