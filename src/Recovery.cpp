@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "WorldSnapshot.h"
@@ -91,7 +92,7 @@ bool Recovery::writeCopy(const WorldSnapshot& snapshot, const std::string& folde
     return true;
 }
 
-void Recovery::update(double seconds, bool modified, const std::function<WorldSnapshot()>& snapshot)
+void Recovery::update(double seconds, bool modified, const std::function<void(WorldSnapshot&)>& takeInto)
 {
     if (!modified)
     {
@@ -106,9 +107,11 @@ void Recovery::update(double seconds, bool modified, const std::function<WorldSn
     busy = true;
     ++started;
     // the frame thread's part: a copy of the data
-    worker = std::thread([this, copy = snapshot()]() {
+    auto copy = std::make_unique<WorldSnapshot>();
+    takeInto(*copy);
+    worker = std::thread([this, copy = std::move(copy)]() {
         std::string why;
-        const bool ok = writeCopy(copy, folder, why);
+        const bool ok = writeCopy(*copy, folder, why);
         {
             std::lock_guard<std::mutex> guard(lock);
             problem = ok ? std::string() : why;

@@ -32,9 +32,11 @@ public:
     Recovery& operator=(const Recovery&) = delete;
 
     // Once a frame: `seconds` of editing went by. While the world is modified
-    // a copy is written every interval (when none is in flight); `snapshot`
-    // is called only then.
-    void update(double seconds, bool modified, const std::function<WorldSnapshot()>& snapshot);
+    // a copy is written every interval (when none is in flight); `takeInto`
+    // fills the snapshot the worker writes, only then (in place: the engine's
+    // images copy on every move, and a big world's copy would hold up the
+    // frame).
+    void update(double seconds, bool modified, const std::function<void(WorldSnapshot&)>& takeInto);
 
     // What went wrong with the last write, once per run of failures (the
     // editor shows it once); empty otherwise.

@@ -63,8 +63,8 @@ RecoveryKeeper::~RecoveryKeeper() = default;
 
 void RecoveryKeeper::update(double seconds)
 {
-    recovery->update(seconds, edits->history().modified(), [this] {
-        return WorldSnapshot::take(pager, DataConnectSing::getSingleton()->data->sceneSaver);
+    recovery->update(seconds, edits->history().modified(), [this](WorldSnapshot& copy) {
+        WorldSnapshot::takeInto(copy, pager, DataConnectSing::getSingleton()->data->sceneSaver);
     });
     if (recovery->writesStarted() > writesStarted)
     {

@@ -18,13 +18,6 @@ std::string fileName(const std::string& path)
 }
 }
 
-WorldSnapshot WorldSnapshot::take(Ogre::Stronicowanie* pager, Ogre::DotSceneSaver* saver)
-{
-    WorldSnapshot s;
-    takeInto(s, pager, saver);
-    return s;
-}
-
 void WorldSnapshot::takeInto(WorldSnapshot& s, Ogre::Stronicowanie* pager, Ogre::DotSceneSaver* saver)
 {
     if (pager != nullptr && pager->getLayersTexturesPtr() != nullptr)

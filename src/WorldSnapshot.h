@@ -20,11 +20,10 @@ class Stronicowanie;
 class WorldSnapshot
 {
 public:
-    // The world as the editor holds it now. A part the editor does not have
-    // (no pager, no scene writer) is left empty and not written.
-    static WorldSnapshot take(Ogre::Stronicowanie* pager, Ogre::DotSceneSaver* saver);
-    // The same into an existing snapshot (an engine image copies on every
-    // move, and a big world's layer image is hundreds of megabytes).
+    // The world as the editor holds it now, into an existing snapshot (an
+    // engine image copies on every move, and a big world's layer image is
+    // hundreds of megabytes). A part the editor does not have (no pager, no
+    // scene writer) is left empty and not written.
     static void takeInto(WorldSnapshot& s, Ogre::Stronicowanie* pager, Ogre::DotSceneSaver* saver);
 
     // One file of the set: where it goes and what it holds.

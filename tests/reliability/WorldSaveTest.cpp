@@ -294,9 +294,9 @@ TEST_F(WorldSave, RecoveryWritesEveryIntervalAndReportsAFailureOnce)
 {
     const WorldSnapshot world = snapshot();
     int taken = 0;
-    auto take = [&] {
+    auto take = [&](WorldSnapshot& copy) {
         ++taken;
-        return world;
+        copy = world;
     };
     {
         Recovery recovery((this->world / "Recovery").string(), 10.0);
