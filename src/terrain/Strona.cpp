@@ -25,6 +25,7 @@
 #include <OgreTextureManager.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace Ogre
 {
@@ -154,6 +155,7 @@ int Strona::add(int i, int j)
 {
     pageI = i;
     pageJ = j;
+    vertexSamples.clear();
     delete id;
     id = createId(i, j);
     if (!onHeightmap())
@@ -239,19 +241,37 @@ void Strona::refresh()
 
         const uint16_t* heights = terrain->getTerrainDataPtr();
         unsigned char* base = static_cast<unsigned char*>(buffer->lock(HardwareBuffer::HBL_NORMAL));
-        for (size_t v = 0; v < vertexData->vertexCount; ++v)
+        const size_t stride = buffer->getVertexSize();
+        if (vertexSamples.size() != vertexData->vertexCount)
         {
-            float* xyz;
-            position->baseVertexPointerToElement(base + v * buffer->getVertexSize(), &xyz);
-            const int column = id->firstColumn + TerrainMath::vertexSampleOffset(xyz[0], size, samples);
-            const int row = id->firstRow + TerrainMath::vertexSampleOffset(xyz[2], size, samples);
-            if (TerrainMath::insideGrid(column, row, width, height))
+            // A vertex keeps its place on the page: which sample it shows is
+            // worked out once (-1: past the map's edge, left at 0).
+            vertexSamples.assign(vertexData->vertexCount, -1);
+            for (size_t v = 0; v < vertexData->vertexCount; ++v)
             {
-                xyz[1] = TerrainMath::sampleHeight(heights[TerrainMath::sampleIndex(column, row, width)]);
-                minHeight = std::min(minHeight, xyz[1]);
-                maxHeight = std::max(maxHeight, xyz[1]);
+                float* xyz;
+                position->baseVertexPointerToElement(base + v * stride, &xyz);
+                const int column = id->firstColumn + TerrainMath::vertexSampleOffset(xyz[0], size, samples);
+                const int row = id->firstRow + TerrainMath::vertexSampleOffset(xyz[2], size, samples);
+                if (TerrainMath::insideGrid(column, row, width, height))
+                    vertexSamples[v] = TerrainMath::sampleIndex(column, row, width);
             }
         }
+        // (plain locals for the extremes: the compiler keeps them in
+        // registers, not on the stack the handler below can see)
+        float lowest = 0, highest = 0;
+        const size_t yOffset = position->getOffset() + sizeof(float);
+        for (size_t v = 0; v < vertexData->vertexCount; ++v)
+        {
+            if (vertexSamples[v] < 0)
+                continue;
+            const float y = TerrainMath::sampleHeight(heights[vertexSamples[v]]);
+            std::memcpy(base + v * stride + yOffset, &y, sizeof y);
+            lowest = y < lowest ? y : lowest;
+            highest = y > highest ? y : highest;
+        }
+        minHeight = lowest;
+        maxHeight = highest;
         buffer->unlock();
 
         const TerrainMath::HeightRange range = TerrainMath::pageHeightRange(minHeight, maxHeight);

@@ -8,6 +8,9 @@
 #include <OgreMaterial.h>
 #include <OgreTexture.h>
 
+#include <cstdint>
+#include <vector>
+
 class Terrain;
 class LayersTextures;
 
@@ -77,6 +80,8 @@ private:
     Image blendCut() const;
 
     MyPlane plane;
+    // Heightmap index of the sample each vertex shows, or -1.
+    std::vector<int64_t> vertexSamples;
     SceneNode* parent = nullptr;
     SceneNode* node = nullptr;
     Entity* entity = nullptr;

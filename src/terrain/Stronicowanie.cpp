@@ -187,8 +187,8 @@ void Stronicowanie::refreshSamples(long x0, long y0, long x1, long y1, bool geom
         for (Strona* page : pages)
         {
             // a page's vertices run over samples first .. first + samplesPerPage
-            // (its far edge is the next page's first; the vertices carry no
-            // normals that would read further)
+            // (its far edge is the next page's first; a refresh writes the
+            // vertices' heights only, so it reads no sample beyond)
             const long c0 = TerrainMath::firstSample(page->getI(), samplesPerPage, terrain->getWidth());
             const long r0 = TerrainMath::firstSample(page->getJ(), samplesPerPage, terrain->getHeight());
             if (c0 >= x1 || c0 + samplesPerPage < x0 || r0 >= y1 || r0 + samplesPerPage < y0)
