@@ -140,10 +140,10 @@ bool WorldEdits::stamp(const Vector3& point, long radius, int strength)
         heights ? std::function<GridView()>([p] { return heightmapView(p); })
                 : std::function<GridView()>([p] { return layerView(p); }),
         [this, heights](const CellRect& r) { refreshCells(r, heights); }, stampRect(column, row, radius),
-        [this, heights, column, row, radius, strength] {
-            // (Flatten's target: the height under the click)
+        [this, column, row, radius, strength] {
+            // (Flatten's target: the height under the click; the step
+            // refreshes the pages of its rectangle when the cells changed)
             stampAt(column, row, radius, strength, column, row);
-            refreshCells(stampRect(column, row, radius), heights);
         });
     return steps.perform(std::move(command), millis());
 }
@@ -263,7 +263,7 @@ bool WorldEdits::imprint(MovableObject* object)
     Stronicowanie* p = pager;
     auto command = std::make_unique<GridRectEdit>(
         "Imprint", [p] { return heightmapView(p); }, [this](const CellRect& r) { refreshCells(r, true); }, rect,
-        [this, p, spots, y0, objectName, rect] {
+        [p, spots, y0, objectName] {
             for (const Spot& spot : spots)
             {
                 MyRaycast ray;
@@ -278,7 +278,6 @@ bool WorldEdits::imprint(MovableObject* object)
                                                  int16_t(std::max(-32768.0f, std::min(32767.0f, hit.y))));
                 }
             }
-            refreshCells(rect, true);
         });
     return steps.perform(std::move(command), millis());
 }
