@@ -1,5 +1,5 @@
 #include "NoPermissionOverride.h"
-#include "support/ScratchWorld.h"
+#include "ChangedWorld.h"
 
 #include "scene/DotSceneSaver.h"
 #include "terrain/LayersTextures.h"
@@ -18,37 +18,11 @@ namespace fs = std::filesystem;
 namespace
 {
 
-const int mapSize = 200; // 80,000 heightmap bytes: more than one write chunk
-
 // The three files a save writes, with old contents on disk and changed data
 // in memory, so any write that gets through shows.
-class SafeSave : public ScratchWorld
+class SafeSave : public ChangedWorld
 {
 protected:
-    void SetUp() override
-    {
-        ScratchWorld::SetUp();
-        std::string heights(size_t(mapSize) * mapSize * 2, '\0');
-        for (size_t k = 0; k < heights.size(); ++k)
-            heights[k] = char(k * 7 + 3);
-        writeBytes(media("mapa.bin"), heights);
-        writeBytes(media("terrain.png"), pngBytes(mapSize, mapSize));
-        writeBytes(media("scene.xml"), "<scene><nodes><node name=\"old\"/></nodes></scene>\n");
-        reindex();
-
-        terrain = std::make_unique<Terrain>("mapa.bin", mapSize, mapSize);
-        terrain->setPixel(5, 5, 1234);
-        layers = std::make_unique<LayersTextures>("terrain.png");
-        layers->getImage().setColourAt(Ogre::ColourValue(1, 0, 0), 5, 5, 0);
-    }
-    void TearDown() override
-    {
-        setSafeFileWriteHook(nullptr);
-        terrain.reset();
-        layers.reset();
-        ScratchWorld::TearDown();
-    }
-
     // Runs the save of one file as the save button does: the failure's text,
     // or "" when the save reports success.
     std::string save(const std::string& file)
@@ -70,17 +44,7 @@ protected:
     }
 
     // Every file and folder below Media/ with its bytes.
-    std::map<std::string, std::string> snapshot() const
-    {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::recursive_directory_iterator(world / "Media"))
-            files[entry.path().string()] =
-                entry.is_directory() ? std::string("<folder>") : readBytes(entry.path().string());
-        return files;
-    }
-
-    std::unique_ptr<Terrain> terrain;
-    std::unique_ptr<LayersTextures> layers;
+    std::map<std::string, std::string> snapshot() const { return files(world / "Media"); }
 };
 
 struct FileSizeLimit

@@ -3,7 +3,7 @@
 // world, are offered only when complete, undamaged and newer than the world.
 
 #include "NoPermissionOverride.h"
-#include "support/ScratchWorld.h"
+#include "ChangedWorld.h"
 
 #include "Recovery.h"
 #include "WorldSnapshot.h"
@@ -25,33 +25,13 @@ namespace fs = std::filesystem;
 namespace
 {
 
-const int mapSize = 200;  // 80,000 heightmap bytes: more than one write chunk
-
-class WorldSave : public ScratchWorld
+class WorldSave : public ChangedWorld
 {
 protected:
     void SetUp() override
     {
-        ScratchWorld::SetUp();
-        std::string heights(size_t(mapSize) * mapSize * 2, '\0');
-        for (size_t k = 0; k < heights.size(); ++k)
-            heights[k] = char(k * 7 + 3);
-        writeBytes(media("mapa.bin"), heights);
-        writeBytes(media("terrain.png"), pngBytes(mapSize, mapSize));
-        writeBytes(media("scene.xml"), "<scene><nodes><node name=\"old\"/></nodes></scene>\n");
-        reindex();
-        terrain = std::make_unique<Terrain>("mapa.bin", mapSize, mapSize);
-        terrain->setPixel(5, 5, 1234);
-        layers = std::make_unique<LayersTextures>("terrain.png");
-        layers->getImage().setColourAt(Ogre::ColourValue(1, 0, 0), 5, 5, 0);
+        ChangedWorld::SetUp();
         sceneManager->getRootSceneNode()->createChildSceneNode("unplaced");
-    }
-    void TearDown() override
-    {
-        setSafeFileWriteHook(nullptr);
-        terrain.reset();
-        layers.reset();
-        ScratchWorld::TearDown();
     }
 
     // The world as the editor's save takes it, with the changes above.
@@ -68,17 +48,6 @@ protected:
         return s;
     }
 
-    // Every file and folder below a folder with its bytes.
-    static std::map<std::string, std::string> files(const fs::path& folder)
-    {
-        std::map<std::string, std::string> all;
-        for (const auto& entry : fs::recursive_directory_iterator(folder))
-            all[entry.path().string()] = entry.is_directory() ? std::string("<folder>") : readBytes(entry.path().string());
-        return all;
-    }
-
-    std::unique_ptr<Terrain> terrain;
-    std::unique_ptr<LayersTextures> layers;
 };
 
 TEST_F(WorldSave, WritesAllThreeFilesOrNone)
