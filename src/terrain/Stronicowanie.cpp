@@ -1,7 +1,5 @@
 #include "terrain/Stronicowanie.h"
 
-#include "terrain/MyImage.h"
-
 #include "DataConnectSing.h"
 #include "QueryFlags.h"
 #include "Required.h"
