@@ -291,6 +291,9 @@ def save_through_gui(prog, seconds=60):
     prog.click(WORLD_MENU)
     time.sleep(1.0)  # a few frames at software-rendering speed
     prog.log.poll()
+    # From the click: the log line comes through a file, often later than a
+    # small world's files are in place.
+    clicked = time.time()
     prog.click(SAVE_ITEM)
     hit = prog.log.wait_for(SAVE_HIT, 60, step=0.002, alive=prog.alive)
     if hit is None:
@@ -307,8 +310,8 @@ def save_through_gui(prog, seconds=60):
     # Saving writes all three files beside the old ones, then renames them in
     # place in the order layer image, heightmap, scene (their ctimes).
     return {
-        "save_s": after[2] - hit,
-        "save_layers_s": after[0] - hit,
+        "save_s": after[2] - clicked,
+        "save_layers_s": after[0] - clicked,
         "save_heights_s": after[1] - after[0],
         "save_scene_s": after[2] - after[1],
     }

@@ -7,6 +7,7 @@
 #include <OgreResourceGroupManager.h>
 #include <OgreSceneNode.h>
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 
@@ -335,7 +336,9 @@ bool Interface::saveWorld(std::function<void(bool)> then)
     }
     DataConnector* data = registry();
     auto snapshot = std::make_unique<WorldSnapshot>();
+    const auto taking = std::chrono::steady_clock::now();
     WorldSnapshot::takeInto(*snapshot, pager, data->sceneSaver);
+    snapshotSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - taking).count();
     if (worldEdits != nullptr)
     {
         // an edit from now on is a step of its own, so this state stays what is saved
@@ -360,9 +363,10 @@ void Interface::updateSave(double pauseSeconds)
     if (writer.finish(failed))
     {
         const WorldWriter::Timing t = writer.lastTiming();
-        char line[160];
-        std::snprintf(line, sizeof line, "Save: files made in %.2f s, written in %.2f s, in place after %.2f s",
-                      t.made, t.written, t.finished);
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "Save: files made in %.2f s, written in %.2f s, in place after %.2f s; snapshot %.3f s before",
+                      t.made, t.written, t.finished, snapshotSeconds);
         Ogre::LogManager::getSingleton().logMessage(line);
         saveEnded(failed);
         return;

@@ -106,6 +106,8 @@ private:
     WorldWriter writer;
     uint64_t savingState = 0;
     int shownPercent = -1;
+    // how long the frame thread spent taking the last save's snapshot
+    double snapshotSeconds = 0.0;
     std::vector<std::function<void(bool)>> afterSave;
     bool saveAgain = false;           // asked for while one ran
 };

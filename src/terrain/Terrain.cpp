@@ -121,9 +121,16 @@ std::string Terrain::savePath() const
 
 std::vector<unsigned char> Terrain::fileBytes() const
 {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // The file's byte order is the grid's own: one copy, without first
+    // zeroing a buffer that a save of a big world takes on the frame thread.
+    const unsigned char* grid = reinterpret_cast<const unsigned char*>(terrainData.data());
+    return std::vector<unsigned char>(grid, grid + terrainData.size() * 2);
+#else
     std::vector<unsigned char> bytes(terrainData.size() * 2);
     TerrainMath::encodeSamples(terrainData.data(), terrainData.size(), bytes.data());
     return bytes;
+#endif
 }
 
 bool Terrain::setFileBytes(const std::vector<unsigned char>& bytes)
