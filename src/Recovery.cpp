@@ -92,8 +92,27 @@ bool Recovery::writeCopy(const WorldSnapshot& snapshot, const std::string& folde
     return true;
 }
 
-void Recovery::update(double seconds, bool modified, const std::function<void(WorldSnapshot&)>& takeInto)
+void Recovery::update(double seconds, bool modified, const std::function<void(WorldSnapshot&)>& takeInto,
+                      const WorldSnapshot::Shape& shape)
 {
+    if (preparing.valid())
+    {
+        if (preparing.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return;
+        std::unique_ptr<WorldSnapshot> copy;
+        try
+        {
+            copy = preparing.get();
+        }
+        catch (const std::exception&)
+        {
+            copy = std::make_unique<WorldSnapshot>();  // fresh memory then
+        }
+        // saved meanwhile: nothing to keep a copy of
+        if (modified)
+            startWrite(std::move(copy), takeInto);
+        return;
+    }
     if (!modified)
     {
         editing = 0.0;
@@ -103,11 +122,24 @@ void Recovery::update(double seconds, bool modified, const std::function<void(Wo
     if (editing < interval || busy.load())
         return;
     editing = 0.0;
+    if (shape.heightBytes == 0 && shape.imageWidth == 0)
+    {
+        startWrite(std::make_unique<WorldSnapshot>(), takeInto);
+        return;
+    }
+    preparing = std::async(std::launch::async, [shape] {
+        auto copy = std::make_unique<WorldSnapshot>();
+        copy->reserve(shape);
+        return copy;
+    });
+}
+
+void Recovery::startWrite(std::unique_ptr<WorldSnapshot> copy, const std::function<void(WorldSnapshot&)>& takeInto)
+{
     join();
     busy = true;
     ++started;
     // the frame thread's part: a copy of the data
-    auto copy = std::make_unique<WorldSnapshot>();
     takeInto(*copy);
     worker = std::thread([this, copy = std::move(copy)]() {
         std::string why;

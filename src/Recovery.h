@@ -3,12 +3,14 @@
 #include <atomic>
 #include <ctime>
 #include <functional>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-class WorldSnapshot;
+#include "WorldSnapshot.h"
 
 // Recovery copies of unsaved work: while the world is modified, every
 // interval of editing the editor's three files are written into a folder of
@@ -34,9 +36,12 @@ public:
     // Once a frame: `seconds` of editing went by. While the world is modified
     // a copy is written every interval (when none is in flight); `takeInto`
     // fills the snapshot the worker writes, only then (in place: the engine's
-    // images copy on every move, and a big world's copy would hold up the
-    // frame).
-    void update(double seconds, bool modified, const std::function<void(WorldSnapshot&)>& takeInto);
+    // images copy on every move). With the world's `shape`, the snapshot's
+    // memory is first made ready on a worker and the copy taken on the first
+    // frame after (copying a big world into fresh memory holds the frame for
+    // a second); without, it is taken at once.
+    void update(double seconds, bool modified, const std::function<void(WorldSnapshot&)>& takeInto,
+                const WorldSnapshot::Shape& shape = WorldSnapshot::Shape());
 
     // What went wrong with the last write, once per run of failures (the
     // editor shows it once); empty otherwise.
@@ -44,6 +49,8 @@ public:
     // Writes finished since the start (tests and the log).
     int writesDone() const { return done.load(); }
     int writesStarted() const { return started; }
+    // The next copy's memory is being made ready (or is ready, not yet taken).
+    bool copyBeingPrepared() const { return preparing.valid(); }
 
     // Waits at most `seconds` for the write in flight; true when none is left.
     bool waitForWrite(double seconds);
@@ -74,11 +81,15 @@ public:
 
 private:
     void join();
+    // Fills the snapshot on this thread and writes it on the worker.
+    void startWrite(std::unique_ptr<WorldSnapshot> copy, const std::function<void(WorldSnapshot&)>& takeInto);
 
     std::string folder;
     double interval;
     double editing = 0.0;
     std::thread worker;
+    // the next copy's memory, being made ready on a worker
+    std::future<std::unique_ptr<WorldSnapshot>> preparing;
     std::atomic<bool> busy{false};
     std::atomic<int> done{0};
     int started = 0;

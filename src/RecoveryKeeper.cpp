@@ -63,9 +63,12 @@ RecoveryKeeper::~RecoveryKeeper() = default;
 
 void RecoveryKeeper::update(double seconds)
 {
-    recovery->update(seconds, edits->history().modified(), [this](WorldSnapshot& copy) {
-        WorldSnapshot::takeInto(copy, pager, DataConnectSing::getSingleton()->data->sceneSaver);
-    });
+    recovery->update(
+        seconds, edits->history().modified(),
+        [this](WorldSnapshot& copy) {
+            WorldSnapshot::takeInto(copy, pager, DataConnectSing::getSingleton()->data->sceneSaver);
+        },
+        WorldSnapshot::shapeOf(pager));
     if (recovery->writesStarted() > writesStarted)
     {
         writesStarted = recovery->writesStarted();

@@ -26,6 +26,22 @@ public:
     // scene writer) is left empty and not written.
     static void takeInto(WorldSnapshot& s, Ogre::Stronicowanie* pager, Ogre::DotSceneSaver* saver);
 
+    // The sizes of the copies a snapshot of the world holds.
+    struct Shape
+    {
+        size_t heightBytes = 0;
+        uint32_t imageWidth = 0;
+        uint32_t imageHeight = 0;
+        Ogre::PixelFormat imageFormat = Ogre::PF_UNKNOWN;
+    };
+    static Shape shapeOf(Ogre::Stronicowanie* pager);
+    // Makes the buffers of that shape and touches every page of them, so that
+    // takeInto only copies into them. The first touch of fresh memory costs
+    // far more than the copy (the kernel maps and zeroes each page: about a
+    // second for the 320 MB of an 8192 world), so this runs on a worker
+    // while the frames go on. Any thread; no engine state is read.
+    void reserve(const Shape& shape);
+
     // One file of the set: where it goes and what it holds.
     struct File
     {

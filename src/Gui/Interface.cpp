@@ -334,8 +334,35 @@ bool Interface::saveWorld(std::function<void(bool)> then)
         saveAgain = true;
         return true;
     }
+    // a save whose snapshot is still to be taken covers this click too
+    if (preparing.valid())
+        return true;
+    // The copies are made into memory a worker has made ready: a big world's
+    // copy into fresh memory would hold this frame for a second.
+    preparing = std::async(std::launch::async, [shape = WorldSnapshot::shapeOf(pager)] {
+        auto snapshot = std::make_unique<WorldSnapshot>();
+        snapshot->reserve(shape);
+        return snapshot;
+    });
+    shownPercent = 0;
+    showNotice("Saving the world... 0 %");
+    return true;
+}
+
+void Interface::startWriting()
+{
+    std::unique_ptr<WorldSnapshot> snapshot;
+    try
+    {
+        snapshot = preparing.get();
+    }
+    catch (const std::exception& e)
+    {
+        // taken into fresh memory then, as it always could be
+        Ogre::LogManager::getSingleton().logMessage(std::string("Save: no memory made ready ahead: ") + e.what());
+        snapshot = std::make_unique<WorldSnapshot>();
+    }
     DataConnector* data = registry();
-    auto snapshot = std::make_unique<WorldSnapshot>();
     const auto taking = std::chrono::steady_clock::now();
     WorldSnapshot::takeInto(*snapshot, pager, data->sceneSaver);
     snapshotSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - taking).count();
@@ -350,12 +377,16 @@ bool Interface::saveWorld(std::function<void(bool)> then)
     // complete.
     writer.start(std::move(snapshot));
     shownPercent = -1;
-    updateSave();
-    return true;
 }
 
 void Interface::updateSave(double pauseSeconds)
 {
+    if (preparing.valid())
+    {
+        if (preparing.wait_for(std::chrono::duration<double>(pauseSeconds)) != std::future_status::ready)
+            return;
+        startWriting();
+    }
     if (!writer.busy())
         return;
     writer.waitWritten(pauseSeconds);
@@ -382,8 +413,15 @@ void Interface::updateSave(double pauseSeconds)
 void Interface::finishSave()
 {
     std::vector<std::string> failed;
-    while (writer.finishNow(failed))
+    for (;;)
+    {
+        // a save ended here may start the one asked for meanwhile
+        if (preparing.valid())
+            startWriting();
+        if (!writer.finishNow(failed))
+            break;
         saveEnded(failed);
+    }
 }
 
 void Interface::saveEnded(const std::vector<std::string>& written)

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,7 +65,9 @@ public:
     // Starts saving the world (all three files or none) and shows the notice,
     // which follows the save's progress and then tells its result; `then`,
     // when given, learns whether everything was written. A save asked for
-    // while one runs follows it. Always true: the save started or follows.
+    // while one runs follows it. The world is copied on the first frame the
+    // memory for the copy is ready (made on a worker; at once for a small
+    // world). Always true: the save started or follows.
     bool saveWorld(std::function<void(bool)> then = {});
     // Once a frame: the running save's progress, or its end. Software
     // rendering takes every core, so the frame first gives the writer up to
@@ -71,7 +75,7 @@ public:
     void updateSave(double pauseSeconds = 0);
     // Waits for a running save and ends it (at quit).
     void finishSave();
-    bool saving() const { return writer.busy(); }
+    bool saving() const { return writer.busy() || preparing.valid(); }
     // The notice window with a message and its OK button.
     void showNotice(const std::string& text);
     // Called after every successful save (the recovery copy is then stale).
@@ -103,7 +107,13 @@ private:
     std::function<void()> onSaved;
 
     void saveEnded(const std::vector<std::string>& failed);
+    // Copies the world into the prepared snapshot, marks the history's state
+    // as the one being saved and hands the snapshot to the writer. Waits for
+    // the preparation when it is not done.
+    void startWriting();
     WorldWriter writer;
+    // The next save's snapshot, its buffers being made on a worker.
+    std::future<std::unique_ptr<WorldSnapshot>> preparing;
     uint64_t savingState = 0;
     int shownPercent = -1;
     // how long the frame thread spent taking the last save's snapshot

@@ -8,6 +8,8 @@
 #include <OgreLogManager.h>
 #include <OgreResourceGroupManager.h>
 
+#include <algorithm>
+
 namespace
 {
 const char* const heightmapGroup = "General";
@@ -121,15 +123,25 @@ std::string Terrain::savePath() const
 
 std::vector<unsigned char> Terrain::fileBytes() const
 {
+    std::vector<unsigned char> bytes;
+    fileBytesInto(bytes);
+    return bytes;
+}
+
+void Terrain::fileBytesInto(std::vector<unsigned char>& out) const
+{
+    const size_t size = terrainData.size() * 2;
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     // The file's byte order is the grid's own: one copy, without first
-    // zeroing a buffer that a save of a big world takes on the frame thread.
+    // zeroing a buffer that a save of a big world makes on the frame thread.
     const unsigned char* grid = reinterpret_cast<const unsigned char*>(terrainData.data());
-    return std::vector<unsigned char>(grid, grid + terrainData.size() * 2);
+    if (out.size() == size)
+        std::copy(grid, grid + size, out.begin());
+    else
+        out.assign(grid, grid + size);
 #else
-    std::vector<unsigned char> bytes(terrainData.size() * 2);
-    TerrainMath::encodeSamples(terrainData.data(), terrainData.size(), bytes.data());
-    return bytes;
+    out.resize(size);
+    TerrainMath::encodeSamples(terrainData.data(), terrainData.size(), out.data());
 #endif
 }
 

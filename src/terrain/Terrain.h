@@ -31,6 +31,8 @@ public:
     std::string savePath() const;
     // The grid as the file holds it: little-endian 16-bit samples.
     std::vector<unsigned char> fileBytes() const;
+    // The same into `out`, reusing its memory when it already has the size.
+    void fileBytesInto(std::vector<unsigned char>& out) const;
     // Takes the samples of a heightmap file of this grid's size; false (and
     // nothing changed) for any other length.
     bool setFileBytes(const std::vector<unsigned char>& bytes);

@@ -11,6 +11,7 @@
 #include "scene/DotSceneSaver.h"
 #include "terrain/LayersTextures.h"
 #include "platform/SafeFile.h"
+#include "terrain/Stronicowanie.h"
 #include "terrain/Terrain.h"
 
 #include <chrono>
@@ -296,6 +297,125 @@ TEST_F(WorldSave, RecoveryWritesEveryIntervalAndReportsAFailureOnce)
                 EXPECT_EQ(problem, "") << "said once, not every interval";
         }
         EXPECT_EQ(recovery.writesDone(), 0);
+    }
+}
+
+// Given the world's shape, a recovery copy's memory is made ready on a worker
+// first: the copy is taken, into that memory, on an update after the interval
+// ends, and not at all when the world was saved meanwhile.
+TEST_F(WorldSave, RecoveryTakesItsCopyIntoMemoryMadeReadyAhead)
+{
+    const WorldSnapshot world = snapshot();
+    WorldSnapshot::Shape shape;
+    shape.heightBytes = world.heights.size();
+    shape.imageWidth = uint32_t(world.layers.getWidth());
+    shape.imageHeight = uint32_t(world.layers.getHeight());
+    shape.imageFormat = world.layers.getFormat();
+    int taken = 0;
+    auto take = [&](WorldSnapshot& copy) {
+        ++taken;
+        EXPECT_EQ(copy.heights.size(), shape.heightBytes) << "taken into memory not made ready";
+        EXPECT_EQ(copy.layers.getWidth(), shape.imageWidth);
+        EXPECT_EQ(copy.layers.getFormat(), shape.imageFormat);
+        copy = world;
+    };
+    // an update a frame, until the prepared copy is taken or dropped
+    auto framesWhilePrepared = [&](Recovery& recovery, bool modified) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (recovery.copyBeingPrepared() && std::chrono::steady_clock::now() < end)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            recovery.update(0.005, modified, take, shape);
+        }
+        return !recovery.copyBeingPrepared();
+    };
+
+    Recovery recovery((this->world / "Recovery").string(), 10.0);
+    recovery.update(11, true, take, shape);
+    EXPECT_TRUE(recovery.copyBeingPrepared());
+    EXPECT_EQ(taken, 0) << "taken before its memory was ready";
+    ASSERT_TRUE(framesWhilePrepared(recovery, true));
+    EXPECT_EQ(taken, 1);
+    ASSERT_TRUE(recovery.waitForWrite(30));
+    EXPECT_EQ(recovery.writesDone(), 1);
+    EXPECT_EQ(readBytes((this->world / "Recovery" / "mapa.bin").string()),
+              std::string(world.heights.begin(), world.heights.end()));
+
+    recovery.update(11, true, take, shape);
+    ASSERT_TRUE(framesWhilePrepared(recovery, false));
+    EXPECT_EQ(taken, 1) << "a copy taken after the world was saved";
+    EXPECT_EQ(recovery.writesStarted(), 1);
+}
+
+// A save's buffers are made ahead on a worker; the snapshot taken into them
+// must hold what a snapshot into fresh memory holds, in those very buffers
+// (else the frame pays for fresh memory after all), and buffers of another
+// shape must be replaced, not written past.
+TEST_F(WorldSave, ASnapshotTakenIntoReservedBuffersIsTheWorldInThoseBuffers)
+{
+    Ogre::Stronicowanie pager(sceneManager->getRootSceneNode()->createChildSceneNode());
+    pager.loadTerrain("mapa.bin", mapSize, mapSize);
+    pager.loadLayers("terrain.png");
+    pager.getTerrainPtr()->setPixel(7, 3, 4321);
+    const Ogre::Image& image = pager.getLayersTexturesPtr()->getImage();
+    pager.getLayersTexturesPtr()->getImage().setColourAt(Ogre::ColourValue(0, 1, 0), 9, 2, 0);
+
+    WorldSnapshot fresh;
+    WorldSnapshot::takeInto(fresh, &pager, nullptr);
+    ASSERT_EQ(fresh.heights, pager.getTerrainPtr()->fileBytes());
+    ASSERT_EQ(fresh.layers.getSize(), image.getSize());
+
+    // what reserve makes is what takeInto copies into in place
+    const WorldSnapshot::Shape shape = WorldSnapshot::shapeOf(&pager);
+    WorldSnapshot reserved;
+    reserved.reserve(shape);
+    EXPECT_EQ(reserved.heights.size(), fresh.heights.size());
+    EXPECT_EQ(reserved.layers.getWidth(), image.getWidth());
+    EXPECT_EQ(reserved.layers.getHeight(), image.getHeight());
+    EXPECT_EQ(reserved.layers.getFormat(), image.getFormat());
+    EXPECT_EQ(reserved.layers.getSize(), image.getSize());
+
+    // A buffer of the image's shape that the snapshot does not own: a copy in
+    // place lands in it; a new allocation would not (freed memory may come
+    // back at the same address, so the snapshot's own buffer cannot tell).
+    std::vector<Ogre::uchar> held(image.getSize(), 0);
+    WorldSnapshot::Shape other = shape;
+    other.heightBytes = 8;
+    other.imageWidth = 10;
+    const struct
+    {
+        const char* what;
+        std::function<void(WorldSnapshot&)> prepare;
+        bool inPlace;
+    } cases[] = {
+        {"reserved for the world", [&](WorldSnapshot& s) { s.reserve(shape); }, false},
+        {"a buffer of the world's shape",
+         [&](WorldSnapshot& s) {
+             s.layers.loadDynamicImage(held.data(), uint32_t(image.getWidth()), uint32_t(image.getHeight()), 1,
+                                       image.getFormat(), false);
+         },
+         true},
+        {"reserved for another shape", [&](WorldSnapshot& s) { s.reserve(other); }, false},
+        {"nothing reserved", [](WorldSnapshot&) {}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        WorldSnapshot s;
+        c.prepare(s);
+        WorldSnapshot::takeInto(s, &pager, nullptr);
+        EXPECT_EQ(s.heights, fresh.heights);
+        ASSERT_EQ(s.layers.getSize(), fresh.layers.getSize());
+        EXPECT_EQ(s.layers.getFormat(), fresh.layers.getFormat());
+        EXPECT_EQ(s.layers.getWidth(), fresh.layers.getWidth());
+        EXPECT_EQ(std::memcmp(s.layers.getData(), fresh.layers.getData(), fresh.layers.getSize()), 0);
+        EXPECT_EQ(s.layersPath, fresh.layersPath);
+        EXPECT_EQ(s.heightmapPath, fresh.heightmapPath);
+        if (c.inPlace)
+        {
+            EXPECT_EQ(s.layers.getData(), held.data()) << "the layer image went to fresh memory";
+            EXPECT_EQ(std::memcmp(held.data(), fresh.layers.getData(), held.size()), 0);
+        }
     }
 }
 
