@@ -127,11 +127,7 @@ void Recovery::update(double seconds, bool modified, const std::function<void(Wo
         startWrite(std::make_unique<WorldSnapshot>(), takeInto);
         return;
     }
-    preparing = std::async(std::launch::async, [shape] {
-        auto copy = std::make_unique<WorldSnapshot>();
-        copy->reserve(shape);
-        return copy;
-    });
+    preparing = WorldSnapshot::prepare(shape);
 }
 
 void Recovery::startWrite(std::unique_ptr<WorldSnapshot> copy, const std::function<void(WorldSnapshot&)>& takeInto)

@@ -88,6 +88,15 @@ void WorldSnapshot::reserve(const Shape& shape)
     heightsThread.join();
 }
 
+std::future<std::unique_ptr<WorldSnapshot>> WorldSnapshot::prepare(const Shape& shape)
+{
+    return std::async(std::launch::async, [shape] {
+        auto snapshot = std::make_unique<WorldSnapshot>();
+        snapshot->reserve(shape);
+        return snapshot;
+    });
+}
+
 bool WorldSnapshot::files(const std::string& folder, std::vector<File>& out, std::string& failedPath,
                           std::atomic<uint32_t>* rowsEncoded) const
 {

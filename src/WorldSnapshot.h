@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,8 @@ public:
     // second for the 320 MB of an 8192 world), so this runs on a worker
     // while the frames go on. Any thread; no engine state is read.
     void reserve(const Shape& shape);
+    // A snapshot with its buffers reserved on a worker thread.
+    static std::future<std::unique_ptr<WorldSnapshot>> prepare(const Shape& shape);
 
     // One file of the set: where it goes and what it holds.
     struct File

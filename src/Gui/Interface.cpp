@@ -339,11 +339,7 @@ bool Interface::saveWorld(std::function<void(bool)> then)
         return true;
     // The copies are made into memory a worker has made ready: a big world's
     // copy into fresh memory would hold this frame for a second.
-    preparing = std::async(std::launch::async, [shape = WorldSnapshot::shapeOf(pager)] {
-        auto snapshot = std::make_unique<WorldSnapshot>();
-        snapshot->reserve(shape);
-        return snapshot;
-    });
+    preparing = WorldSnapshot::prepare(WorldSnapshot::shapeOf(pager));
     shownPercent = 0;
     showNotice("Saving the world... 0 %");
     return true;
