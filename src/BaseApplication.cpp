@@ -114,6 +114,7 @@ bool BaseApplication::setup()
     setupResources();
     if (!configure())
         return false;
+    layersAhead = LayersTextures::readAhead(LAYERS_FILE);
     chooseSceneManager();
     createCamera();
     createViewports();
@@ -299,7 +300,7 @@ void BaseApplication::createGameMap()
     pager = new Stronicowanie(tilesNode);
     pager->setAmbient(sceneManager->getAmbientLight());
     pager->loadTerrain("mapa.bin", world.width, world.height);
-    pager->loadLayers("terrain.png");
+    pager->loadLayers(new LayersTextures(LAYERS_FILE, std::move(layersAhead)));
     pager->creat3dPointer();
     reg->pager = pager;
 

@@ -6,11 +6,13 @@
 
 #include <OIS.h>
 
+#include <future>
 #include <string>
 #include <vector>
 
 #include "EditorInput.h"
 #include "picking/MouseActions.h"
+#include "terrain/LayersTextures.h"
 #include "terrain/WorldDescription.h"
 
 namespace MyGUI
@@ -162,6 +164,11 @@ private:
     static constexpr double SAVE_FRAME_PAUSE = 0.4;
     // Size of the heightmap and layer image; 1000 x 1000 unless Media/world.cfg says otherwise
     WorldDescription world;
+    // The layer image, read on a worker from the moment the resource
+    // locations are known until the map is made: a big world's image takes
+    // seconds to decode, and the window, resources and GUI are made meanwhile.
+    static constexpr const char* LAYERS_FILE = "terrain.png";
+    std::future<LayersTextures::Decoded> layersAhead;
     X11WindowEvents* windowEvents = nullptr;
     EditorInput* editorInput = nullptr;
     int lastMode = 0;

@@ -1,18 +1,124 @@
 #include "terrain/LayersTextures.h"
 
 #include "terrain/MyImage.h"
+#include "terrain/PngDecoder.h"
 #include "platform/SafeFile.h"
 
 #include <OgreException.h>
+#include <OgreLogManager.h>
 #include <OgreResourceGroupManager.h>
 
+#include <new>
 #include <vector>
 
-LayersTextures::LayersTextures(const std::string& name) : name(name)
+namespace
+{
+const char* const layersGroup = "General";
+
+// Any thread: the stream is read by this thread alone, and no engine state
+// beyond it is touched.
+LayersTextures::Decoded readPng(const Ogre::DataStreamPtr& stream)
+{
+    LayersTextures::Decoded out;
+    unsigned char* pixels = nullptr;
+    PngDecoder::Header header;
+    const PngDecoder::Outcome outcome = PngDecoder::decode(
+        [&](void* to, size_t size) { return stream->read(to, size); },
+        [&](const PngDecoder::Header& h) -> unsigned char* {
+            try
+            {
+                // the engine's own allocation: the image frees it
+                pixels = static_cast<unsigned char*>(
+                    OGRE_MALLOC(size_t(h.width) * size_t(h.height) * size_t(h.channels), Ogre::MEMCATEGORY_GENERAL));
+            }
+            catch (const std::bad_alloc&)
+            {
+                pixels = nullptr;
+            }
+            return pixels;
+        },
+        header, out.problem);
+    out.pixels.reset(pixels);
+    if (outcome != PngDecoder::Outcome::Decoded)
+    {
+        out.pixels.reset();
+        return out;
+    }
+    out.width = header.width;
+    out.height = header.height;
+    out.format = header.channels == 4 ? Ogre::PF_BYTE_BGRA : Ogre::PF_BYTE_BGR;
+    return out;
+}
+
+LayersTextures::Decoded readPng(const std::string& name)
 {
     try
     {
-        image.load(name, "General");
+        return readPng(Ogre::ResourceGroupManager::getSingleton().openResource(name, layersGroup));
+    }
+    catch (const std::exception&)
+    {
+        return {}; // the engine's codec meets the same fault and names it
+    }
+}
+} // namespace
+
+void LayersTextures::Decoded::Free::operator()(unsigned char* pixels) const
+{
+    OGRE_FREE(pixels, Ogre::MEMCATEGORY_GENERAL);
+}
+
+LayersTextures::LayersTextures(const std::string& name) : name(name)
+{
+    take(readPng(name));
+}
+
+std::future<LayersTextures::Decoded> LayersTextures::readAhead(const std::string& name)
+{
+    Ogre::DataStreamPtr stream;
+    try
+    {
+        stream = Ogre::ResourceGroupManager::getSingleton().openResource(name, layersGroup);
+    }
+    catch (const std::exception&)
+    {
+        return {}; // the constructor reads it then, and meets the fault there
+    }
+    return std::async(std::launch::async, [stream] {
+        try
+        {
+            return readPng(stream);
+        }
+        catch (const std::exception&)
+        {
+            return Decoded();
+        }
+    });
+}
+
+LayersTextures::LayersTextures(const std::string& name, std::future<Decoded> ahead) : name(name)
+{
+    take(ahead.valid() ? ahead.get() : readPng(name));
+}
+
+void LayersTextures::take(Decoded decoded)
+{
+    if (decoded.pixels)
+    {
+        image.loadDynamicImage(decoded.pixels.release(), decoded.width, decoded.height, 1, decoded.format, true);
+        return;
+    }
+    if (!decoded.problem.empty())
+        Ogre::LogManager::getSingleton().logMessage("Terrain: layer image '" + name + "': " + decoded.problem +
+                                                    "; the engine's codec reads it instead");
+    loadWithEngineCodec();
+}
+
+void LayersTextures::loadWithEngineCodec()
+{
+    try
+    {
+        image.load(name, layersGroup);
     }
     catch (const Ogre::FileNotFoundException&)
     {

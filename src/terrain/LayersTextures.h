@@ -2,6 +2,9 @@
 
 #include <OgreImage.h>
 
+#include <cstdint>
+#include <future>
+#include <memory>
 #include <string>
 
 // The layer blend image ("terrain.png"): one pixel per heightmap sample, its
@@ -10,8 +13,31 @@
 class LayersTextures
 {
 public:
+    // The image's pixels as this program's own PNG reader gives them.
+    struct Decoded
+    {
+        struct Free
+        {
+            void operator()(unsigned char* pixels) const;
+        };
+        // empty: the engine's codec is to read the file
+        std::unique_ptr<unsigned char, Free> pixels;
+        uint32_t width = 0;
+        uint32_t height = 0;
+        Ogre::PixelFormat format = Ogre::PF_UNKNOWN;
+        // why a PNG of the kinds the reader reads could not be read
+        std::string problem;
+    };
+
     // Loads the image name from resource group "General".
     explicit LayersTextures(const std::string& name);
+    // Opens image name of resource group "General" and reads it on a worker,
+    // so that reading a big world's image overlaps the rest of start-up.
+    static std::future<Decoded> readAhead(const std::string& name);
+    // Takes the image read ahead, or reads it now when that could not start
+    // (an invalid future); the engine's codec reads the file when the reader
+    // left it (not a PNG it reads, or a damaged one), as it always did.
+    LayersTextures(const std::string& name, std::future<Decoded> ahead);
 
     // Writes the image to "Media/" + name (relative to the working folder),
     // encoded by the name's extension. The old file is replaced only once the
@@ -34,6 +60,9 @@ public:
     const std::string& getName() const { return name; }
 
 private:
+    void take(Decoded decoded);
+    void loadWithEngineCodec();
+
     std::string name;
     Ogre::Image image;
 };

@@ -42,7 +42,11 @@ void Stronicowanie::loadTerrain(const std::string& name, int width, int height)
 
 void Stronicowanie::loadLayers(const std::string& name)
 {
-    ::LayersTextures* loaded = new ::LayersTextures(name);
+    loadLayers(new ::LayersTextures(name));
+}
+
+void Stronicowanie::loadLayers(::LayersTextures* loaded)
+{
     delete layers;
     layers = loaded;
     checkLayerSize();

@@ -35,6 +35,8 @@ public:
 
     void loadTerrain(const std::string& name, int width, int height);
     void loadLayers(const std::string& name);
+    // Takes a layer image made elsewhere (read ahead during start-up).
+    void loadLayers(::LayersTextures* loaded);
     ::Terrain* getTerrainPtr() { return terrain; }
     ::LayersTextures* getLayersTexturesPtr() { return layers; }
 

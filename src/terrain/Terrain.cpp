@@ -14,6 +14,18 @@ namespace
 {
 const char* const heightmapGroup = "General";
 
+// The file holds little-endian samples.
+void fromFileOrder(uint16_t* samples, size_t count)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    (void)samples;
+    (void)count;
+#else
+    for (size_t k = 0; k < count; ++k)
+        samples[k] = static_cast<uint16_t>((samples[k] >> 8) | (samples[k] << 8));
+#endif
+}
+
 size_t cellCount(long width, long height)
 {
     if (width <= 0 || height <= 0)
@@ -37,26 +49,30 @@ uint16_t* Terrain::loadTerrainData(const std::string& name, long width, long hei
         opened = groups.openResource(name, Ogre::RGN_AUTODETECT);
 
     const size_t count = cellCount(width, height);
-    std::vector<unsigned char> bytes(count * 2);
-    const size_t got = bytes.empty() ? 0 : opened->read(bytes.data(), bytes.size());
-    char beyond = 0;
-    const bool longer = got == bytes.size() && opened->read(&beyond, 1) == 1;
-    opened->close();
-
+    const size_t expected = count * 2;
+    // Read straight into the grid: a big world's heightmap is hundreds of
+    // megabytes, and a second buffer for the file's bytes would double that
+    // while the editor starts.
     std::vector<uint16_t> grid(count);
-    TerrainMath::decodeSamples(bytes.data(), got, grid.data(), count);
-    if (got < bytes.size())
+    const size_t got = expected == 0 ? 0 : opened->read(grid.data(), expected);
+    char beyond = 0;
+    const bool longer = got == expected && opened->read(&beyond, 1) == 1;
+    opened->close();
+    if (got % 2 != 0)
+        grid[got / 2] = 0; // half a sample is a missing one
+    fromFileOrder(grid.data(), got / 2);
+    if (got < expected)
     {
         Ogre::LogManager::getSingleton().logMessage(
             "Terrain: heightmap '" + name + "' has " + std::to_string(got) + " bytes, expected " +
-            std::to_string(bytes.size()) + " for " + std::to_string(width) + " x " +
+            std::to_string(expected) + " for " + std::to_string(width) + " x " +
             std::to_string(height) + " samples; the missing samples are 0");
     }
     else if (longer)
     {
         // a world description that states too small a size, most likely
         Ogre::LogManager::getSingleton().logMessage(
-            "Terrain: heightmap '" + name + "' is longer than the " + std::to_string(bytes.size()) +
+            "Terrain: heightmap '" + name + "' is longer than the " + std::to_string(expected) +
             " bytes of " + std::to_string(width) + " x " + std::to_string(height) +
             " samples; the rest is not used");
     }

@@ -3,10 +3,13 @@
 #include "terrain/BrushTools.h"
 #include "terrain/LayersTextures.h"
 #include "terrain/MyImage.h"
+#include "terrain/PngDecoder.h"
 #include "terrain/PngEncoder.h"
 #include "terrain/TerrainMath.h"
 
 #include <OgreDataStream.h>
+
+#include <png.h>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <unistd.h>
 
 namespace
@@ -31,6 +35,58 @@ Ogre::Image patternImage()
             p[2] = static_cast<Ogre::uchar>((x >> 8) | ((y >> 8) << 4));
         }
     return image;
+}
+
+// The kinds of PNG file a layer image may come as.
+struct PngKind
+{
+    int colourType = PNG_COLOR_TYPE_RGB;
+    int depth = 8;
+    bool interlaced = false;
+    bool gamma = false;
+    bool keyedColour = false; // a tRNS chunk: one colour is transparent
+};
+
+// A PNG of that kind, every byte of its rows different from its neighbours
+// (palette images: indices 0..3 of a four-colour palette).
+std::string pngOf(unsigned width, unsigned height, const PngKind& kind)
+{
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t length) {
+            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(data), length);
+        },
+        [](png_structp) {});
+    png_set_IHDR(png, info, width, height, kind.depth, kind.colourType,
+                 kind.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+                 PNG_FILTER_TYPE_BASE);
+    const bool palette = kind.colourType == PNG_COLOR_TYPE_PALETTE;
+    png_color colours[4] = {{200, 10, 10}, {10, 200, 10}, {10, 10, 200}, {90, 90, 90}};
+    if (palette)
+        png_set_PLTE(png, info, colours, 4);
+    if (kind.gamma)
+        png_set_gAMA(png, info, 1.0 / 2.2);
+    png_color_16 key{0, 10, 20, 30, 0};
+    if (kind.keyedColour)
+        png_set_tRNS(png, info, nullptr, 0, &key);
+    png_write_info(png, info);
+    const int channels = kind.colourType == PNG_COLOR_TYPE_RGB         ? 3
+                         : kind.colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+                                                                       : 1;
+    const size_t rowBytes = size_t(width) * channels * (kind.depth / 8);
+    std::vector<unsigned char> pixels(rowBytes * height);
+    for (size_t k = 0; k < pixels.size(); ++k)
+        pixels[k] = palette ? static_cast<unsigned char>(k % 4) : static_cast<unsigned char>(k * 37 + k / 5);
+    std::vector<png_bytep> rows(height);
+    for (unsigned y = 0; y < height; ++y)
+        rows[y] = pixels.data() + y * rowBytes;
+    png_write_image(png, rows.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
 }
 
 bool sameRect(const Ogre::Image& cut, const Ogre::Image& source, unsigned x, unsigned y)
@@ -152,6 +208,102 @@ TEST_F(LayerImage, MissingImageRaises)
 {
     openFolder();
     EXPECT_THROW(LayersTextures("absent.png"), Ogre::Exception);
+}
+
+// The layer image's own PNG reader: what it reads is, byte for byte, the
+// image the engine's codec loads (8-bit RGB and RGBA, odd sizes), read at
+// once or ahead on a worker. Other kinds of PNG, other files and damaged ones
+// go to the engine's codec, so the image is still the one it loads, or the
+// load fails as it did.
+TEST_F(LayerImage, OwnPngReaderLoadsWhatTheEngineCodecLoads)
+{
+    using Outcome = PngDecoder::Outcome;
+    const std::string rgb = pngOf(37, 23, {});
+    const struct
+    {
+        const char* file;
+        std::string bytes;
+        Outcome outcome;
+    } cases[] = {
+        {"rgb.png", rgb, Outcome::Decoded},
+        {"rgba.png", pngOf(64, 3, {PNG_COLOR_TYPE_RGB_ALPHA}), Outcome::Decoded},
+        {"one.png", pngOf(1, 1, {}), Outcome::Decoded},
+        {"gamma.png", pngOf(16, 9, {PNG_COLOR_TYPE_RGB, 8, false, true}), Outcome::NotMine},
+        {"keyed.png", pngOf(16, 9, {PNG_COLOR_TYPE_RGB, 8, false, false, true}), Outcome::NotMine},
+        {"palette.png", pngOf(16, 9, {PNG_COLOR_TYPE_PALETTE}), Outcome::NotMine},
+        {"grey.png", pngOf(16, 9, {PNG_COLOR_TYPE_GRAY}), Outcome::NotMine},
+        {"deep.png", pngOf(16, 9, {PNG_COLOR_TYPE_RGB, 16}), Outcome::NotMine},
+        {"interlaced.png", pngOf(16, 9, {PNG_COLOR_TYPE_RGB, 8, true}), Outcome::NotMine},
+        {"cut.png", rgb.substr(0, rgb.size() * 2 / 3), Outcome::Failed},
+        {"text.png", "not an image at all", Outcome::NotMine},
+    };
+    for (const auto& c : cases)
+        writeBytes(c.file, std::vector<unsigned char>(c.bytes.begin(), c.bytes.end()));
+    openFolder();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        size_t at = 0;
+        PngDecoder::Header header;
+        std::string problem;
+        std::vector<unsigned char> pixels;
+        const Outcome outcome = PngDecoder::decode(
+            [&](void* to, size_t size) {
+                const size_t n = std::min(size, c.bytes.size() - at);
+                std::memcpy(to, c.bytes.data() + at, n);
+                at += n;
+                return n;
+            },
+            [&](const PngDecoder::Header& h) {
+                pixels.resize(size_t(h.width) * h.height * h.channels);
+                return pixels.data();
+            },
+            header, problem);
+        EXPECT_EQ(int(outcome), int(c.outcome));
+        EXPECT_EQ(problem.empty(), outcome != Outcome::Failed) << problem;
+
+        Ogre::Image engine;
+        bool engineLoads = true;
+        try
+        {
+            engine.load(c.file, "General");
+        }
+        catch (const Ogre::Exception&)
+        {
+            engineLoads = false;
+        }
+        if (outcome == Outcome::Decoded)
+        {
+            ASSERT_TRUE(engineLoads);
+            ASSERT_EQ(pixels.size(), engine.getSize());
+            EXPECT_EQ(std::memcmp(pixels.data(), engine.getData(), pixels.size()), 0) << "other pixels";
+        }
+        for (bool ahead : {false, true})
+        {
+            SCOPED_TRACE(ahead ? "read ahead" : "read at once");
+            std::unique_ptr<LayersTextures> ours;
+            try
+            {
+                ours.reset(ahead ? new LayersTextures(c.file, LayersTextures::readAhead(c.file))
+                                 : new LayersTextures(c.file));
+            }
+            catch (const Ogre::Exception&)
+            {
+            }
+            ASSERT_EQ(ours != nullptr, engineLoads);
+            if (!ours)
+                continue;
+            const Ogre::Image& image = ours->getImage();
+            EXPECT_EQ(image.getFormat(), engine.getFormat());
+            ASSERT_EQ(image.getWidth(), engine.getWidth());
+            ASSERT_EQ(image.getHeight(), engine.getHeight());
+            ASSERT_EQ(image.getSize(), engine.getSize());
+            EXPECT_EQ(std::memcmp(image.getData(), engine.getData(), image.getSize()), 0) << "other pixels";
+        }
+    }
+    EXPECT_TRUE(logged({"'cut.png'", "the engine's codec reads it instead"})) << logText();
+    EXPECT_THROW(LayersTextures("absent.png", LayersTextures::readAhead("absent.png")), Ogre::FileNotFoundException);
 }
 
 // The save's row-by-row PNG encoder: what it writes decodes, through the

@@ -8,7 +8,8 @@
 //
 //   cd <world folder> && bareview [seconds | --walk trips]
 //
-// Runs for the given seconds (default: until killed). With --walk, moves the
+// Runs for the given seconds (default: until killed). The world's size comes
+// from its Media/world.cfg, as in the editor. With --walk, moves the
 // viewer across the map and back instead and prints memory and resource
 // counts after each trip, to tell the page code's memory from the editor's.
 // Logs to "bareview.log"
@@ -23,11 +24,13 @@
 #include "characters/ListenerEntity.h"
 #include "scene/DotSceneLoader.h"
 #include "terrain/Stronicowanie.h"
+#include "terrain/WorldDescription.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,8 +45,10 @@ const Vector3 kPlayerStart(100, 0, 350);
 const Vector3 kCameraOffset(1200, 700, 0);
 const Real kVillagerGear = 2;
 const Real kPlayerSpeed = 5 * 135; // gear 5, units per second
-// The walk's turning point, near the east edge of the map.
-const Real kTurnX = 9000;
+// A sample's side in world units, as the editor's pages space them.
+const Real kSampleSpacing = 20;
+// The walk turns this far short of the east edge of the map.
+const Real kTurnBeforeEdge = 1000;
 
 // Resident memory of this process in kB (VmRSS), or -1.
 long residentKb()
@@ -72,9 +77,10 @@ public:
     // Walk mode: the viewer goes east to turnX and back to the start at the
     // player's speed, `trips` times, with the editor's page code following it;
     // after each trip one line of memory and engine resource counts.
-    void walk(int count, Stronicowanie* pager, SceneNode* player, SceneNode* camera)
+    void walk(int count, Real turnX, Stronicowanie* pager, SceneNode* player, SceneNode* camera)
     {
         trips = count;
+        this->turnX = turnX;
         this->pager = pager;
         playerNode = player;
         cameraNode = camera;
@@ -95,9 +101,9 @@ private:
     {
         Vector3 at = playerNode->getPosition();
         at.x += (east ? 1 : -1) * kPlayerSpeed * seconds;
-        if (east && at.x >= kTurnX)
+        if (east && at.x >= turnX)
         {
-            at.x = kTurnX;
+            at.x = turnX;
             east = false;
         }
         else if (!east && at.x <= kPlayerStart.x)
@@ -122,6 +128,7 @@ private:
     Real elapsed = 0;
     std::vector<AnimationState*> walks;
     int trips = 0;
+    Real turnX = 0;
     int done = 0;
     bool east = true;
     Stronicowanie* pager = nullptr;
@@ -167,6 +174,17 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    WorldDescription world;
+    try
+    {
+        world = WorldDescription::read(WorldDescription::FILE_NAME);
+    }
+    catch (const std::invalid_argument& e)
+    {
+        std::cerr << "bareview: " << e.what() << "\n";
+        return 1;
+    }
+
     auto* logManager = new LogManager();
     logManager->createLog("bareview.log", true, false, false);
     int status = 0;
@@ -210,7 +228,7 @@ int main(int argc, char** argv)
         SceneNode* tiles = sm->getRootSceneNode()->createChildSceneNode("Kafle");
         Stronicowanie pager(tiles);
         pager.setAmbient(sm->getAmbientLight());
-        pager.loadTerrain("mapa.bin", 1000, 1000);
+        pager.loadTerrain("mapa.bin", world.width, world.height);
         pager.loadLayers("terrain.png");
         pager.creat3dPointer();
 
@@ -230,7 +248,8 @@ int main(int argc, char** argv)
         cameraNode->lookAt(kPlayerStart, Node::TS_WORLD);
         pager.dodajStrone(kPlayerStart);
         if (trips > 0)
-            loop.walk(trips, &pager, playerNode, cameraNode);
+            loop.walk(trips, Real(world.width / 2) * kSampleSpacing - kTurnBeforeEdge, &pager, playerNode,
+                      cameraNode);
 
         root->addFrameListener(&loop);
         LogManager::getSingleton().logMessage("*** Bare ready ***");

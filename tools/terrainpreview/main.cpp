@@ -1,4 +1,5 @@
-// Renders the default world as the editor shows it at start-up: terrain
+// Renders a world (the default one, or any size its Media/world.cfg states)
+// as the editor shows it at start-up: terrain
 // pages around the start with the terrain programs, the scene's objects,
 // lights and characters, modulative texture shadows. The pages are built
 // here the same way the editor builds them (grid mesh with mirrored texture
@@ -9,12 +10,14 @@
 //   terrainpreview <world folder> <output image> [camera x y z target x y z]
 
 #include "QueryFlags.h"
+#include "terrain/WorldDescription.h"
 
 #include <Ogre.h>
 
 #include <tinyxml.h>
 
 #include <iostream>
+#include <stdexcept>
 
 namespace
 {
@@ -24,20 +27,25 @@ using namespace Ogre;
 const int samplesPerPage = 50;
 const int pageSize = 1000;
 const int segments = samplesPerPage / 3;
-const int mapSize = 1000;
+// the world's heightmap in samples, from its Media/world.cfg
+int mapWidth = WorldDescription::DEFAULT_SIDE;
+int mapHeight = WorldDescription::DEFAULT_SIDE;
 
 std::vector<std::int16_t> heights;
 
 float sampleHeight(int c, int r)
 {
-    return heights[static_cast<std::size_t>(r) * mapSize + c];
+    return heights[static_cast<std::size_t>(r) * mapWidth + c];
 }
 
 void addPage(SceneManager* sm, const Image& layers, int i, int j)
 {
-    const int firstCol = i * samplesPerPage + mapSize / 2;
-    const int firstRow = j * samplesPerPage + mapSize / 2;
-    if (firstCol < 0 || firstCol >= mapSize || firstRow < 0 || firstRow >= mapSize)
+    const int firstCol = i * samplesPerPage + mapWidth / 2;
+    const int firstRow = j * samplesPerPage + mapHeight / 2;
+    if (firstCol < 0 || firstCol >= mapWidth || firstRow < 0 || firstRow >= mapHeight)
+        return;
+    // the blend texture is cut from the layer image: a smaller image has no piece for this page
+    if (firstCol + samplesPerPage > int(layers.getWidth()) || firstRow + samplesPerPage > int(layers.getHeight()))
         return;
     const std::string name = "x:" + std::to_string(firstRow) + "y:" + std::to_string(firstCol);
 
@@ -54,7 +62,7 @@ void addPage(SceneManager* sm, const Image& layers, int i, int j)
             const int col = firstCol + static_cast<int>((half + px) / pageSize * samplesPerPage);
             const int row = firstRow + static_cast<int>((half + pz) / pageSize * samplesPerPage);
             float py = 0;
-            if (col < mapSize && row < mapSize)
+            if (col < mapWidth && row < mapHeight)
                 py = sampleHeight(col, row);
             lo = std::min(lo, py);
             hi = std::max(hi, py);
@@ -172,6 +180,17 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string world = argv[1];
+    try
+    {
+        const WorldDescription size = WorldDescription::read(world + "/" + WorldDescription::FILE_NAME);
+        mapWidth = size.width;
+        mapHeight = size.height;
+    }
+    catch (const std::invalid_argument& e)
+    {
+        std::cerr << "terrainpreview: " << e.what() << "\n";
+        return 1;
+    }
     Vector3 eye(1300, 700, 350), target(100, 0, 350);
     if (argc == 9)
     {
@@ -228,7 +247,7 @@ int main(int argc, char** argv)
 
     {
         DataStreamPtr s = rgm.openResource("mapa.bin", "General");
-        heights.resize(mapSize * mapSize);
+        heights.resize(static_cast<std::size_t>(mapWidth) * mapHeight);
         s->read(heights.data(), heights.size() * 2);
     }
     Image layers;
