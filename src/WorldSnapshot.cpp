@@ -8,6 +8,7 @@
 #include "scene/DotSceneSaver.h"
 #include "terrain/LayersTextures.h"
 #include "terrain/PngEncoder.h"
+#include "platform/HugePages.h"
 #include "platform/SafeFile.h"
 #include "terrain/Stronicowanie.h"
 #include "terrain/Terrain.h"
@@ -79,10 +80,16 @@ void WorldSnapshot::reserve(const Shape& shape)
 {
     // The page faults are the kernel's work and run side by side: the two
     // buffers on two threads take about 0.6 of the time of one after the other.
-    std::thread heightsThread([this, bytes = shape.heightBytes] { heights.assign(bytes, 0); });
+    std::thread heightsThread([this, bytes = shape.heightBytes] {
+        heights.clear();
+        heights.reserve(bytes);
+        preferHugePages(heights.data(), bytes);
+        heights.assign(bytes, 0);
+    });
     if (shape.imageWidth != 0 && shape.imageHeight != 0 && shape.imageFormat != Ogre::PF_UNKNOWN)
     {
         layers.create(shape.imageFormat, shape.imageWidth, shape.imageHeight);
+        preferHugePages(layers.getData(), layers.getSize());
         std::memset(layers.getData(), 0, layers.getSize());
     }
     heightsThread.join();

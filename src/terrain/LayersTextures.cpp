@@ -2,6 +2,7 @@
 
 #include "terrain/MyImage.h"
 #include "terrain/PngDecoder.h"
+#include "platform/HugePages.h"
 #include "platform/SafeFile.h"
 
 #include <OgreException.h>
@@ -25,16 +26,17 @@ LayersTextures::Decoded readPng(const Ogre::DataStreamPtr& stream)
     const PngDecoder::Outcome outcome = PngDecoder::decode(
         [&](void* to, size_t size) { return stream->read(to, size); },
         [&](const PngDecoder::Header& h) -> unsigned char* {
+            const size_t bytes = size_t(h.width) * size_t(h.height) * size_t(h.channels);
             try
             {
                 // the engine's own allocation: the image frees it
-                pixels = static_cast<unsigned char*>(
-                    OGRE_MALLOC(size_t(h.width) * size_t(h.height) * size_t(h.channels), Ogre::MEMCATEGORY_GENERAL));
+                pixels = static_cast<unsigned char*>(OGRE_MALLOC(bytes, Ogre::MEMCATEGORY_GENERAL));
             }
             catch (const std::bad_alloc&)
             {
                 pixels = nullptr;
             }
+            preferHugePages(pixels, bytes);
             return pixels;
         },
         header, out.problem);

@@ -1,5 +1,6 @@
 #include "terrain/Terrain.h"
 
+#include "platform/HugePages.h"
 #include "platform/SafeFile.h"
 #include "terrain/TerrainMath.h"
 
@@ -53,7 +54,10 @@ uint16_t* Terrain::loadTerrainData(const std::string& name, long width, long hei
     // Read straight into the grid: a big world's heightmap is hundreds of
     // megabytes, and a second buffer for the file's bytes would double that
     // while the editor starts.
-    std::vector<uint16_t> grid(count);
+    std::vector<uint16_t> grid;
+    grid.reserve(count);
+    preferHugePages(grid.data(), expected);
+    grid.resize(count);
     const size_t got = expected == 0 ? 0 : opened->read(grid.data(), expected);
     char beyond = 0;
     const bool longer = got == expected && opened->read(&beyond, 1) == 1;
