@@ -13,6 +13,7 @@
 // Media/world.cfg) or the build's default world:
 //   KAFLE_WORLD=/tmp/w8192 build/bench/bench_worldload
 
+#include "../common/GlEngine.h"
 #include "EngineRoot.h"
 #include "terrain/LayersTextures.h"
 #include "terrain/Terrain.h"
@@ -22,17 +23,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace
 {
 
-std::string worldDir()
-{
-    const char* dir = std::getenv("KAFLE_WORLD");
-    return dir ? dir : KAFLE_WORLD_DIR;
-}
+using bench::worldDir;
 
 struct Engine
 {
