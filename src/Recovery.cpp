@@ -92,8 +92,8 @@ bool Recovery::writeCopy(const WorldSnapshot& snapshot, const std::string& folde
     return true;
 }
 
-void Recovery::update(double seconds, bool modified, const std::function<void(WorldSnapshot&)>& takeInto,
-                      const WorldSnapshot::Shape& shape)
+void Recovery::update(double seconds, bool modified, uint64_t state,
+                      const std::function<void(WorldSnapshot&)>& takeInto, const WorldSnapshot::Shape& shape)
 {
     if (preparing.valid())
     {
@@ -110,7 +110,7 @@ void Recovery::update(double seconds, bool modified, const std::function<void(Wo
         }
         // saved meanwhile: nothing to keep a copy of
         if (modified)
-            startWrite(std::move(copy), takeInto);
+            startWrite(std::move(copy), state, takeInto);
         return;
     }
     if (!modified)
@@ -121,23 +121,33 @@ void Recovery::update(double seconds, bool modified, const std::function<void(Wo
     editing += seconds;
     if (editing < interval || busy.load())
         return;
+    // nothing new since the last copy: the next change is copied at once
+    if (anyCopy.load() && copied.load() == state)
+        return;
     editing = 0.0;
     if (shape.heightBytes == 0 && shape.imageWidth == 0)
     {
-        startWrite(std::make_unique<WorldSnapshot>(), takeInto);
+        startWrite(std::make_unique<WorldSnapshot>(), state, takeInto);
         return;
     }
     preparing = WorldSnapshot::prepare(shape);
 }
 
-void Recovery::startWrite(std::unique_ptr<WorldSnapshot> copy, const std::function<void(WorldSnapshot&)>& takeInto)
+void Recovery::noteCopied(uint64_t state)
+{
+    copied = state;
+    anyCopy = true;
+}
+
+void Recovery::startWrite(std::unique_ptr<WorldSnapshot> copy, uint64_t state,
+                          const std::function<void(WorldSnapshot&)>& takeInto)
 {
     join();
     busy = true;
     ++started;
     // the frame thread's part: a copy of the data
     takeInto(*copy);
-    worker = std::thread([this, copy = std::move(copy)]() {
+    worker = std::thread([this, state, copy = std::move(copy)]() {
         std::string why;
         const bool ok = writeCopy(*copy, folder, why);
         {
@@ -145,7 +155,10 @@ void Recovery::startWrite(std::unique_ptr<WorldSnapshot> copy, const std::functi
             problem = ok ? std::string() : why;
         }
         if (ok)
+        {
+            noteCopied(state);
             ++done;
+        }
         busy = false;
     });
 }
@@ -183,6 +196,7 @@ void Recovery::discard()
     if (!waitForWrite(30.0))
         return;
     editing = 0.0;
+    anyCopy = false;
     std::error_code ec;
     fs::remove_all(folder, ec);
 }

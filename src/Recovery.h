@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <future>
@@ -33,15 +34,19 @@ public:
     Recovery(const Recovery&) = delete;
     Recovery& operator=(const Recovery&) = delete;
 
-    // Once a frame: `seconds` of editing went by. While the world is modified
-    // a copy is written every interval (when none is in flight); `takeInto`
-    // fills the snapshot the worker writes, only then (in place: the engine's
-    // images copy on every move). With the world's `shape`, the snapshot's
-    // memory is first made ready on a worker and the copy taken on the first
-    // frame after (copying a big world into fresh memory holds the frame for
-    // a second); without, it is taken at once.
-    void update(double seconds, bool modified, const std::function<void(WorldSnapshot&)>& takeInto,
+    // Once a frame: `seconds` of editing went by; `state` names the world as
+    // it is now (the edit history's state), so that a world that did not
+    // change since the last copy is not copied again. While the world is
+    // modified a copy is written every interval (when none is in flight);
+    // `takeInto` fills the snapshot the worker writes, only then (in place:
+    // the engine's images copy on every move). With the world's `shape`, the
+    // snapshot's memory is first made ready on a worker and the copy taken on
+    // the first frame after (copying a big world into fresh memory holds the
+    // frame for a second); without, it is taken at once.
+    void update(double seconds, bool modified, uint64_t state, const std::function<void(WorldSnapshot&)>& takeInto,
                 const WorldSnapshot::Shape& shape = WorldSnapshot::Shape());
+    // The copy on disk holds the world in this state (a restored copy).
+    void noteCopied(uint64_t state);
 
     // What went wrong with the last write, once per run of failures (the
     // editor shows it once); empty otherwise.
@@ -82,7 +87,8 @@ public:
 private:
     void join();
     // Fills the snapshot on this thread and writes it on the worker.
-    void startWrite(std::unique_ptr<WorldSnapshot> copy, const std::function<void(WorldSnapshot&)>& takeInto);
+    void startWrite(std::unique_ptr<WorldSnapshot> copy, uint64_t state,
+                    const std::function<void(WorldSnapshot&)>& takeInto);
 
     std::string folder;
     double interval;
@@ -96,4 +102,7 @@ private:
     std::mutex lock;
     std::string problem;       // set by the worker
     bool reported = false;     // the current run of failures was shown
+    // the world's state the last written copy holds (set by the worker)
+    std::atomic<uint64_t> copied{0};
+    std::atomic<bool> anyCopy{false};
 };

@@ -3,28 +3,21 @@
 #include "DataConnectSing.h"
 #include "ExceptionText.h"
 #include "Recovery.h"
+#include "RecoveryRestore.h"
 #include "WorldEdits.h"
 #include "WorldSnapshot.h"
 #include "Gui/ChoiceDialog.h"
 #include "Gui/Interface.h"
 #include "scene/DotSceneLoader.h"
-#include "scene/MySceneNode.h"
-#include "scene/ObjectPresenceEdit.h"
 #include "terrain/LayersTextures.h"
 #include "terrain/Stronicowanie.h"
-#include "terrain/Terrain.h"
 
-#include <OgreDataStream.h>
 #include <OgreLogManager.h>
-#include <OgreResourceGroupManager.h>
 #include <OgreSceneManager.h>
 #include <OgreStringConverter.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <vector>
 
 using namespace Ogre;
 
@@ -63,10 +56,13 @@ RecoveryKeeper::~RecoveryKeeper() = default;
 
 void RecoveryKeeper::update(double seconds)
 {
+    EditHistory& history = edits->history();
     recovery->update(
-        seconds, edits->history().modified(),
-        [this](WorldSnapshot& copy) {
+        seconds, history.modified(), history.currentState(),
+        [this, &history](WorldSnapshot& copy) {
             WorldSnapshot::takeInto(copy, pager, DataConnectSing::getSingleton()->data->sceneSaver);
+            // a change from now on is a step of its own, so the state names what the copy holds
+            history.seal();
         },
         WorldSnapshot::shapeOf(pager));
     if (recovery->writesStarted() > writesStarted)
@@ -110,8 +106,7 @@ void RecoveryKeeper::offer()
     restoreDialog->ask("Restore unsaved work from " + when + "?", [this](size_t answer) {
         if (answer == 0)
         {
-            if (!restore())
-                notices->showNotice("Could not restore the recovery copy;\nit is kept in Recovery/.");
+            restore();
         }
         else
         {
@@ -123,55 +118,19 @@ void RecoveryKeeper::offer()
 
 bool RecoveryKeeper::restore()
 {
-    auto readAll = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    };
-    auto fail = [](const std::string& why) {
-        log("Recovery: cannot restore: " + why);
+    DataConnector* registry = DataConnectSing::getSingleton()->data;
+    RecoveryRestore copy(scene, pager, registry->sceneLoader, registry->sceneSaver, objectLeaving);
+    const RecoveryRestore::Result result = copy.restore("Recovery");
+    if (!result.restored)
+    {
+        log("Recovery: cannot restore: " + result.reason);
+        notices->showNotice("Could not restore the recovery copy:\n" + result.reason +
+                            ".\nIt is kept in Recovery/; the world is as it was.");
         return false;
-    };
-    ::Terrain* terrain = pager->getTerrainPtr();
-    LayersTextures* layers = pager->getLayersTexturesPtr();
-    const std::vector<unsigned char> heights = readAll("Recovery/" + terrain->getName());
-    std::vector<unsigned char> png = readAll("Recovery/" + layers->getName());
-    if (heights.size() != size_t(terrain->getWidth()) * size_t(terrain->getHeight()) * 2)
-        return fail("its heightmap is not the world's size");
-    Image image;
-    try
-    {
-        DataStreamPtr stream(new MemoryDataStream(png.data(), png.size(), false));
-        image.load(stream, layers->extension());
     }
-    catch (const Exception& e)
-    {
-        return fail("its layer image does not load: " + exceptionText(e));
-    }
-    if (!layers->replaceImage(image))
-        return fail("its layer image is not the world's size");
-    terrain->setFileBytes(heights);
-
-    // the placed objects give way to the copy's
-    std::vector<SceneNode*> placed;
-    for (Node* child : scene->getRootSceneNode()->getChildren())
-        if (dynamic_cast<MySceneNode*>(child) != nullptr)
-            placed.push_back(static_cast<SceneNode*>(child));
-    for (SceneNode* node : placed)
-    {
-        objectLeaving(node);
-        scene->getRootSceneNode()->removeChild(node);
-        ObjectPresenceEdit::destroySubtree(scene, node);
-    }
-    auto& groups = ResourceGroupManager::getSingleton();
-    const char* group = "KafleRecovery";
-    groups.addResourceLocation(std::filesystem::absolute("Recovery").string(), "FileSystem", group);
-    groups.initialiseResourceGroup(group);
-    DataConnectSing::getSingleton()->data->sceneLoader->parseDotScene("scene.xml", group, scene, nullptr, "");
-    groups.destroyResourceGroup(group);
-
-    pager->refreshSamples(0, 0, terrain->getWidth(), terrain->getHeight(), true);
-    pager->refreshSamples(0, 0, terrain->getWidth(), terrain->getHeight(), false);
     edits->history().clear(true);
+    // the world is now what the copy holds: no new copy until it changes
+    recovery->noteCopied(edits->history().currentState());
     log("Recovery: restored");
     return true;
 }

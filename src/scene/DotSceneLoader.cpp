@@ -87,6 +87,13 @@ void DotSceneLoader::log(const String& message) const
         logs->logMessage(message);
 }
 
+void DotSceneLoader::error(const String& message)
+{
+    if (errors++ == 0)
+        firstErrorLine = message;
+    log(message);
+}
+
 // ---------------------------------------------------------------- entry calls
 
 bool DotSceneLoader::openDocument(const String& fileName, TiXmlDocument& document)
@@ -108,15 +115,19 @@ bool DotSceneLoader::openDocument(const String& fileName, TiXmlDocument& documen
     }
     catch (const Exception& e)
     {
-        log("[DotSceneLoader] Error creating TiXmlDocument");
+        error("[DotSceneLoader] Error creating TiXmlDocument");
         log(e.getDescription());
         return false;
     }
+    return parseDocument(text, fileName, document);
+}
 
+bool DotSceneLoader::parseDocument(String text, const String& sourceName, TiXmlDocument& document)
+{
     if (SceneFormat::xmlNestingDepth(text) > MAX_NESTING)
     {
-        log("[DotSceneLoader] Error: " + fileName + " nests elements deeper than " +
-            std::to_string(MAX_NESTING) + " levels");
+        error("[DotSceneLoader] Error: " + sourceName + " nests elements deeper than " +
+              std::to_string(MAX_NESTING) + " levels");
         return false;
     }
 
@@ -127,9 +138,25 @@ bool DotSceneLoader::openDocument(const String& fileName, TiXmlDocument& documen
     document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     if (document.Error())
     {
-        log("[DotSceneLoader] The TiXmlDocument reported an error");
+        error("[DotSceneLoader] The TiXmlDocument reported an error");
         log(String(document.ErrorDesc()) + " (row " + std::to_string(document.ErrorRow()) +
             ", column " + std::to_string(document.ErrorCol()) + ")");
+        return false;
+    }
+    return true;
+}
+
+bool DotSceneLoader::takeCall(const String& sourceName, const String& groupName, SceneManager* sceneManager,
+                              const String& namePrefix)
+{
+    resourceGroup = groupName;
+    sceneMgr = sceneManager;
+    prefix = namePrefix;
+    errors = 0;
+    firstErrorLine.clear();
+    if (sceneMgr == nullptr)
+    {
+        error("[DotSceneLoader] Error: no scene manager for " + sourceName);
         return false;
     }
     return true;
@@ -138,15 +165,7 @@ bool DotSceneLoader::openDocument(const String& fileName, TiXmlDocument& documen
 bool DotSceneLoader::begin(const String& fileName, const String& groupName, SceneManager* sceneManager,
                            const String& namePrefix, TiXmlDocument& document)
 {
-    resourceGroup = groupName;
-    sceneMgr = sceneManager;
-    prefix = namePrefix;
-    if (sceneMgr == nullptr)
-    {
-        log("[DotSceneLoader] Error: no scene manager for " + fileName);
-        return false;
-    }
-    return openDocument(fileName, document);
+    return takeCall(fileName, groupName, sceneManager, namePrefix) && openDocument(fileName, document);
 }
 
 void DotSceneLoader::parseDotScene(const String& sceneName, const String& groupName,
@@ -154,13 +173,25 @@ void DotSceneLoader::parseDotScene(const String& sceneName, const String& groupN
                                    const String& namePrefix)
 {
     TiXmlDocument document;
-    if (!begin(sceneName, groupName, sceneManager, namePrefix, document))
-        return;
+    if (begin(sceneName, groupName, sceneManager, namePrefix, document))
+        readScene(document, attachNode);
+}
 
+void DotSceneLoader::parseDotSceneText(const String& text, const String& sourceName, const String& groupName,
+                                       SceneManager* sceneManager, SceneNode* attachNode,
+                                       const String& namePrefix)
+{
+    TiXmlDocument document;
+    if (takeCall(sourceName, groupName, sceneManager, namePrefix) && parseDocument(text, sourceName, document))
+        readScene(document, attachNode);
+}
+
+void DotSceneLoader::readScene(TiXmlDocument& document, SceneNode* attachNode)
+{
     TiXmlElement* root = document.RootElement();
     if (root == nullptr || root->ValueStr() != "scene")
     {
-        log("[DotSceneLoader] Error: Invalid .scene File. Missing <scene>");
+        error("[DotSceneLoader] Error: Invalid .scene File. Missing <scene>");
         return;
     }
 
@@ -181,7 +212,7 @@ void DotSceneLoader::parseDotNode(const String& fileName, const String& groupNam
     TiXmlElement* nodeElement = document.FirstChildElement("node");
     if (nodeElement == nullptr)
     {
-        log("[DotSceneLoader] Error: Invalid object file. Missing <node>");
+        error("[DotSceneLoader] Error: Invalid object file. Missing <node>");
         return;
     }
 
@@ -212,7 +243,7 @@ void DotSceneLoader::parseDotNode(const String& fileName, const String& groupNam
     }
     catch (const Exception& e)
     {
-        log("[DotSceneLoader] Error geting node position");
+        error("[DotSceneLoader] Error geting node position");
         log(e.getDescription());
         return;
     }
@@ -452,7 +483,7 @@ void DotSceneLoader::processLookTarget(TiXmlElement* element, SceneNode* parent)
     }
     catch (const Exception&)
     {
-        log("[DotSceneLoader] Error processing a look target!");
+        error("[DotSceneLoader] Error processing a look target!");
     }
 }
 
@@ -474,7 +505,7 @@ void DotSceneLoader::processTrackTarget(TiXmlElement* element, SceneNode* parent
     }
     catch (const Exception&)
     {
-        log("[DotSceneLoader] Error processing a track target!");
+        error("[DotSceneLoader] Error processing a track target!");
     }
 }
 
@@ -516,7 +547,7 @@ Entity* DotSceneLoader::processEntity(TiXmlElement* element, SceneNode* parent)
     }
     catch (const std::exception&)
     {
-        log("[DotSceneLoader] Error loading an entity!");
+        error("[DotSceneLoader] Error loading an entity!");
         // Never leave half an entity behind: an unattached entity would keep
         // its name taken and, as a character, walk from nowhere.
         if (entity != nullptr)
@@ -550,7 +581,7 @@ void DotSceneLoader::processSubentity(TiXmlElement* element, Entity* entity)
         }
         catch (const Exception&)
         {
-            log("[DotSceneLoader] Error setting material " + materialName + " of entity " +
+            error("[DotSceneLoader] Error setting material " + materialName + " of entity " +
                 entity->getName());
         }
     }
@@ -626,7 +657,7 @@ Light* DotSceneLoader::processLight(TiXmlElement* element, SceneNode* parent)
     catch (const Exception& e)
     {
         // A name that is still taken after its suffix, for example.
-        log("[DotSceneLoader] Error creating a light!");
+        error("[DotSceneLoader] Error creating a light!");
         log(e.getDescription());
         if (light != nullptr)
             sceneMgr->destroyLight(light);
@@ -692,7 +723,7 @@ Camera* DotSceneLoader::processCamera(TiXmlElement* element, SceneNode* parent)
     {
         // A camera name that exists already, for example: a user file must
         // not end the program.
-        log("[DotSceneLoader] Error creating a camera!");
+        error("[DotSceneLoader] Error creating a camera!");
         log(e.getDescription());
         if (camera != nullptr)
             sceneMgr->destroyCamera(camera);
@@ -732,7 +763,7 @@ void DotSceneLoader::processParticleSystem(TiXmlElement* element, SceneNode* par
     }
     catch (const Exception&)
     {
-        log("[DotSceneLoader] Error creating a particle system!");
+        error("[DotSceneLoader] Error creating a particle system!");
         if (system != nullptr)
             sceneMgr->destroyParticleSystem(system);
     }
@@ -785,7 +816,7 @@ void DotSceneLoader::processSkyBox(TiXmlElement* element)
     }
     catch (const Exception& e)
     {
-        log("[DotSceneLoader] Error creating the sky box!");
+        error("[DotSceneLoader] Error creating the sky box!");
         log(e.getDescription());
     }
 }
@@ -810,7 +841,7 @@ void DotSceneLoader::processSkyDome(TiXmlElement* element)
     }
     catch (const Exception& e)
     {
-        log("[DotSceneLoader] Error creating the sky dome!");
+        error("[DotSceneLoader] Error creating the sky dome!");
         log(e.getDescription());
     }
 }
@@ -837,7 +868,7 @@ void DotSceneLoader::processSkyPlane(TiXmlElement* element)
     }
     catch (const Exception& e)
     {
-        log("[DotSceneLoader] Error creating the sky plane!");
+        error("[DotSceneLoader] Error creating the sky plane!");
         log(e.getDescription());
     }
 }

@@ -40,6 +40,19 @@ public:
                        SceneManager* sceneManager, SceneNode* attachNode = nullptr,
                        const String& namePrefix = "");
 
+    // Reads a whole scene from its text, for a file outside the resource
+    // groups (a recovery copy); meshes and materials still come from
+    // `groupName`. `sourceName` names the text in log lines.
+    void parseDotSceneText(const String& text, const String& sourceName, const String& groupName,
+                           SceneManager* sceneManager, SceneNode* attachNode = nullptr,
+                           const String& namePrefix = "");
+
+    // The errors of the last entry call: parts of the file that could not be
+    // made (an entity whose mesh does not load, say), or a file that could
+    // not be read at all. The first one's log line, for a message.
+    size_t errorCount() const { return errors; }
+    const String& firstError() const { return firstErrorLine; }
+
     // Places an object file at the point (x, y, z): the file's position is
     // taken relative to it and kept in whole units. The object's node always
     // goes below the scene root.
@@ -123,8 +136,16 @@ private:
     // file; false, logged, without a scene manager or a readable document.
     bool begin(const String& fileName, const String& groupName, SceneManager* sceneManager,
                const String& namePrefix, TiXmlDocument& document);
+    // Takes the call's group, scene manager and prefix and clears the errors;
+    // false without a scene manager.
+    bool takeCall(const String& sourceName, const String& groupName, SceneManager* sceneManager,
+                  const String& namePrefix);
     bool openDocument(const String& fileName, TiXmlDocument& document);
+    bool parseDocument(String text, const String& sourceName, TiXmlDocument& document);
+    void readScene(TiXmlDocument& document, SceneNode* attachNode);
     void log(const String& message) const;
+    // Logs a part that could not be made, and counts it.
+    void error(const String& message);
     String millisecondsText() const;
     // Position, rotation and scale children of `element` to `node`; a
     // transform out of range is reset to identity and `resetMessage` logged.
@@ -149,6 +170,8 @@ private:
     // that each new node's clash test does not walk the whole graph.
     std::unordered_set<String> nodeNames;
     bool nameCacheActive = false;
+    size_t errors = 0;
+    String firstErrorLine;
 };
 
 } // namespace Ogre

@@ -116,19 +116,38 @@ TEST(NeverLoseWork, ClosingTheWindowAsksAndQuitWithoutSavingKeepsTheFiles)
 }
 
 // Edits, a recovery copy, a kill: the next start offers the copy; Restore
-// brings the edits back (not yet saved), Discard the world as it was saved.
+// brings the edits back (not yet saved) — the ground and every object, the
+// one inserted before the kill too —, Discard the world as it was saved.
 TEST(NeverLoseWork, AKilledEditorOffersItsRecoveryCopy)
 {
     setenv("KAFLE_RECOVERY_SECONDS", "3", 1);
     WindowSession s;
-    const std::string heights = s.readFile("Media/mapa.bin");
+    const std::string heights = s.readFile("Media/mapa.bin"), scene = s.readFile("Media/scene.xml");
+    const size_t houses = count(scene, "house.mesh");
     for (const bool restore : {true, false})
     {
         SCOPED_TRACE(restore ? "Restore" : "Discard");
         startEditor(s, "lose-first-frame");
         sculpt(s);
+        if (restore)
+        {
+            // a new house at the pointer, then a copy that holds it
+            click(s, kObjectsButton);
+            clickStill(s, {520, 600});
+            click(s, kHouseEntry);
+            click(s, kInsertButton);
+            ASSERT_TRUE(eventually(
+                [&] {
+                    const std::string log = s.readFile("Ogre.log");
+                    return count(s.readFile("Recovery/scene.xml"), "house.mesh") == houses + 1 &&
+                           count(log, "Recovery: copy written") == count(log, "Recovery: writing a copy");
+                },
+                60))
+                << "no recovery copy holds the new house";
+        }
         ASSERT_TRUE(s.waitForLog("Recovery: copy written", 60)) << "no recovery copy";
         const std::string copied = s.readFile("Recovery/mapa.bin");
+        const std::string copiedScene = s.readFile("Recovery/scene.xml");
         EXPECT_NE(copied, heights);
         s.killNow();
         EXPECT_TRUE(s.exists("Recovery/recovery.txt"));
@@ -142,12 +161,21 @@ TEST(NeverLoseWork, AKilledEditorOffersItsRecoveryCopy)
         {
             click(s, kRestore);
             ASSERT_TRUE(s.waitForLog("Recovery: restored", 30)) << s.readFile("Ogre.log");
+            s.screenshot("lose-restored");
             saveWorld(s);
             closeNotice(s);
             EXPECT_EQ(s.readFile("Media/mapa.bin"), copied) << "the save wrote what the copy held";
+            // every object as the copy held it: names, meshes, places (the
+            // villagers wander on meanwhile)
+            const std::string saved = s.readFile("Media/scene.xml");
+            EXPECT_EQ(withoutWanderers(saved), withoutWanderers(copiedScene));
+            EXPECT_EQ(count(saved, "house.mesh"), houses + 1);
+            EXPECT_EQ(count(saved, "<entity"), count(copiedScene, "<entity")) << "the villagers too";
+            EXPECT_EQ(count(s.readFile("Ogre.log"), "[DotSceneLoader] Error"), 0u);
             EXPECT_FALSE(s.exists("Recovery")) << "a save leaves no stale copy";
             // back to the world as it was, for the Discard round
             s.writeFile("Media/mapa.bin", heights);
+            s.writeFile("Media/scene.xml", scene);
         }
         else
         {

@@ -270,16 +270,26 @@ TEST_F(WorldSave, RecoveryWritesEveryIntervalAndReportsAFailureOnce)
     };
     {
         Recovery recovery((this->world / "Recovery").string(), 10.0);
-        recovery.update(6, true, take);
-        recovery.update(6, false, take);  // saved in between: the count starts again
-        recovery.update(6, true, take);
+        recovery.update(6, true, 1, take);
+        recovery.update(6, false, 0, take);  // saved in between: the count starts again
+        recovery.update(6, true, 1, take);
         EXPECT_EQ(taken, 0);
-        recovery.update(6, true, take);
+        recovery.update(6, true, 1, take);
         EXPECT_EQ(taken, 1);
         ASSERT_TRUE(recovery.waitForWrite(30));
         EXPECT_EQ(recovery.writesDone(), 1);
         EXPECT_EQ(recovery.takeProblem(), "");
         EXPECT_TRUE(fs::exists(this->world / "Recovery" / "recovery.txt"));
+
+        // an unchanged world is not copied again; its next change is, at once
+        recovery.update(30, true, 1, take);
+        EXPECT_EQ(taken, 1) << "copied again though nothing changed";
+        recovery.update(0.1, true, 2, take);
+        EXPECT_EQ(taken, 2) << "a change after a long wait waits another interval";
+        ASSERT_TRUE(recovery.waitForWrite(30));
+        recovery.noteCopied(3);  // a restored copy
+        recovery.update(30, true, 3, take);
+        EXPECT_EQ(taken, 2) << "the restored copy written again";
         recovery.discard();
         EXPECT_FALSE(fs::exists(this->world / "Recovery")) << "a clean end removes the copy";
     }
@@ -288,7 +298,7 @@ TEST_F(WorldSave, RecoveryWritesEveryIntervalAndReportsAFailureOnce)
         Recovery recovery((this->world / "blocked" / "Recovery").string(), 10.0);
         for (int i = 0; i < 3; ++i)
         {
-            recovery.update(11, true, take);
+            recovery.update(11, true, 1, take);
             ASSERT_TRUE(recovery.waitForWrite(30));
             const std::string problem = recovery.takeProblem();
             if (i == 0)
@@ -319,19 +329,20 @@ TEST_F(WorldSave, RecoveryTakesItsCopyIntoMemoryMadeReadyAhead)
         EXPECT_EQ(copy.layers.getFormat(), shape.imageFormat);
         copy = world;
     };
+    uint64_t state = 1;  // the world's state at each update
     // an update a frame, until the prepared copy is taken or dropped
     auto framesWhilePrepared = [&](Recovery& recovery, bool modified) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (recovery.copyBeingPrepared() && std::chrono::steady_clock::now() < end)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            recovery.update(0.005, modified, take, shape);
+            recovery.update(0.005, modified, state, take, shape);
         }
         return !recovery.copyBeingPrepared();
     };
 
     Recovery recovery((this->world / "Recovery").string(), 10.0);
-    recovery.update(11, true, take, shape);
+    recovery.update(11, true, state, take, shape);
     EXPECT_TRUE(recovery.copyBeingPrepared());
     EXPECT_EQ(taken, 0) << "taken before its memory was ready";
     ASSERT_TRUE(framesWhilePrepared(recovery, true));
@@ -341,7 +352,8 @@ TEST_F(WorldSave, RecoveryTakesItsCopyIntoMemoryMadeReadyAhead)
     EXPECT_EQ(readBytes((this->world / "Recovery" / "mapa.bin").string()),
               std::string(world.heights.begin(), world.heights.end()));
 
-    recovery.update(11, true, take, shape);
+    state = 2;
+    recovery.update(11, true, state, take, shape);
     ASSERT_TRUE(framesWhilePrepared(recovery, false));
     EXPECT_EQ(taken, 1) << "a copy taken after the world was saved";
     EXPECT_EQ(recovery.writesStarted(), 1);
