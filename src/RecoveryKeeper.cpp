@@ -125,7 +125,7 @@ bool RecoveryKeeper::restore()
     {
         log("Recovery: cannot restore: " + result.reason);
         notices->showNotice("Could not restore the recovery copy:\n" + result.reason +
-                            ".\nIt is kept in Recovery/; the world is as it was.");
+                            ".\nThe world is as it was;\nthe copy is kept in Recovery/.");
         return false;
     }
     edits->history().clear(true);

@@ -79,9 +79,9 @@ RecoveryRestore::Result RecoveryRestore::restore(const std::string& folder)
                               scene);
     if (loader->errorCount() != 0)
     {
-        const std::string why = std::to_string(loader->errorCount()) + " part" +
-                                (loader->errorCount() == 1 ? "" : "s") +
-                                " of its scene could not be loaded (" + loader->firstError() + ")";
+        const size_t parts = loader->errorCount();
+        const std::string why = loader->firstError() +
+                                (parts == 1 ? std::string() : " (and " + std::to_string(parts - 1) + " more)");
         removePlacedObjects();
         // the copy may have set a fog or sky the world's scene does not name
         scene->setFog(FOG_NONE);

@@ -87,10 +87,10 @@ void DotSceneLoader::log(const String& message) const
         logs->logMessage(message);
 }
 
-void DotSceneLoader::error(const String& message)
+void DotSceneLoader::error(const String& message, const String& what)
 {
     if (errors++ == 0)
-        firstErrorLine = message;
+        firstErrorText = what.empty() ? message : what;
     log(message);
 }
 
@@ -115,7 +115,7 @@ bool DotSceneLoader::openDocument(const String& fileName, TiXmlDocument& documen
     }
     catch (const Exception& e)
     {
-        error("[DotSceneLoader] Error creating TiXmlDocument");
+        error("[DotSceneLoader] Error creating TiXmlDocument", fileName + " cannot be read");
         log(e.getDescription());
         return false;
     }
@@ -138,7 +138,7 @@ bool DotSceneLoader::parseDocument(String text, const String& sourceName, TiXmlD
     document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     if (document.Error())
     {
-        error("[DotSceneLoader] The TiXmlDocument reported an error");
+        error("[DotSceneLoader] The TiXmlDocument reported an error", sourceName + " is not well-formed XML");
         log(String(document.ErrorDesc()) + " (row " + std::to_string(document.ErrorRow()) +
             ", column " + std::to_string(document.ErrorCol()) + ")");
         return false;
@@ -153,7 +153,7 @@ bool DotSceneLoader::takeCall(const String& sourceName, const String& groupName,
     sceneMgr = sceneManager;
     prefix = namePrefix;
     errors = 0;
-    firstErrorLine.clear();
+    firstErrorText.clear();
     if (sceneMgr == nullptr)
     {
         error("[DotSceneLoader] Error: no scene manager for " + sourceName);
@@ -191,7 +191,7 @@ void DotSceneLoader::readScene(TiXmlDocument& document, SceneNode* attachNode)
     TiXmlElement* root = document.RootElement();
     if (root == nullptr || root->ValueStr() != "scene")
     {
-        error("[DotSceneLoader] Error: Invalid .scene File. Missing <scene>");
+        error("[DotSceneLoader] Error: Invalid .scene File. Missing <scene>", "it is not a scene file");
         return;
     }
 
@@ -547,7 +547,7 @@ Entity* DotSceneLoader::processEntity(TiXmlElement* element, SceneNode* parent)
     }
     catch (const std::exception&)
     {
-        error("[DotSceneLoader] Error loading an entity!");
+        error("[DotSceneLoader] Error loading an entity!", "the mesh " + meshFile + " does not load");
         // Never leave half an entity behind: an unattached entity would keep
         // its name taken and, as a character, walk from nowhere.
         if (entity != nullptr)
@@ -657,7 +657,7 @@ Light* DotSceneLoader::processLight(TiXmlElement* element, SceneNode* parent)
     catch (const Exception& e)
     {
         // A name that is still taken after its suffix, for example.
-        error("[DotSceneLoader] Error creating a light!");
+        error("[DotSceneLoader] Error creating a light!", "the light " + name + " cannot be made");
         log(e.getDescription());
         if (light != nullptr)
             sceneMgr->destroyLight(light);
@@ -723,7 +723,7 @@ Camera* DotSceneLoader::processCamera(TiXmlElement* element, SceneNode* parent)
     {
         // A camera name that exists already, for example: a user file must
         // not end the program.
-        error("[DotSceneLoader] Error creating a camera!");
+        error("[DotSceneLoader] Error creating a camera!", "the camera " + name + " cannot be made");
         log(e.getDescription());
         if (camera != nullptr)
             sceneMgr->destroyCamera(camera);
@@ -763,7 +763,7 @@ void DotSceneLoader::processParticleSystem(TiXmlElement* element, SceneNode* par
     }
     catch (const Exception&)
     {
-        error("[DotSceneLoader] Error creating a particle system!");
+        error("[DotSceneLoader] Error creating a particle system!", "the particle system " + file + " does not load");
         if (system != nullptr)
             sceneMgr->destroyParticleSystem(system);
     }
@@ -816,7 +816,7 @@ void DotSceneLoader::processSkyBox(TiXmlElement* element)
     }
     catch (const Exception& e)
     {
-        error("[DotSceneLoader] Error creating the sky box!");
+        error("[DotSceneLoader] Error creating the sky box!", "the sky material " + material + " does not load");
         log(e.getDescription());
     }
 }
@@ -841,7 +841,7 @@ void DotSceneLoader::processSkyDome(TiXmlElement* element)
     }
     catch (const Exception& e)
     {
-        error("[DotSceneLoader] Error creating the sky dome!");
+        error("[DotSceneLoader] Error creating the sky dome!", "the sky material " + material + " does not load");
         log(e.getDescription());
     }
 }
@@ -868,7 +868,7 @@ void DotSceneLoader::processSkyPlane(TiXmlElement* element)
     }
     catch (const Exception& e)
     {
-        error("[DotSceneLoader] Error creating the sky plane!");
+        error("[DotSceneLoader] Error creating the sky plane!", "the sky material " + material + " does not load");
         log(e.getDescription());
     }
 }

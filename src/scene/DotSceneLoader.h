@@ -49,9 +49,10 @@ public:
 
     // The errors of the last entry call: parts of the file that could not be
     // made (an entity whose mesh does not load, say), or a file that could
-    // not be read at all. The first one's log line, for a message.
+    // not be read at all. The first one in words, for a message to the user
+    // ("the mesh well.mesh does not load").
     size_t errorCount() const { return errors; }
-    const String& firstError() const { return firstErrorLine; }
+    const String& firstError() const { return firstErrorText; }
 
     // Places an object file at the point (x, y, z): the file's position is
     // taken relative to it and kept in whole units. The object's node always
@@ -144,8 +145,9 @@ private:
     bool parseDocument(String text, const String& sourceName, TiXmlDocument& document);
     void readScene(TiXmlDocument& document, SceneNode* attachNode);
     void log(const String& message) const;
-    // Logs a part that could not be made, and counts it.
-    void error(const String& message);
+    // Logs a part that could not be made, and counts it; `what` says it
+    // in words for the user.
+    void error(const String& message, const String& what = "");
     String millisecondsText() const;
     // Position, rotation and scale children of `element` to `node`; a
     // transform out of range is reset to identity and `resetMessage` logged.
@@ -171,7 +173,7 @@ private:
     std::unordered_set<String> nodeNames;
     bool nameCacheActive = false;
     size_t errors = 0;
-    String firstErrorLine;
+    String firstErrorText;
 };
 
 } // namespace Ogre

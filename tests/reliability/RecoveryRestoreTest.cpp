@@ -128,7 +128,7 @@ TEST_F(RecoveryRestoreTest, BringsBackTheWholeWorldOrLeavesItAsItWas)
     const std::vector<Case> cases = {
         {"every part loads from the world's resources", sceneWith("box.mesh"), [] {}, true, ""},
         {"a mesh the world does not have", sceneWith("crate-from-elsewhere.mesh"), [] {}, false,
-         "1 part of its scene could not be loaded ([DotSceneLoader] Error loading an entity!)"},
+         "the mesh crate-from-elsewhere.mesh does not load"},
         {"a heightmap cut short", sceneWith("box.mesh"),
          [&] { writeBytes(folder + "/mapa.bin", std::string(100, '\0')); }, false,
          "its heightmap is not the world's size"},
