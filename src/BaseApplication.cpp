@@ -807,7 +807,11 @@ void BaseApplication::escapePressed()
     open.question = quitDialog->isOpen() || (recoveryDialog && recoveryDialog->isOpen());
     open.fileDialog = worldFiles->dialogOpen();
     open.field = textFieldHasFocus();
-    switch (editorInterface->escape(open))
+    const Gui::EscapeStep step = editorInterface->escape(open);
+    // window tests follow the presses by these lines
+    if (step != Gui::EscapeStep::Quit)
+        LogManager::getSingleton().logMessage(std::string("Escape: ") + Gui::escapeStepName(step));
+    switch (step)
     {
     case Gui::EscapeStep::AnswerQuestion:
         for (Gui::ChoiceDialog* dialog : {quitDialog, recoveryDialog})

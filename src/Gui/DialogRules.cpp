@@ -27,6 +27,23 @@ EscapeStep escapeStep(const OpenParts& open)
     return EscapeStep::Quit;
 }
 
+const char* escapeStepName(EscapeStep step)
+{
+    switch (step)
+    {
+    case EscapeStep::AnswerQuestion: return "answered the question";
+    case EscapeStep::CloseMenu: return "closed the menu";
+    case EscapeStep::CloseList: return "closed the list";
+    case EscapeStep::CloseFileDialog: return "closed the file dialog";
+    case EscapeStep::LeaveField: return "left the field";
+    case EscapeStep::CloseNotice: return "closed the notice";
+    case EscapeStep::CancelPicker: return "closed the colour picker";
+    case EscapeStep::CloseInspector: return "closed the inspector";
+    case EscapeStep::Quit: return "quit";
+    }
+    return "";
+}
+
 QuitStep quitStep(bool modified, bool saveCoversWorld)
 {
     if (!modified)

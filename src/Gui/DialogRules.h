@@ -37,6 +37,9 @@ enum class EscapeStep
 // the colour picker, an inspector; only with none of them open does it quit.
 EscapeStep escapeStep(const OpenParts& open);
 
+// What a step did, for the log: "closed the menu", "left the field" ...
+const char* escapeStepName(EscapeStep step);
+
 enum class QuitStep
 {
     QuitNow,      // nothing would be lost

@@ -213,11 +213,17 @@ TEST_F(EditorWindowsGL, WindowsStayReachableAcrossResizes)
         EXPECT_GE(c.left, 0);
         EXPECT_GE(c.top, menuBottom) << "over the menu bar";
         if (c.width <= 400)
+        {
             EXPECT_LE(c.right(), 400);
+        }
         if (c.height <= 300 - menuBottom)
+        {
             EXPECT_LE(c.bottom(), 300);
+        }
         else
+        {
             EXPECT_EQ(c.top, menuBottom) << "too tall: its caption just below the bar";
+        }
     }
     EXPECT_EQ(widget<MyGUI::Widget>("pop")->getWidth(), 400);
     EXPECT_TRUE(reaches({34, 12}, "pop/world"));
