@@ -381,6 +381,13 @@ bool BaseApplication::frameRenderingQueued(const FrameEvent& evt)
         cameraMan->step(evt.timeSinceLastFrame);
     recoveryKeeper->update(evt.timeSinceLastFrame);
     editorInterface->updateSave(SAVE_FRAME_PAUSE);
+    editorInterface->updateNotice();
+    // the question's reason is gone (a save ended under it): nothing to ask
+    if (quitDialog->isOpen() && !worldEdits->history().modified())
+    {
+        quitDialog->close();
+        shutDown = true;
+    }
 
     SceneNode* pointer = pager->get3dPointer();
     if (DataConnectSing::getSingleton()->data->editMode == EDIT_WALK)
@@ -423,7 +430,7 @@ bool BaseApplication::runKeyCommand(const OIS::KeyEvent& arg)
     switch (commandForKey(arg.key, control, shift))
     {
     case KeyCommand::Quit:
-        requestQuit();
+        escapePressed();
         break;
     case KeyCommand::Save:
         editorInterface->saveWorld();
@@ -472,6 +479,11 @@ bool BaseApplication::runKeyCommand(const OIS::KeyEvent& arg)
 bool BaseApplication::keyPressed(const OIS::KeyEvent& arg)
 {
     auto& input = MyGUI::InputManager::getInstance();
+    if (arg.key == OIS::KC_ESCAPE)
+    {
+        escapePressed();
+        return true;
+    }
     // an open question takes the keyboard: Enter and Escape answer it
     for (Gui::ChoiceDialog* dialog : {quitDialog, recoveryKeeper ? recoveryKeeper->dialog() : nullptr})
         if (dialog && dialog->isOpen())
@@ -618,6 +630,9 @@ void BaseApplication::walkTo(const Vector3& point)
 
 void BaseApplication::stampBrush(const Vector3& point)
 {
+    // a refused field must not let a stale value through
+    if (!brushControls->readyToStamp())
+        return;
     DataConnector* reg = DataConnectSing::getSingleton()->data;
     worldEdits->stamp(point, long(reg->brushSize), reg->brushHeight);
 }
@@ -697,6 +712,8 @@ void BaseApplication::endDrag()
 
 void BaseApplication::beginStroke(const Vector3& point)
 {
+    if (!brushControls->readyToStamp())
+        return;
     DataConnector* reg = DataConnectSing::getSingleton()->data;
     worldEdits->beginStroke(point, long(reg->brushSize), reg->brushHeight);
 }
@@ -739,10 +756,18 @@ void BaseApplication::requestRedo()
 
 void BaseApplication::requestQuit()
 {
-    if (!worldEdits->history().modified())
+    switch (Gui::quitStep(worldEdits->history().modified(), editorInterface->saveCoversWorld()))
     {
+    case Gui::QuitStep::QuitNow:
         shutDown = true;
         return;
+    case Gui::QuitStep::WaitForSave:
+        // nothing to ask: the save under way writes everything
+        LogManager::getSingleton().logMessage("Quit: once the save under way ends");
+        editorInterface->whenSaved([this](bool written) { quitAfterSave(written); });
+        return;
+    case Gui::QuitStep::Ask:
+        break;
     }
     if (quitDialog->isOpen())
         return;
@@ -751,16 +776,7 @@ void BaseApplication::requestQuit()
         switch (answer)
         {
         case 0:
-            // a save that fails keeps the editor open, its notice showing
-            // why; an edit made while the files were written asks again
-            editorInterface->saveWorld([this](bool written) {
-                if (!written)
-                    return;
-                if (worldEdits->history().modified())
-                    requestQuit();
-                else
-                    shutDown = true;
-            });
+            editorInterface->saveWorld([this](bool written) { quitAfterSave(written); });
             break;
         case 1:
             LogManager::getSingleton().logMessage("Quit: without saving");
@@ -770,6 +786,50 @@ void BaseApplication::requestQuit()
             break;
         }
     });
+}
+
+void BaseApplication::quitAfterSave(bool written)
+{
+    // a save that fails keeps the editor open, its notice showing why; an
+    // edit made while the files were written asks again
+    if (!written)
+        return;
+    if (worldEdits->history().modified())
+        requestQuit();
+    else
+        shutDown = true;
+}
+
+void BaseApplication::escapePressed()
+{
+    Gui::ChoiceDialog* recoveryDialog = recoveryKeeper ? recoveryKeeper->dialog() : nullptr;
+    Gui::OpenParts open;
+    open.question = quitDialog->isOpen() || (recoveryDialog && recoveryDialog->isOpen());
+    open.fileDialog = worldFiles->dialogOpen();
+    open.field = textFieldHasFocus();
+    const Gui::EscapeStep step = editorInterface->escape(open);
+    // window tests follow the presses by these lines
+    if (step != Gui::EscapeStep::Quit)
+        LogManager::getSingleton().logMessage(std::string("Escape: ") + Gui::escapeStepName(step));
+    switch (step)
+    {
+    case Gui::EscapeStep::AnswerQuestion:
+        for (Gui::ChoiceDialog* dialog : {quitDialog, recoveryDialog})
+            if (dialog && dialog->keyPressed(MyGUI::KeyCode::Escape))
+                break;
+        break;
+    case Gui::EscapeStep::CloseFileDialog:
+        worldFiles->keyPressed(MyGUI::KeyCode::Escape);
+        break;
+    case Gui::EscapeStep::LeaveField:
+        MyGUI::InputManager::getInstance().resetKeyFocusWidget();
+        break;
+    case Gui::EscapeStep::Quit:
+        requestQuit();
+        break;
+    default:
+        break;  // the interface closed one of its windows
+    }
 }
 
 bool BaseApplication::dialogOpen() const

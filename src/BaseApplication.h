@@ -99,9 +99,15 @@ protected:
     // Undo and redo wait for the end of a drag under way.
     void requestUndo();
     void requestRedo();
-    // Escape or a close request: ends at once when nothing is unsaved, asks
-    // "Save changes before quitting?" otherwise.
+    // Escape or a close request: ends at once when nothing is unsaved, when
+    // a save under way ends if it writes everything, and asks "Save changes
+    // before quitting?" otherwise.
     void requestQuit();
+    // After the save a quit waited for: ends the editor when everything is
+    // written; a failed save keeps it open, and an edit made meanwhile asks.
+    void quitAfterSave(bool written);
+    // Escape closes the innermost open thing, and only with none open quits.
+    void escapePressed();
     // A modal question is open: the editor's keys and clicks wait.
     bool dialogOpen() const;
     // Key H: the menu bar "pop" and the window "w1" each swap visibility.

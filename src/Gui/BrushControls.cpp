@@ -5,6 +5,8 @@
 #include "terrain/BrushTools.h"
 #include "terrain/Stronicowanie.h"
 
+#include <OgreLogManager.h>
+
 namespace Gui
 {
 
@@ -20,7 +22,7 @@ void fill(MyGUI::ComboBox* combo, const std::vector<std::string>& names)
 }
 }
 
-BrushControls::BrushControls(MyGUI::Gui* gui, Ogre::Stronicowanie* pager) : pager(pager)
+BrushControls::BrushControls(MyGUI::Gui* gui, Ogre::Stronicowanie* pager) : gui(gui), pager(pager)
 {
     tool = gui->findWidget<MyGUI::ComboBox>("tb1/tool");
     falloffs[0] = gui->findWidget<MyGUI::ComboBox>("tb1/falloff");
@@ -51,7 +53,9 @@ void BrushControls::toolChosen(MyGUI::ComboBox*, size_t index)
     const bool typed = BrushTools::usesTypedHeight(chosen);
     heightLabel->setVisible(typed);
     height->setVisible(typed);
-    if (!typed)
+    if (typed)
+        markField(height, message, "Set height", checkHeight(height->getOnlyText()));
+    else
         clearFieldMarks({height}, message);
 }
 
@@ -63,6 +67,21 @@ void BrushControls::falloffChosen(MyGUI::ComboBox* combo, size_t index)
     for (MyGUI::ComboBox* twin : falloffs)
         if (twin != combo)
             twin->setIndexSelected(index);
+}
+
+bool BrushControls::readyToStamp()
+{
+    const std::string refusal =
+        brushRefusal(pager->getSelectedLayer() == 0, BrushTools::usesTypedHeight(pager->getBrushTool()),
+                     height->getOnlyText());
+    if (refusal.empty())
+        return true;
+    Ogre::LogManager::getSingleton().logMessage("Brush: not applied, " + refusal);
+    message->setCaption(refusal + " \u2014 the click changed nothing.");
+    // the reason is on the tools window: it must be there to be read
+    for (const char* name : {"pop", "w1"})
+        gui->findWidget<MyGUI::Widget>(name)->setVisible(true);
+    return false;
 }
 
 void BrushControls::heightTyped(MyGUI::EditBox* field)

@@ -14,17 +14,25 @@ namespace Gui
 // combo (Map), the "Fall-off" combos of both sheets (one fall-off: either
 // combo moves its twin) and the "Set height" field, shown with that tool. A
 // height the field refuses turns it red, says why on the sheet's message
-// line and leaves the brush's target as it was.
+// line and leaves the brush's target as it was; while it is refused the
+// brush does nothing (it would use the last height taken).
 class BrushControls
 {
 public:
     BrushControls(MyGUI::Gui* gui, Ogre::Stronicowanie* pager);
+
+    // Whether a click or stroke may stamp the brush now. False while the
+    // chosen tool needs a field that refuses its text; the message line then
+    // says that the click changed nothing and why, and the tools window is
+    // shown if it was hidden.
+    bool readyToStamp();
 
 private:
     void toolChosen(MyGUI::ComboBox* combo, size_t index);
     void falloffChosen(MyGUI::ComboBox* combo, size_t index);
     void heightTyped(MyGUI::EditBox* field);
 
+    MyGUI::Gui* gui;
     Ogre::Stronicowanie* pager;
     MyGUI::ComboBox* tool = nullptr;
     MyGUI::ComboBox* falloffs[2] = {nullptr, nullptr};

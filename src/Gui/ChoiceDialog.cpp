@@ -21,10 +21,8 @@ void ChoiceDialog::ask(const std::string& question, std::function<void(size_t)> 
 {
     answer = std::move(answered);
     text->setCaption(question);
-    // in the middle of the view, whatever its size
-    const MyGUI::IntSize view = MyGUI::RenderManager::getInstance().getViewSize();
-    window->setPosition((view.width - window->getWidth()) / 2, (view.height - window->getHeight()) / 2);
     window->setVisible(true);
+    // in the middle of the view, whatever its size (the layout says so)
     bringToFront(window);
     MyGUI::InputManager::getInstance().addWidgetModal(window);
 }

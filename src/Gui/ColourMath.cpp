@@ -184,19 +184,15 @@ void fillGradient(uint8_t* texels, const MyGUI::Colour& base)
     }
 }
 
-unsigned int parseComponent(const std::string& text)
+NumberCheck checkComponent(const std::string& text)
 {
-    std::istringstream stream(text);
-    unsigned int value = 0;
-    if (!(stream >> value))
-        return 0;
-    char rest = 0;
-    while (stream.get(rest))
+    NumberCheck check = checkNumber(text, COMPONENT_RULE);
+    if (check.ok && check.value != std::floor(check.value))
     {
-        if (rest != ' ' && rest != '\t')
-            return 0;
+        check.ok = false;
+        check.reason = "must be a whole number";
     }
-    return value > 255 ? 255 : value;
+    return check;
 }
 
 } // namespace Gui

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Gui/EditorMath.h"
+
 // Colour arithmetic of the colour picker, free of widgets so that it can be
 // checked on its own. The hue strip runs over six sectors between seven stops:
 // red, magenta, blue, cyan, green, yellow, red.
@@ -69,9 +71,10 @@ ColourPlacement placeColour(const MyGUI::Colour& colour, int width, int height,
 // black towards the bottom.
 void fillGradient(uint8_t* texels, const MyGUI::Colour& base);
 
-// A typed component: an unsigned decimal followed by nothing but spaces or
-// tabs. Anything else, including numbers beyond 32 bits, is 0; more than 255
-// is 255.
-unsigned int parseComponent(const std::string& text);
+// What a component field accepts: a whole number from 0 to 255 (spaces
+// around it and a decimal comma as in every number field). Anything else is
+// refused with the reason, as the other number fields refuse.
+constexpr NumberRule COMPONENT_RULE{0.0, false, 255.0};
+NumberCheck checkComponent(const std::string& text);
 
 } // namespace Gui

@@ -11,6 +11,7 @@
 #include "DataConnectSing.h"
 #include "WorldEdits.h"
 #include "Gui/ColourMath.h"
+#include "Gui/FieldMark.h"
 #include "Gui/WindowPlacement.h"
 
 namespace Gui
@@ -40,6 +41,7 @@ ColourPanel::ColourPanel(MyGUI::Gui* gui)
     rangeBar = gui->findWidget<MyGUI::ScrollBar>("scroll_Range");
     okButton = gui->findWidget<MyGUI::Button>("button_OK");
     cancelButton = gui->findWidget<MyGUI::Button>("Button_Cancel");
+    message = gui->findWidget<MyGUI::TextBox>("text_Message");
 
     colourRect->eventMouseButtonPressed += MyGUI::newDelegate(this, &ColourPanel::notifyMouseButtonPressed);
     colourRect->eventMouseDrag += MyGUI::newDelegate(this, &ColourPanel::notifyMouseDrag);
@@ -48,6 +50,8 @@ ColourPanel::ColourPanel(MyGUI::Gui* gui)
     editRed->eventEditTextChange += MyGUI::newDelegate(this, &ColourPanel::notifyEditTextChange);
     editGreen->eventEditTextChange += MyGUI::newDelegate(this, &ColourPanel::notifyEditTextChange);
     editBlue->eventEditTextChange += MyGUI::newDelegate(this, &ColourPanel::notifyEditTextChange);
+    for (MyGUI::EditBox* field : {editRed, editGreen, editBlue})
+        field->eventEditSelectAccept += MyGUI::newDelegate(this, &ColourPanel::fieldAccepted);
     okButton->eventMouseButtonClick += MyGUI::newDelegate(this, &ColourPanel::notifyMouseButtonClick);
     cancelButton->eventMouseButtonClick += MyGUI::newDelegate(this, &ColourPanel::cancelMouseButtonClick);
 
@@ -151,6 +155,7 @@ void ColourPanel::updateFromPoint(const MyGUI::IntPoint& point)
     editRed->setCaption(std::to_string(componentToByte(currentColour.red)));
     editGreen->setCaption(std::to_string(componentToByte(currentColour.green)));
     editBlue->setCaption(std::to_string(componentToByte(currentColour.blue)));
+    clearMarks();
 }
 
 // Points are relative to the gradient field; the marker itself is placed in
@@ -223,18 +228,45 @@ void ColourPanel::updateFromColour(const MyGUI::Colour& colour)
     colourView->setColour(currentColour);
 }
 
-void ColourPanel::notifyEditTextChange(MyGUI::EditBox* sender)
+void ColourPanel::notifyEditTextChange(MyGUI::EditBox*)
 {
-    const size_t cursor = sender->getTextCursor();
-    const unsigned int value = parseComponent(sender->getOnlyText());
-    sender->setCaption(std::to_string(value));
-    if (cursor <= sender->getTextLength())
-        sender->setTextCursor(cursor);
+    // the colour follows the fields only while all three hold components;
+    // the text stays as typed, so the user sees what was refused
+    MyGUI::Colour typed(0.0f, 0.0f, 0.0f, 1.0f);
+    if (readFields(typed))
+        updateFromColour(typed);
+}
 
-    const float red = static_cast<float>(parseComponent(editRed->getOnlyText())) / 255.0f;
-    const float green = static_cast<float>(parseComponent(editGreen->getOnlyText())) / 255.0f;
-    const float blue = static_cast<float>(parseComponent(editBlue->getOnlyText())) / 255.0f;
-    updateFromColour(MyGUI::Colour(red, green, blue, 1.0f));
+bool ColourPanel::readFields(MyGUI::Colour& colour)
+{
+    clearMarks();
+    const struct
+    {
+        MyGUI::EditBox* field;
+        const char* name;
+        float* component;
+    } fields[] = {{editRed, "Red", &colour.red}, {editGreen, "Green", &colour.green}, {editBlue, "Blue", &colour.blue}};
+    for (const auto& f : fields)
+    {
+        const NumberCheck check = checkComponent(f.field->getOnlyText());
+        if (!check.ok)
+        {
+            markField(f.field, message, f.name, check);
+            return false;
+        }
+        *f.component = check.value / 255.0f;
+    }
+    return true;
+}
+
+void ColourPanel::clearMarks()
+{
+    clearFieldMarks({editRed, editGreen, editBlue}, message);
+}
+
+void ColourPanel::fieldAccepted(MyGUI::EditBox*)
+{
+    notifyMouseButtonClick(okButton);
 }
 
 MyGUI::Colour ColourPanel::getSaturate(const MyGUI::Colour& colour) const
@@ -254,6 +286,7 @@ void ColourPanel::setColour(Ogre::ColourValue& colour)
     editRed->setCaption(std::to_string(componentToByte(clamped.red)));
     editGreen->setCaption(std::to_string(componentToByte(clamped.green)));
     editBlue->setCaption(std::to_string(componentToByte(clamped.blue)));
+    clearMarks();
     updateFromColour(clamped);
 }
 
@@ -288,6 +321,10 @@ void ColourPanel::forgetLight(Ogre::Light* light)
 
 void ColourPanel::notifyMouseButtonClick(MyGUI::Widget*)
 {
+    // a refused field is not applied, nor the colour from before it
+    MyGUI::Colour typed;
+    if (!readFields(typed))
+        return;
     const Ogre::ColourValue colour(currentColour.red, currentColour.green, currentColour.blue, 1.0f);
     if (worldEdits == nullptr)
     {

@@ -22,8 +22,10 @@ namespace Gui
 // Non-modal colour picker: a hue strip, a saturation / brightness field with a
 // draggable marker, a swatch and three 0..255 fields. OK applies the colour to
 // the armed target (ambient light, a light's diffuse or specular colour),
-// which the caption names; Cancel closes the window and disarms it. Loads
-// "colourpanel.layout".
+// which the caption names; Cancel closes the window and disarms it. A field
+// that cannot hold a component (0..255) is marked with the reason and the
+// colour stays as it was; OK then applies nothing. Enter in a field is OK.
+// Loads "colourpanel.layout".
 class ColourPanel : public DataConnect
 {
 public:
@@ -56,6 +58,7 @@ public:
     void notifyEditTextChange(MyGUI::EditBox* sender);
     void notifyMouseButtonClick(MyGUI::Widget* sender);
     void cancelMouseButtonClick(MyGUI::Widget* sender);
+    void fieldAccepted(MyGUI::EditBox* sender);
 
 private:
     void createTexture();
@@ -69,6 +72,11 @@ private:
     // Moves the marker's centre to a point of the field and takes its colour.
     void pickAt(MyGUI::IntPoint point);
     void createPickerMark();
+    // The colour of the three fields; false, with the first refused field
+    // marked and named, when one cannot be used.
+    bool readFields(MyGUI::Colour& colour);
+    // The fields were written from the colour: no mark is left.
+    void clearMarks();
 
     MyGUI::Gui* gui = nullptr;
     MyGUI::ImageBox* colourRect = nullptr;
@@ -80,6 +88,7 @@ private:
     MyGUI::ScrollBar* rangeBar = nullptr;
     MyGUI::Button* okButton = nullptr;
     MyGUI::Button* cancelButton = nullptr;
+    MyGUI::TextBox* message = nullptr;
     MyGUI::Colour currentColour;
     MyGUI::Colour baseColour;
     std::vector<MyGUI::Colour> colourRange;

@@ -160,6 +160,14 @@ NumberCheck checkHeight(const std::string& text)
     return check;
 }
 
+std::string brushRefusal(bool sculpting, bool usesTypedHeight, const std::string& typedHeight)
+{
+    if (!sculpting || !usesTypedHeight)
+        return "";
+    const NumberCheck check = checkHeight(typedHeight);
+    return check.ok ? "" : "Set height: " + check.reason;
+}
+
 HeightRangeCheck checkHeightRange(const std::string& lowText, const std::string& highText)
 {
     auto blank = [](const std::string& t) { return t.find_first_not_of(" \t") == std::string::npos; };

@@ -94,6 +94,12 @@ NumberCheck checkNumber(const std::string& text, const NumberRule& rule);
 constexpr NumberRule HEIGHT_RULE{-32768.0, false, 32767.0};
 NumberCheck checkHeight(const std::string& text);
 
+// Why a brush stamp may not run: it sculpts with a tool that needs the typed
+// height, and the "Set height" field refuses its text ("Set height: not a
+// number"). Empty when the stamp may run; painting and the other tools never
+// read the field.
+std::string brushRefusal(bool sculpting, bool usesTypedHeight, const std::string& typedHeight);
+
 // The lowest and highest height of an import's range. Both fields empty:
 // no range given (the file's depth decides); one empty: refused. The checks
 // say which field is wrong.

@@ -15,6 +15,10 @@ namespace Gui
 void markField(MyGUI::EditBox* field, MyGUI::TextBox* message, const std::string& fieldName,
                const NumberCheck& check);
 
+// Why the field's text was refused when it was last marked; empty when it
+// was taken or never marked.
+std::string refusalOf(MyGUI::EditBox* field);
+
 // Clears the marks of the fields and the message line.
 void clearFieldMarks(std::initializer_list<MyGUI::EditBox*> fields, MyGUI::TextBox* message);
 

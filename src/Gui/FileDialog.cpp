@@ -27,7 +27,9 @@ FileDialog::FileDialog(MyGUI::Gui* gui, const std::string& start) : browser(star
 
     okButton->eventMouseButtonClick += MyGUI::newDelegate(this, &FileDialog::okClicked);
     cancelButton->eventMouseButtonClick += MyGUI::newDelegate(this, &FileDialog::cancelClicked);
-    name->eventEditSelectAccept += MyGUI::newDelegate(this, &FileDialog::nameAccepted);
+    // Enter in the name or a height field is OK
+    for (MyGUI::EditBox* field : {name, low, high})
+        field->eventEditSelectAccept += MyGUI::newDelegate(this, &FileDialog::nameAccepted);
     folders->eventListSelectAccept += MyGUI::newDelegate(this, &FileDialog::folderAccepted);
     files->eventListChangePosition += MyGUI::newDelegate(this, &FileDialog::fileClicked);
     files->eventListSelectAccept += MyGUI::newDelegate(this, &FileDialog::fileAccepted);

@@ -184,9 +184,9 @@ void Interface::setWindowWidth(unsigned int width)
     fpsText->setPosition(static_cast<int>(width) - 200, fpsText->getTop());
     MyGUI::MenuBar* bar = gui->findWidget<MyGUI::MenuBar>("pop");
     bar->setSize(static_cast<int>(width), bar->getHeight());
-    // windows of a larger window may stand outside a smaller one
-    for (const char* name : {"w1", "w2", "w3", "w4", "WindowColorPanel"})
-        keepInView(gui->findWidget<MyGUI::Widget>(name));
+    // every window inside the view and below the menu bar, back at its own
+    // place when there is room for it
+    keepWindowsInView(gui);
 }
 
 void Interface::setFPS(std::string text)
@@ -459,17 +459,118 @@ void Interface::saveEnded(const std::vector<std::string>& written)
         then(failed.empty());
 }
 
+bool Interface::saveCoversWorld() const
+{
+    // the copy still to be taken (or taken again once this save ends) is of
+    // the world as it will be then
+    if (preparing.valid() || saveAgain)
+        return true;
+    return writer.busy() && (worldEdits == nullptr || worldEdits->history().currentState() == savingState);
+}
+
 void Interface::showNotice(const std::string& text)
 {
+    // a notice over a modal question could not be closed: it waits
+    if (MyGUI::InputManager::getInstance().isModalAny())
+    {
+        waitingNotice = text;
+        return;
+    }
+    waitingNotice.clear();
     gui->findWidget<MyGUI::TextBox>("w2/text")->setCaption(text);
     MyGUI::Window* noticeWindow = gui->findWidget<MyGUI::Window>("w2");
     noticeWindow->setVisible(true);
     bringToFront(noticeWindow);
 }
 
+void Interface::updateNotice()
+{
+    MyGUI::Window* noticeWindow = gui->findWidget<MyGUI::Window>("w2");
+    if (MyGUI::InputManager::getInstance().isModalAny())
+    {
+        if (noticeWindow->getVisible())
+        {
+            waitingNotice = gui->findWidget<MyGUI::TextBox>("w2/text")->getCaption().asUTF8();
+            noticeWindow->setVisible(false);
+        }
+    }
+    else if (!waitingNotice.empty())
+    {
+        const std::string text = waitingNotice;  // showNotice clears it
+        showNotice(text);
+    }
+}
+
 void Interface::tb1OknoZamknij(MyGUI::Widget*)
 {
+    waitingNotice.clear();
     gui->findWidget<MyGUI::Window>("w2")->setVisible(false);
+}
+
+namespace
+{
+// The menus of the menu bar that are dropped down.
+std::vector<size_t> openMenus(MyGUI::MenuBar* bar)
+{
+    std::vector<size_t> open;
+    for (size_t i = 0; i < bar->getItemCount(); ++i)
+    {
+        MyGUI::MenuControl* menu = bar->getItemChildAt(i);
+        if (menu != nullptr && menu->getVisible())
+            open.push_back(i);
+    }
+    return open;
+}
+
+// A combo box's list is dropped down: the list, a popup child of the combo
+// box, has the keyboard while it is down and closes when it loses it.
+bool listDropped()
+{
+    MyGUI::Widget* focus = MyGUI::InputManager::getInstance().getKeyFocusWidget();
+    return focus != nullptr && focus->getVisible() && focus->isType<MyGUI::ListBox>() &&
+           focus->getParent() != nullptr && focus->getParent()->isType<MyGUI::ComboBox>();
+}
+}
+
+EscapeStep Interface::escape(OpenParts open)
+{
+    MyGUI::MenuBar* bar = gui->findWidget<MyGUI::MenuBar>("pop");
+    open.menu = !openMenus(bar).empty();
+    open.list = listDropped();
+    open.notice = gui->findWidget<MyGUI::Window>("w2")->getVisible();
+    open.picker = colourPanel->isVisible();
+    open.inspector = gui->findWidget<MyGUI::Window>("w3")->getVisible() ||
+                     gui->findWidget<MyGUI::Window>("w4")->getVisible();
+    const EscapeStep step = escapeStep(open);
+    switch (step)
+    {
+    case EscapeStep::CloseMenu:
+        for (size_t i : openMenus(bar))
+        {
+            bar->setItemChildVisibleAt(i, false);
+            // at once, not at the end of a fade: the next Escape is the next thing's
+            bar->getItemChildAt(i)->setVisible(false);
+        }
+        // the bar leaves its drop mode when it loses the keyboard
+        MyGUI::InputManager::getInstance().resetKeyFocusWidget();
+        break;
+    case EscapeStep::CloseList:
+        // a dropped list closes when it loses the keyboard
+        MyGUI::InputManager::getInstance().resetKeyFocusWidget();
+        break;
+    case EscapeStep::CloseNotice:
+        tb1OknoZamknij(nullptr);
+        break;
+    case EscapeStep::CancelPicker:
+        colourPanel->cancelMouseButtonClick(nullptr);
+        break;
+    case EscapeStep::CloseInspector:
+        hideInspectors();
+        break;
+    default:
+        break;
+    }
+    return step;
 }
 
 void Interface::tb1ShowBox(MyGUI::Widget* sender)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "WorldWriter.h"
+#include "Gui/DialogRules.h"
 
 class WorldEdits;
 namespace Ogre
@@ -76,8 +77,24 @@ public:
     // Waits for a running save and ends it (at quit).
     void finishSave();
     bool saving() const { return writer.busy() || preparing.valid(); }
-    // The notice window with a message and its OK button.
+    // A save under way will write the world as it is now: no edit came after
+    // its copy was taken, or the copy is still to be taken.
+    bool saveCoversWorld() const;
+    // `then` learns whether the save under way (with the one asked for
+    // meanwhile) wrote everything; without a save under way, the next one.
+    void whenSaved(std::function<void(bool)> then) { afterSave.push_back(std::move(then)); }
+    // The notice window with a message and its OK button. One dialog at a
+    // time: while a modal question or dialog is open the notice waits, and is
+    // shown once it has closed.
     void showNotice(const std::string& text);
+    // Once a frame: a notice open when a modal question opens steps back
+    // until it is answered; a waiting notice shows once none is open.
+    void updateNotice();
+    // Escape: fills in what of the interface is open (a dropped menu or
+    // list, the notice, the colour picker, an inspector) and, when the
+    // innermost open thing is one of these, closes it. Returns what Escape
+    // does; the other steps are the caller's.
+    EscapeStep escape(OpenParts open);
     // Called after every successful save (the recovery copy is then stale).
     void setOnSaved(std::function<void()> saved) { onSaved = std::move(saved); }
     void tb1ShowBox(MyGUI::Widget* sender);
@@ -120,6 +137,7 @@ private:
     double snapshotSeconds = 0.0;
     std::vector<std::function<void(bool)>> afterSave;
     bool saveAgain = false;           // asked for while one ran
+    std::string waitingNotice;        // shown once no modal window is open
 };
 
 } // namespace Gui

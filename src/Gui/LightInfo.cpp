@@ -50,6 +50,10 @@ LightInfo::LightInfo(MyGUI::Gui* guiSystem, ColourPanel* colourPanel)
     saveButton->eventMouseButtonClick += MyGUI::newDelegate(this, &LightInfo::hitSave);
     rangeBar->eventScrollChangePosition += MyGUI::newDelegate(this, &LightInfo::scrollBar);
     castButton->eventMouseButtonClick += MyGUI::newDelegate(this, &LightInfo::hitSwitchCast);
+    // Enter in a field applies it, as the button beside it does
+    rangeEdit->eventEditSelectAccept += MyGUI::newDelegate(this, &LightInfo::fieldAccepted);
+    linearEdit->eventEditSelectAccept += MyGUI::newDelegate(this, &LightInfo::fieldAccepted);
+    quadraticEdit->eventEditSelectAccept += MyGUI::newDelegate(this, &LightInfo::fieldAccepted);
 
     setControlsEnabled(false);
 }
@@ -141,6 +145,16 @@ void LightInfo::setObject(Ogre::MyMovableObject* obj)
     }
     setControlsEnabled(light != nullptr);
     clearFieldMarks({rangeEdit, linearEdit, quadraticEdit}, errorText);
+    // which light this is, as the colour picker names it
+    window->setCaption(light != nullptr ? "Light \u2014 " + light->getName() : "Light");
+}
+
+void LightInfo::fieldAccepted(MyGUI::EditBox* field)
+{
+    if (field == rangeEdit)
+        hitAccept(acceptButton);
+    else
+        hitSave(saveButton);
 }
 
 void LightInfo::showWindow()

@@ -21,8 +21,9 @@ class ColourPanel;
 
 // Inspector of a placed light ("w4"): range slider with the derived
 // attenuation, exact range and attenuation fields, diffuse and specular
-// colour through the colour picker, shadow casting, and delete. The controls
-// are disabled while the selected node holds no light.
+// colour through the colour picker, shadow casting, and delete. The caption
+// names the light. The controls are disabled while the selected node holds
+// no light.
 class LightInfo : public InfoWindow, public DataConnect
 {
 public:
@@ -46,6 +47,8 @@ public:
     void hitSave(MyGUI::Widget* sender);
     void scrollBar(MyGUI::ScrollBar* bar, size_t position);
     void hitSwitchCast(MyGUI::Widget* sender);
+    // Enter in the range field applies it; in a term field, the terms.
+    void fieldAccepted(MyGUI::EditBox* field);
     void setLightRange(float range);
     std::string realTostring(float value, int digits);
 

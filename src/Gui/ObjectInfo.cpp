@@ -46,6 +46,8 @@ ObjectInfo::ObjectInfo(MyGUI::Gui* guiSystem) : gui(guiSystem)
     dirBar->eventScrollChangePosition += MyGUI::newDelegate(this, &ObjectInfo::w3ScrollDir);
     sizeBar->eventScrollChangePosition += MyGUI::newDelegate(this, &ObjectInfo::w3ScrollSize);
     saveButton->eventMouseButtonClick += MyGUI::newDelegate(this, &ObjectInfo::w3saveSize);
+    // Enter in the size field sets the size, as its button does
+    sizeEdit->eventEditSelectAccept += MyGUI::newDelegate(this, &ObjectInfo::sizeAccepted);
     deleteButton->eventMouseButtonClick += MyGUI::newDelegate(this, &ObjectInfo::w3DeleteClick);
     testButton->eventMouseButtonClick += MyGUI::newDelegate(this, &ObjectInfo::w3TestClick);
     xButton->eventMouseButtonClick += MyGUI::newDelegate(this, &ObjectInfo::choseXYZ);
@@ -77,7 +79,8 @@ void ObjectInfo::setObject(Ogre::MyMovableObject* obj)
     sizeBar->setScrollPosition(range > 0 ? range - 1 : 0);
     const float scale = joint->getScale().x;
     sizeEdit->setCaption(formatGeneral(scale, 6));
-    size = scale;
+    size = shownScale = scale;
+    shownOrientation = baseOrientation;
     shadowButton->setStateSelected(MyMovableObject::engineObject(obj)->getCastShadows());
 }
 
@@ -100,6 +103,7 @@ void ObjectInfo::applyScale(float s)
     Ogre::SceneNode* joint = MyMovableObject::getJointNode(object);
     NodeTransform t = WorldEdits::transformOf(joint);
     t.scale = Ogre::Vector3(s, s, s);
+    shownScale = s;
     if (worldEdits != nullptr)
         worldEdits->setTransform(joint, t, "Scale", "scale");
     else
@@ -120,6 +124,11 @@ void ObjectInfo::w3saveSize(MyGUI::Widget*)
     applyScale(size);
 }
 
+void ObjectInfo::sizeAccepted(MyGUI::EditBox*)
+{
+    w3saveSize(saveButton);
+}
+
 void ObjectInfo::w3ScrollDir(MyGUI::ScrollBar* bar, size_t position)
 {
     if (object == nullptr)
@@ -130,6 +139,7 @@ void ObjectInfo::w3ScrollDir(MyGUI::ScrollBar* bar, size_t position)
     NodeTransform t = WorldEdits::transformOf(joint);
     t.orientation = rotationFromSlider(baseOrientation, fraction, xButton->getStateSelected(),
                                        yButton->getStateSelected(), zButton->getStateSelected());
+    shownOrientation = t.orientation;
     if (worldEdits != nullptr)
         worldEdits->setTransform(joint, t, "Rotate", "rotate");
     else
@@ -200,6 +210,24 @@ void ObjectInfo::refresh()
         return;
     Ogre::SceneNode* joint = MyMovableObject::getJointNode(object);
     posText->setCaption(positionText(joint->getPosition()));
+    // An undo or redo may have given the object another size or turn than
+    // the controls last gave it: they start again from what it has
+    const float scale = joint->getScale().x;
+    if (scale != shownScale)
+    {
+        size = shownScale = scale;
+        const size_t range = sizeBar->getScrollRange();
+        sizeBar->setScrollPosition(range > 0 ? range - 1 : 0);
+        sizeEdit->setCaption(formatGeneral(scale, 6));
+        clearFieldMarks({sizeEdit}, errorText);
+    }
+    // (the node normalises what it is given: a turn of the slider comes back
+    // a rounding away)
+    if (!joint->getOrientation().equals(shownOrientation, Ogre::Radian(1.0e-4f)))
+    {
+        baseOrientation = shownOrientation = joint->getOrientation();
+        dirBar->setScrollPosition(0);
+    }
 }
 
 } // namespace Gui

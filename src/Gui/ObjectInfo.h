@@ -32,7 +32,8 @@ public:
     void setWorldEdits(WorldEdits* edits) { worldEdits = edits; }
     // The object leaves the scene (delete, undone insert): the window lets go.
     void objectLeaving(Ogre::SceneNode* node);
-    // After an undo or redo: the shown position follows the object.
+    // After a change of the history (an undo or redo among them): the shown
+    // position, size and rotation follow the object.
     void refresh();
 
     void w3ScrollDir(MyGUI::ScrollBar* bar, size_t position);
@@ -45,6 +46,7 @@ public:
 
 private:
     void applyScale(float scale);
+    void sizeAccepted(MyGUI::EditBox* field);
 
     MyGUI::Gui* gui = nullptr;
     WorldEdits* worldEdits = nullptr;
@@ -65,6 +67,10 @@ private:
     MyGUI::Button* shadowButton = nullptr;
     MyGUI::TextBox* errorText = nullptr;
     float size = 1.0f;
+    // What the controls last gave the object; anything else came from
+    // elsewhere (an undo or redo) and resets them.
+    float shownScale = 1.0f;
+    Ogre::Quaternion shownOrientation = Ogre::Quaternion::IDENTITY;
 };
 
 } // namespace Gui

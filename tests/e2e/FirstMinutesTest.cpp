@@ -315,3 +315,56 @@ TEST(FirstMinutes, OnlyTheSelectionShowsItsBoxAndAFailedSaveNamesTheHeightmap)
 
     EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }
+
+// A window made small keeps every window below the menu bar, whose World and
+// Edit still drop their menus; Escape closes a dropped menu rather than
+// ending the editor; made large again, the tools window is back where it
+// was. Then Ctrl+S and Escape at once (twice: the first closes the save's
+// notice): the editor ends once the save is written, without asking to save
+// the world it is saving.
+TEST(FirstMinutes, ASmallWindowKeepsItsMenuAndQuittingWaitsForTheSave)
+{
+    WindowSession s;
+    const std::string original = s.readFile("Media/mapa.bin");
+    startEditor(s, "minutes-first-frame");
+    const std::string first = s.screenshot("minutes-small-first");
+    const char* toolsCaption = "300x26+8+34";
+
+    resize(s, 400, 300);
+    const std::string small = s.screenshot("minutes-small");
+    const struct
+    {
+        Point item;
+        const char* menuCrop;  // where its menu drops, over the tools window
+        const char* name;
+    } menus[] = {{kWorldMenu, "190x130+4+30", "World"}, {kEditMenu, "230x40+74+30", "Edit"}};
+    for (const auto& m : menus)
+    {
+        SCOPED_TRACE(m.name);
+        click(s, m.item);
+        const std::string dropped = s.screenshot(std::string("minutes-small-menu-") + m.name);
+        EXPECT_GT(differingPixels(small, dropped, m.menuCrop, 3), 500) << "no menu under the click: " << dropped;
+        key(s, "Escape");
+        ASSERT_TRUE(s.waitForLog(std::string("Escape: closed the menu"), 10)) << s.readFile("Ogre.log");
+        ASSERT_TRUE(s.running()) << "Escape with a menu open ended the editor";
+        letFramesRun(s);
+        const std::string closed = s.screenshot(std::string("minutes-small-closed-") + m.name);
+        EXPECT_LT(differingPixels(small, closed, m.menuCrop, 3), 100) << "the menu stayed: " << closed;
+    }
+
+    resize(s, 1024, 768);
+    const std::string large = s.screenshot("minutes-large-again");
+    EXPECT_LT(differingPixels(first, large, toolsCaption, 3), 20) << "the tools window is not back: " << large;
+
+    // one sculpt click, then the save and the quit in one breath
+    chooseMode(s, kMapButton, "Edit map");
+    click(s, {kBarLeft + kBarWidth / 5, kSizeBarY});
+    click(s, {kBarLeft + kBarWidth - 20, kHeightBarY});
+    clickStill(s, {520, 600});
+    xdo(s, "key ctrl+s Escape Escape");
+    EXPECT_EQ(s.waitExit(60), 0) << s.stderrText();
+    const std::string log = s.readFile("Ogre.log");
+    EXPECT_EQ(log.find("Quit: unsaved changes, asking"), std::string::npos) << "asked to save what was being saved";
+    EXPECT_NE(log.find("Escape: closed the notice"), std::string::npos) << log;
+    EXPECT_NE(s.readFile("Media/mapa.bin"), original) << "the sculpt click was not saved";
+}

@@ -184,22 +184,45 @@ TEST(Gradient, ByteOrderIsBlueGreenRedAlpha)
     EXPECT_EQ(at(0, 16)[2], 127);
 }
 
-TEST(TypedComponent, ParseTable)
+// A component field takes a whole number from 0 to 255 and refuses anything
+// else with the reason, as every number field does: it is never cut to the
+// range or read as 0.
+TEST(TypedComponent, WholeNumbersFrom0To255)
 {
-    struct Case { const char* text; unsigned int value; };
-    const Case cases[] = {
-        {"0", 0},         {"128", 128},       {"255", 255},
-        {"300", 255},     // cut to the top
-        {"12a", 0},       // trailing letter: not a number
-        {"a12", 0},       {"", 0},            {"  42", 42},
-        {"42 \t", 42},    // trailing blanks are fine
-        {"4294967296", 0},  // too large for 32 bits: a failed parse, not 255
-        {"99999999999", 0},
-        {"4294967295", 255},
-        {"1.5", 0},
+    const struct
+    {
+        const char* text;
+        bool ok;
+        float value;
+        const char* reason;
+    } cases[] = {
+        {"0", true, 0, ""},
+        {"128", true, 128, ""},
+        {"255", true, 255, ""},
+        {"  42", true, 42, ""},
+        {"42 \t", true, 42, ""},  // blanks around it are fine
+        {"1e2", true, 100, ""},
+        {"255,0", true, 255, ""},  // a decimal comma, as in every field
+        {"256", false, 0, "must be at most 255"},
+        {"300", false, 0, "must be at most 255"},  // was cut to 255 and applied
+        {"4294967296", false, 0, "must be at most 255"},
+        {"-1", false, 0, "must be at least 0"},
+        {"x", false, 0, "not a number"},  // was read as 0 and applied
+        {"12a", false, 0, "not a number"},
+        {"", false, 0, "not a number"},
+        {"1.5", false, 0, "must be a whole number"},
+        {"254.9", false, 0, "must be a whole number"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Gui::parseComponent(c.text), c.value) << '"' << c.text << '"';
+    for (const auto& c : cases)
+    {
+        const Gui::NumberCheck check = Gui::checkComponent(c.text);
+        EXPECT_EQ(check.ok, c.ok) << '"' << c.text << '"';
+        EXPECT_EQ(check.reason, c.reason) << '"' << c.text << '"';
+        if (c.ok)
+        {
+            EXPECT_EQ(check.value, c.value) << '"' << c.text << '"';
+        }
+    }
 }
 
 TEST(Saturate, ClampsColourComponentsAndKeepsAlpha)

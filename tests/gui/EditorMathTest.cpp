@@ -141,6 +141,32 @@ TEST(NumberFields, RefuseWhatTheFieldCannotUse)
     }
 }
 
+// The brush waits only when it would read a "Set height" that is refused:
+// sculpting with a tool that uses the typed height.
+TEST(BrushRefusal, OnlyARefusedHeightThatTheStampReadsHoldsItUp)
+{
+    const struct
+    {
+        bool sculpting;
+        bool usesTypedHeight;
+        const char* typed;
+        const char* refusal;
+    } cases[] = {
+        {true, true, "150", ""},
+        {true, true, " -32768 ", ""},
+        {true, true, "abc", "Set height: not a number"},  // used to stamp the height taken before
+        {true, true, "", "Set height: not a number"},
+        {true, true, "32768", "Set height: must be at most 32767"},
+        {true, true, "-32769", "Set height: must be at least -32768"},
+        {true, false, "abc", ""},   // Raise / lower, Smooth ... never read the field
+        {false, true, "abc", ""},   // painting does not either
+        {false, false, "abc", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Gui::brushRefusal(c.sculpting, c.usesTypedHeight, c.typed), c.refusal)
+            << c.sculpting << c.usesTypedHeight << " '" << c.typed << "'";
+}
+
 // Each mode has its sheet, and each sheet's tab chooses its mode back.
 TEST(ToolSheets, ModeAndSheetAgree)
 {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -118,6 +119,26 @@ TEST(Generator, NewWorldsOfAChosenSize)
         EXPECT_FALSE(fs::exists(base / "bad")) << bad;
     }
     fs::remove_all(base);
+}
+
+// Asking for help is not a mistake: the usage on standard output, exit 0. A
+// mistake still gets the usage, on standard error, and exit 2.
+TEST(Generator, HelpPrintsTheUsage)
+{
+    for (const char* ask : {"--help", "-h"})
+    {
+        FILE* out = ::popen(("\"" + generator + "\" " + ask + " 2>/dev/null").c_str(), "r");
+        ASSERT_NE(out, nullptr);
+        std::string text;
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, out))
+            text += buffer;
+        const int status = ::pclose(out);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ask << " (was: unknown or incomplete option)";
+        EXPECT_EQ(text.rfind("usage: worldgen --size N[xM] --out DIR", 0), 0u) << text;
+        EXPECT_NE(text.find("--height"), std::string::npos) << text;
+    }
+    EXPECT_EQ(runGenerator("--help --size 300"), 2) << "help takes no other options";
 }
 
 TEST(Noise, PeriodicNoiseWraps)

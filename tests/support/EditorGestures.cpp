@@ -191,13 +191,28 @@ void closeNotice(WindowSession& s)
 int quitDiscarding(WindowSession& s)
 {
     const char* asking = "Quit: unsaved changes, asking";
-    const size_t before = count(s.readFile("Ogre.log"), asking);
-    key(s, "Escape");
-    eventually([&] { return !s.running() || count(s.readFile("Ogre.log"), asking) > before; }, 30);
-    if (s.running() && count(s.readFile("Ogre.log"), asking) > before)
+    const char* closing = "Escape: ";
+    // Escape closes what is open first (a notice, an inspector ...), one
+    // thing a press; the editor logs each
+    for (int press = 0; press < 8 && s.running(); ++press)
     {
-        pause(settle::kClick);
-        click(s, kQuitDiscard);
+        const std::string log = s.readFile("Ogre.log");
+        const size_t asked = count(log, asking), closed = count(log, closing);
+        key(s, "Escape");
+        bool asks = false;
+        eventually(
+            [&] {
+                const std::string now = s.readFile("Ogre.log");
+                asks = count(now, asking) > asked;
+                return !s.running() || asks || count(now, closing) > closed;
+            },
+            30);
+        if (asks && s.running())
+        {
+            pause(settle::kClick);
+            click(s, kQuitDiscard);
+            break;
+        }
     }
     return s.waitExit(30);
 }

@@ -74,7 +74,8 @@ void chooseMode(WindowSession& s, Point button, const std::string& line);
 void saveWorld(WindowSession& s);
 void closeNotice(WindowSession& s);
 
-// Ends the editor as a user who keeps no unsaved changes: Escape, and "Quit
-// without saving" when the editor asks first. Returns the exit status as
+// Ends the editor as a user who keeps no unsaved changes: Escape (again while
+// it closes an open window instead), and "Quit without saving" when the
+// editor asks first. Returns the exit status as
 // WindowSession::waitExit does.
 int quitDiscarding(WindowSession& s);

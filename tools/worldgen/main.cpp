@@ -192,6 +192,17 @@ template <typename Job> int withEngine(const std::string& plugins, Job job)
     return status;
 }
 
+const char* const USAGE =
+    "usage: worldgen --size N[xM] --out DIR [--flat] [--force] [--plugins DIR]\n"
+    "         a new world of N x M samples (256 to 8192 each; N alone: square) in DIR/Media:\n"
+    "         heightmap, layer image and world.cfg; --flat makes level ground, --force\n"
+    "         replaces an existing heightmap, --plugins names OGRE's plug-in folder\n"
+    "       worldgen --height X Z [X Z ...]\n"
+    "         the default land's ground height at world points\n"
+    "       worldgen MEDIA_FOLDER OGRE_PLUGIN_FOLDER\n"
+    "         the default world's generated media (what the build runs)\n"
+    "       worldgen --help\n";
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -205,6 +216,11 @@ int main(int argc, char** argv)
         }
         return 0;
     }
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))
+    {
+        std::cout << USAGE;
+        return 0;
+    }
     if (argc >= 2 && std::string(argv[1]).rfind("--", 0) == 0)
     {
         NewWorld world;
@@ -214,16 +230,14 @@ int main(int argc, char** argv)
         }
         catch (const std::invalid_argument& e)
         {
-            std::cerr << "worldgen: " << e.what() << "\n"
-                      << "usage: worldgen --size N[xM] --out DIR [--flat] [--force] [--plugins DIR]\n";
+            std::cerr << "worldgen: " << e.what() << "\n" << USAGE;
             return 2;
         }
         return withEngine(world.plugins, [&] { generateWorld(world); });
     }
     if (argc != 3)
     {
-        std::cerr << "usage: worldgen <media folder> <OGRE plug-in folder>\n"
-                     "       worldgen --size N[xM] --out DIR [--flat] [--force] [--plugins DIR]\n";
+        std::cerr << USAGE;
         return 2;
     }
     return withEngine(argv[2], [&] { generate(argv[1]); });
