@@ -48,7 +48,8 @@ RecoveryKeeper::RecoveryKeeper(MyGUI::Gui* gui, SceneManager* scene, Stronicowan
                                Gui::Interface* notices, std::function<void(SceneNode*)> objectLeaving)
     : scene(scene), pager(pager), edits(edits), notices(notices), objectLeaving(std::move(objectLeaving)),
       recovery(new Recovery("Recovery", intervalFromEnvironment())),
-      restoreDialog(new Gui::ChoiceDialog(gui, "w6", {"w6/restore", "w6/discard"}))
+      // Discard deletes the copy: a stray Escape must not choose it
+      restoreDialog(new Gui::ChoiceDialog(gui, "w6", {"w6/restore", "w6/discard"}, false))
 {
 }
 

@@ -5,7 +5,9 @@
 namespace Gui
 {
 
-ChoiceDialog::ChoiceDialog(MyGUI::Gui* gui, const std::string& name, const std::vector<std::string>& names)
+ChoiceDialog::ChoiceDialog(MyGUI::Gui* gui, const std::string& name, const std::vector<std::string>& names,
+                           bool escapeAnswers)
+    : escapeAnswers(escapeAnswers)
 {
     window = gui->findWidget<MyGUI::Window>(name);
     text = gui->findWidget<MyGUI::TextBox>(name + "/text");
@@ -38,7 +40,7 @@ bool ChoiceDialog::keyPressed(MyGUI::KeyCode key)
         return false;
     if (key == MyGUI::KeyCode::Return || key == MyGUI::KeyCode::NumpadEnter)
         choose(0);
-    else if (key == MyGUI::KeyCode::Escape)
+    else if (key == MyGUI::KeyCode::Escape && escapeAnswers)
         choose(buttons.size() - 1);
     return true;
 }

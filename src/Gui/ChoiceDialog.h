@@ -10,12 +10,14 @@ namespace Gui
 {
 
 // A modal question with a few answers (buttons). While it is shown only its
-// buttons take the mouse, and Enter chooses the first answer, Escape the last.
+// buttons take the mouse, and Enter chooses the first answer, Escape the last
+// (or nothing, for a question whose every answer has to be chosen on purpose).
 class ChoiceDialog
 {
 public:
     // The window and its buttons, in order, by widget name.
-    ChoiceDialog(MyGUI::Gui* gui, const std::string& window, const std::vector<std::string>& buttons);
+    ChoiceDialog(MyGUI::Gui* gui, const std::string& window, const std::vector<std::string>& buttons,
+                 bool escapeAnswers = true);
 
     // Shows the question; `answered` gets the index of the chosen button
     // after the dialog has closed.
@@ -33,6 +35,7 @@ private:
     MyGUI::TextBox* text = nullptr;
     std::vector<MyGUI::Button*> buttons;
     std::function<void(size_t)> answer;
+    bool escapeAnswers = true;
 };
 
 } // namespace Gui

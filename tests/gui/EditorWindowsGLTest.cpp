@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DataConnectSing.h"
 #include "WorldEdits.h"
@@ -315,6 +316,26 @@ TEST_F(EditorWindowsGL, ANoticeWaitsUntilTheQuestionIsAnswered)
     EXPECT_FALSE(shown("w2")) << "its OK works";
     editorInterface->updateNotice();
     EXPECT_FALSE(shown("w2")) << "nothing waits any more";
+}
+
+// Escape answers a question with its last answer, unless that answer would
+// throw work away: the recovery copy's question (Restore / Discard) waits
+// for a click, while Enter still takes its first answer.
+TEST_F(EditorWindowsGL, EscapeNeverDiscardsTheRecoveryCopy)
+{
+    std::vector<size_t> answers;
+    Gui::ChoiceDialog quit(gui, "w5", {"w5/save", "w5/discard", "w5/cancel"});
+    quit.ask("Save changes before quitting?", [&](size_t a) { answers.push_back(a); });
+    quit.keyPressed(MyGUI::KeyCode::Escape);
+    EXPECT_FALSE(quit.isOpen());
+
+    Gui::ChoiceDialog restore(gui, "w6", {"w6/restore", "w6/discard"}, false);
+    restore.ask("Restore unsaved work from 2026-12-16 11:00?", [&](size_t a) { answers.push_back(a + 10); });
+    EXPECT_TRUE(restore.keyPressed(MyGUI::KeyCode::Escape)) << "the key is the question's";
+    EXPECT_TRUE(restore.isOpen()) << "Escape discarded the copy";
+    restore.keyPressed(MyGUI::KeyCode::Return);
+    EXPECT_FALSE(restore.isOpen());
+    EXPECT_EQ(answers, (std::vector<size_t>{2, 10})) << "Cancel, then Restore";
 }
 
 // The colour picker's fields take whole numbers from 0 to 255. Anything else
