@@ -32,6 +32,7 @@
 #include "Gui/SceneEdits.h"
 #include "terrain/Stronicowanie.h"
 #include "platform/DisplayCheck.h"
+#include "platform/SaveCommit.h"
 #include "platform/X11WindowEvents.h"
 
 namespace Ogre
@@ -105,6 +106,15 @@ bool BaseApplication::setup()
     logManager->createLog("Ogre.log", true, false, false);
     logManager->logMessage("World: " + std::to_string(world.width) + " x " + std::to_string(world.height) +
                            " samples" + (world.fromFile ? "" : " (no Media/world.cfg)"));
+    // A save cut short by a crash is finished or undone before anything is
+    // read: the world is then all old or all new, never a mix.
+    const SaveCommit::Recovered recovered = SaveCommit::recover(
+        "Media", {std::string("Media/") + LAYERS_FILE, "Media/mapa.bin", "Media/scene.xml"});
+    if (!recovered.log.empty())
+        logManager->logMessage(recovered.log);
+    if (recovered.outcome == SaveCommit::Recovered::Failed)
+        OGRE_EXCEPT(Exception::ERR_CANNOT_WRITE_TO_FILE, recovered.notice, "BaseApplication::setup");
+    interruptedSave = recovered.notice;
     // The render system's plug-in needs the display while the root loads it;
     // its own failure there cannot be reported safely (see displayProblem).
     const std::string problem = displayProblem();
@@ -200,6 +210,8 @@ void BaseApplication::createFrameListener()
     root->addFrameListener(this);
     // Window tests wait for this line before they send input.
     LogManager::getSingleton().logMessage("*** Editor ready ***");
+    if (!interruptedSave.empty())
+        editorInterface->showNotice(interruptedSave);
     recoveryKeeper->offer();
 }
 

@@ -175,6 +175,9 @@ private:
     WorldEdits* worldEdits = nullptr;
     OIS::MouseState pickState;
     RecoveryKeeper* recoveryKeeper = nullptr;
+    // What the start found of a save cut short by a crash, shown once the
+    // GUI is up; empty when there was none.
+    std::string interruptedSave;
     Gui::ChoiceDialog* quitDialog = nullptr;
     // The node a drag moves and where it stood at the press.
     Ogre::String dragNode;

@@ -138,9 +138,11 @@ TEST_F(WorldSave, AWriterOnAWorkerReplacesTheFilesOnlyWhenFinished)
             three[name] = fs::is_directory(media(name)) ? std::string("<folder>") : readBytes(media(name));
         return three;
     };
+    // nor the journal or an old file kept while the files were replaced
     auto noTemporaries = [this] {
         for (const auto& entry : fs::directory_iterator(world / "Media"))
-            if (entry.path().extension() == ".saving")
+            if (entry.path().extension() == ".saving" || entry.path().extension() == ".kept" ||
+                entry.path().filename() == "save.journal")
                 return false;
         return true;
     };
