@@ -447,7 +447,7 @@ void Interface::saveEnded(const std::vector<std::string>& written)
         }
         notice += writer.lastLeftAsBefore()
                       ? "\nThe world's files are as they were."
-                      : "\nThe old files could not all be put back: the next start finishes or undoes this save.";
+                      : "\nThe next start finishes or\nundoes this save.";
     }
     showNotice(notice);
     if (saveAgain)

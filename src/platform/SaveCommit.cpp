@@ -78,11 +78,10 @@ std::string failure(const char* step, const std::string& path)
     return std::string(step) + " " + path + ": " + std::strerror(errno);
 }
 
-const char* const completedNotice =
-    "The last save was cut short. It has been completed now: the world is as it was saved.";
+// Broken into lines for the editor's notice window, which does not wrap.
+const char* const completedNotice = "The last save was cut short.\nIt has been completed now: the\nworld is as it was saved.";
 const char* const undoneNotice =
-    "The last save was cut short before all its files were written. It has been undone: the world is as it "
-    "was before that save.";
+    "The last save was cut short before\nall its files were written. It has\nbeen undone: the world is as it\nwas before that save.";
 } // namespace
 
 std::string SaveCommit::journalPath(const std::string& folder)
