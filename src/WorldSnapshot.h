@@ -73,15 +73,17 @@ public:
     // start finishes or undoes the save).
     static std::vector<std::string> writeAll(const std::vector<File>& files, bool* asBefore = nullptr);
     // writeAll in three parts. writeTemporaries: every file to its
-    // temporary, then the journal (on failure the temporaries written so far
-    // are removed and the failed path returned). commit: the renames and a
-    // flush of the folder, which take milliseconds, so a writer on another
-    // thread can leave them to the frame thread. release: the old files and
-    // the journal removed, once the files are in place.
+    // temporary, then the journal and a second name for each old file (on
+    // failure the temporaries written so far are removed and the failed path
+    // returned). commit: only the renames, which take microseconds, so a
+    // writer on another thread can leave them to the frame thread. release:
+    // the renames flushed to disk, then the old files and the journal
+    // removed; it may run on another thread after the commit.
     static std::vector<std::string> writeTemporaries(const std::vector<File>& files);
     static std::vector<std::string> commit(const std::vector<File>& files, bool* asBefore = nullptr);
     static void release(const std::vector<File>& files);
-    // Drops the temporaries and the journal of files that will not be committed.
+    // Drops the temporaries, kept old files and the journal of files that
+    // will not be committed.
     static void abandon(const std::vector<File>& files);
 
     // Encodes and writes: the paths that failed, or empty.

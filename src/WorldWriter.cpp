@@ -88,8 +88,9 @@ bool WorldWriter::finish(std::vector<std::string>& failed)
     snapshot.reset();
     if (failed.empty())
     {
-        // The files are in place and on disk; the old ones and the journal
-        // go on a worker, so the frame does not wait for another flush.
+        // The files are in place. Flushing the folder and removing the old
+        // files and the journal go on a worker, so the frame does not wait
+        // for the disk; until the journal is gone a crash still ends all new.
         std::vector<WorldSnapshot::File> done;
         for (const WorldSnapshot::File& f : files)
             done.push_back(WorldSnapshot::File{f.path, {}});
@@ -101,9 +102,14 @@ bool WorldWriter::finish(std::vector<std::string>& failed)
 
 bool WorldWriter::finishNow(std::vector<std::string>& failed)
 {
-    if (!running)
-        return false;
+    // the save itself, or the tidying up after the last one
     if (worker.joinable())
         worker.join();
-    return finish(failed);
+    if (!running)
+        return false;
+    const bool finished = finish(failed);
+    // at the end of the program: the journal must not outlive a finished save
+    if (worker.joinable())
+        worker.join();
+    return finished;
 }

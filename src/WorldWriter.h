@@ -47,8 +47,9 @@ public:
     // Waits at most `seconds` for the worker to have written the files;
     // true when it has (or nothing runs).
     bool waitWritten(double seconds) const;
-    // Waits for the worker, then finishes as above; false when nothing was
-    // started.
+    // Waits for the worker, then finishes as above, and waits for the old
+    // files and the journal to be removed; false when nothing was started
+    // (after waiting for the last save's tidying up).
     bool finishNow(std::vector<std::string>& failed);
     // Of the last finished write, in seconds from its start: when the files
     // were made (the layer image encoded), written, and renamed into place;

@@ -120,12 +120,36 @@ std::string SaveCommit::begin(const std::vector<Planned>& files)
     // Written in place: a journal cut short by a crash cannot be read, and
     // one that cannot be read is undone at start, which is right, as no file
     // has been replaced before the journal is whole and on disk.
-    if (writeFlushed(path, text.data(), text.size()) && flushFolder(folder))
-        return std::string();
+    std::string failed;
+    if (!writeFlushed(path, text.data(), text.size()))
+        failed = path;
+    // Each old file gets a second name now, off the frame thread, so that the
+    // commit is only the renames. Where there are no hard links the commit
+    // moves the old file aside instead.
+    std::vector<std::string> linked;
+    for (size_t i = 0; failed.empty() && i < files.size(); ++i)
+    {
+        if (!journal.files[i].hadOld)
+            continue;
+        const std::string& file = files[i].path;
+        bool done = linkFile(file, keptPath(file));
+        if (!done && errno == EEXIST)
+            done = removeFile(keptPath(file)) && linkFile(file, keptPath(file));
+        if (done)
+            linked.push_back(keptPath(file));
+        else if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS)
+            failed = file;
+    }
+    if (failed.empty() && !flushFolder(folder))
+        failed = path;
+    if (failed.empty())
+        return failed;
     const int why = errno;
+    for (const std::string& kept : linked)
+        removeFile(kept);
     removeFile(path);
     errno = why;
-    return path;
+    return failed;
 }
 
 std::string SaveCommit::settle(const std::vector<std::string>& paths)
@@ -146,40 +170,28 @@ SaveCommit::Result SaveCommit::commit(const std::vector<std::string>& paths)
     const std::string folder = folderOf(paths.front());
     struct State
     {
-        bool kept = false;           // the old file has a second name
-        bool keptByRename = false;   // ... and only that one
-        bool replaced = false;       // the new file is in place
+        bool movedAside = false;  // the old file's only name is its kept one
+        bool replaced = false;    // the new file is in place
     };
     std::vector<State> states(paths.size());
-
-    auto replaceAll = [&]() -> std::string {
-        for (size_t i = 0; i < paths.size(); ++i)
+    for (size_t i = 0; i < paths.size() && result.failed.empty(); ++i)
+    {
+        const std::string& path = paths[i];
+        // an old file without a second name: no hard links here
+        if (isFile(path) && !exists(keptPath(path)))
         {
-            const std::string& path = paths[i];
-            const std::string kept = keptPath(path);
-            if (isFile(path))
+            if (!renameFile(path, keptPath(path)))
             {
-                bool linked = linkFile(path, kept);
-                if (!linked && errno == EEXIST)
-                    linked = removeFile(kept) && linkFile(path, kept);
-                if (!linked && (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK || errno == ENOSYS))
-                {
-                    // no hard links on this file system: move the old file aside instead
-                    if (!renameFile(path, kept))
-                        return path;
-                    states[i].keptByRename = true;
-                }
-                else if (!linked)
-                    return path;
-                states[i].kept = true;
+                result.failed = path;
+                break;
             }
-            if (!renameFile(temporaryPath(path), path))
-                return path;
-            states[i].replaced = true;
+            states[i].movedAside = true;
         }
-        return flushFolder(folder) ? std::string() : folder;
-    };
-    result.failed = replaceAll();
+        if (!renameFile(temporaryPath(path), path))
+            result.failed = path;
+        else
+            states[i].replaced = true;
+    }
     if (result.failed.empty())
         return result;
 
@@ -188,9 +200,10 @@ SaveCommit::Result SaveCommit::commit(const std::vector<std::string>& paths)
     bool back = true;
     for (size_t i = paths.size(); i-- > 0;)
     {
+        if (!states[i].replaced && !states[i].movedAside)
+            continue;
         const std::string kept = keptPath(paths[i]);
-        if (states[i].replaced || states[i].keptByRename)
-            back = (states[i].kept ? renameFile(kept, paths[i]) : removeFile(paths[i])) && back;
+        back = (exists(kept) ? renameFile(kept, paths[i]) : removeFile(paths[i])) && back;
     }
     back = back && flushFolder(folder);
     if (!back)
@@ -212,15 +225,20 @@ SaveCommit::Result SaveCommit::commit(const std::vector<std::string>& paths)
     return result;
 }
 
-void SaveCommit::release(const std::vector<std::string>& paths)
+bool SaveCommit::release(const std::vector<std::string>& paths)
 {
     if (paths.empty())
-        return;
+        return true;
+    const std::string folder = folderOf(paths.front());
+    // Not on disk yet: the journal and the old files stay, and the next start
+    // completes the save.
+    if (!flushFolder(folder))
+        return false;
     for (const std::string& path : paths)
         removeFile(keptPath(path));
-    const std::string folder = folderOf(paths.front());
     removeFile(journalPath(folder));
     flushFolder(folder);
+    return true;
 }
 
 void SaveCommit::abandon(const std::vector<std::string>& paths)
@@ -228,7 +246,10 @@ void SaveCommit::abandon(const std::vector<std::string>& paths)
     if (paths.empty())
         return;
     for (const std::string& path : paths)
+    {
         removeFile(temporaryPath(path));
+        removeFile(keptPath(path));
+    }
     removeFile(journalPath(folderOf(paths.front())));
 }
 

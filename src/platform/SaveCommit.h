@@ -9,15 +9,19 @@
 // bytes are first written to its temporary (writeTemporary); then:
 //
 //   begin:   the journal (SaveJournal) naming every file with the size and
-//            checksum of its new bytes, flushed to disk with its folder;
-//   commit:  each old file kept under a second name ("<path>.kept", a hard
-//            link), each temporary renamed over its file, the folder
-//            flushed. A failure on the way puts the old files back;
-//   release: the kept files and the journal removed, the folder flushed.
+//            checksum of its new bytes, flushed to disk; each old file given
+//            a second name ("<path>.kept", a hard link); the folder flushed;
+//   commit:  each temporary renamed over its file (where there are no hard
+//            links, the old file moved aside first). A failure on the way
+//            puts the old files back;
+//   release: the folder flushed (the renames on disk), then the kept files
+//            and the journal removed and the folder flushed again.
 //
-// recover, at start, finds the journal of a save cut short and finishes it
-// when every file is there in its new form (in place, or as its complete
-// temporary), or else puts the old files back. No engine types.
+// The commit is only the renames, a matter of microseconds, so it may run on
+// the frame thread while begin and release run on a worker. recover, at
+// start, finds the journal of a save cut short and finishes it when every
+// file is there in its new form (in place, or as its complete temporary),
+// or else puts the old files back. No engine types.
 class SaveCommit
 {
 public:
@@ -30,10 +34,10 @@ public:
         uint32_t checksum = 0;  // SaveJournal::checksum of the new bytes
     };
 
-    // With every temporary written and flushed: writes the journal. Empty on
-    // success, else the path that failed (the journal is then removed; the
-    // temporaries are the caller's, see abandon). Every file must lie in one
-    // folder.
+    // With every temporary written and flushed: writes the journal and keeps
+    // the old files. Empty on success, else the path that failed (the
+    // journal and kept files are then removed; the temporaries are the
+    // caller's, see abandon). Every file must lie in one folder.
     static std::string begin(const std::vector<Planned>& files);
     // Before the temporaries are written: a journal left in the folder by a
     // commit that could not put the old files back is settled first (recover),
@@ -47,16 +51,18 @@ public:
         bool asBefore = true;   // on failure: every file is as it was
     };
     // Puts the temporaries in place, in order. On failure the files already
-    // replaced are put back and the temporaries and the journal removed; when
-    // even that fails (asBefore false) the journal stays, and the next start
-    // finishes or undoes the save.
+    // replaced are put back and the temporaries, the kept files and the
+    // journal removed; when even that fails (asBefore false) the journal
+    // stays, and the next start finishes or undoes the save.
     static Result commit(const std::vector<std::string>& paths);
-    // After a commit that succeeded: removes the kept old files and the
-    // journal. Failures here leave the new files in place (the next start
-    // tidies up).
-    static void release(const std::vector<std::string>& paths);
-    // Removes the temporaries and the journal of a save that will not be
-    // committed.
+    // After a commit that succeeded: flushes the renames to disk, then
+    // removes the kept old files and the journal. False when the flush
+    // failed: the new files are in place, and the journal stays for the
+    // next start to complete the save. Later failures leave leftovers the
+    // next start tidies up.
+    static bool release(const std::vector<std::string>& paths);
+    // Removes the temporaries, the kept files and the journal of a save that
+    // will not be committed.
     static void abandon(const std::vector<std::string>& paths);
 
     struct Recovered

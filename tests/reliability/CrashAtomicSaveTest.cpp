@@ -131,9 +131,10 @@ protected:
 };
 
 // Each step of a save fails in turn, as a failing disk makes it: up to the
-// flush after the renames the save reports the failure, names the file and
-// leaves every file old; a failure while it tidies up leaves every file new
-// and the save reported done. A start after either keeps that world.
+// last rename the save reports the failure, names the file and leaves every
+// file old; a failure from the flush after the renames on leaves every file
+// new and the save reported done (a journal left then makes the next start
+// complete it). A start after either keeps that world.
 TEST_F(CrashAtomicSave, EachStepFailingLeavesTheWorldAllOldOrAllNew)
 {
     size_t commitFrom = 0, releaseFrom = 0;
@@ -178,7 +179,7 @@ TEST_F(CrashAtomicSave, EachStepFailingLeavesTheWorldAllOldOrAllNew)
         }
         else
         {
-            EXPECT_TRUE(failed.empty()) << "in place and flushed: saved, whatever the tidying does";
+            EXPECT_TRUE(failed.empty()) << "every file in place: saved, whatever the flushing and tidying do";
             EXPECT_TRUE(world3() == newWorld);
         }
         const SaveCommit::Recovered r = start();
@@ -284,6 +285,9 @@ TEST_F(CrashAtomicSave, AStartCutShortIsPutRightByTheNextStart)
     size_t commitFrom = 0, releaseFrom = 0;
     const std::vector<Step> steps = record(commitFrom, releaseFrom);
     const std::map<std::string, std::string> newWorld = world3();
+    size_t journalFrom = 0;
+    while (journalFrom < steps.size() && !endsWith(steps[journalFrom].path, SaveJournal::FILE_NAME))
+        ++journalFrom;
 
     auto dieInSaveAfter = [&](size_t done) {
         putOldWorldBack();
@@ -308,8 +312,8 @@ TEST_F(CrashAtomicSave, AStartCutShortIsPutRightByTheNextStart)
         size_t savedSteps;
         SaveCommit::Recovered::Outcome outcome;
     } cases[] = {
-        {"cut before the journal: undone", commitFrom - 4, SaveCommit::Recovered::Undone},
-        {"cut after the first world file was replaced: completed", commitFrom + 3, SaveCommit::Recovered::Completed},
+        {"cut as the journal was begun: undone", journalFrom, SaveCommit::Recovered::Undone},
+        {"cut after the first world file was replaced: completed", commitFrom + 1, SaveCommit::Recovered::Completed},
     };
     for (const auto& c : cases)
     {
@@ -444,7 +448,7 @@ TEST_F(CrashAtomicSave, StartWithoutAWholeJournal)
         putOldWorldBack();
         size_t call = 0;
         setSafeFileStepHook([&](FileStep, const std::string&) {
-            if (call++ == commitFrom + 3)
+            if (call++ == commitFrom + 1)
                 throw Died();
             return true;
         });

@@ -165,6 +165,10 @@ TEST_F(WorldSave, AWriterOnAWorkerReplacesTheFilesOnlyWhenFinished)
         ASSERT_TRUE(writer.finish(failed));
         EXPECT_TRUE(failed.empty());
         EXPECT_FALSE(writer.busy());
+        // at the program's end: the save's tidying up is waited for, so no
+        // journal outlives it to be taken for a crash at the next start
+        EXPECT_FALSE(writer.finishNow(failed));
+        EXPECT_TRUE(noTemporaries());
     }
     EXPECT_EQ(readBytes(media("mapa.bin")), std::string(taken.heights.begin(), taken.heights.end()));
     EXPECT_EQ(readBytes(media("scene.xml")), taken.sceneText);
