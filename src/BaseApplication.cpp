@@ -5,7 +5,10 @@
 #include <MyGUI_OgrePlatform.h>
 #include <OgreBitesConfigDialog.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 
@@ -32,6 +35,7 @@
 #include "Gui/SceneEdits.h"
 #include "terrain/Stronicowanie.h"
 #include "platform/DisplayCheck.h"
+#include "platform/SafeFile.h"
 #include "platform/SaveCommit.h"
 #include "platform/X11WindowEvents.h"
 
@@ -362,6 +366,36 @@ void BaseApplication::toggleGui()
     }
 }
 
+void BaseApplication::saveScreenshot()
+{
+    // Encoded in memory and written through a temporary: a crash while it is
+    // written leaves no cut picture behind.
+    char stamp[64] = {0};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+    const std::string name = std::string("screenshot_") + stamp + "_" +
+                             std::to_string(root->getTimer()->getMilliseconds() % 1000) + ".jpg";
+    try
+    {
+        // JPEG from 24-bit pixels: FreeImage writes nothing from 32-bit ones
+        Image image;
+        image.create(PF_BYTE_RGB, window->getWidth(), window->getHeight());
+        window->copyContentsToMemory(Box(0, 0, window->getWidth(), window->getHeight()), image.getPixelBox());
+        DataStreamPtr encoded = image.encode("jpg");
+        std::vector<char> bytes(encoded->size());
+        if (bytes.empty() || encoded->read(bytes.data(), bytes.size()) != bytes.size())
+            throw std::runtime_error("the encoder gave nothing");
+        if (!replaceFileContents(name, bytes.data(), bytes.size()))
+            throw std::runtime_error(std::strerror(errno));
+    }
+    catch (const std::exception& e)
+    {
+        LogManager::getSingleton().logMessage("Screenshot: cannot write " + name + ": " + e.what());
+    }
+}
+
 void BaseApplication::showCoordinates(const Vector3& position)
 {
     editorInterface->setCORD(position);
@@ -473,7 +507,7 @@ bool BaseApplication::runKeyCommand(const OIS::KeyEvent& arg)
         }
         break;
     case KeyCommand::Screenshot:
-        window->writeContentsToTimestampedFile("screenshot", ".jpg");
+        saveScreenshot();
         break;
     case KeyCommand::None:
         return false;

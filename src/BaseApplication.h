@@ -106,6 +106,9 @@ protected:
     bool dialogOpen() const;
     // Key H: the menu bar "pop" and the window "w1" each swap visibility.
     void toggleGui();
+    // Saves the window's picture as "screenshot_<date>_<time>_<ms>.jpg" in the
+    // world folder, a complete file or none.
+    void saveScreenshot();
     void showCoordinates(const Ogre::Vector3& position);
     void showStatistics(const std::string& text);
 

@@ -393,8 +393,8 @@ void Interface::updateSave(double pauseSeconds)
         char line[256];
         std::snprintf(line, sizeof line,
                       "Save: files made in %.2f s, written in %.2f s, in place after %.2f s; snapshot %.3f s before; "
-                      "renamed into place in %.3f s",
-                      t.made, t.written, t.finished, snapshotSeconds, t.commit);
+                      "renamed into place in %.2f ms",
+                      t.made, t.written, t.finished, snapshotSeconds, t.commit * 1000.0);
         Ogre::LogManager::getSingleton().logMessage(line);
         saveEnded(failed);
         return;
