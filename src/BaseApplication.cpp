@@ -5,7 +5,10 @@
 #include <MyGUI_OgrePlatform.h>
 #include <OgreBitesConfigDialog.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 
@@ -32,6 +35,8 @@
 #include "Gui/SceneEdits.h"
 #include "terrain/Stronicowanie.h"
 #include "platform/DisplayCheck.h"
+#include "platform/SafeFile.h"
+#include "platform/SaveCommit.h"
 #include "platform/X11WindowEvents.h"
 
 namespace Ogre
@@ -105,6 +110,15 @@ bool BaseApplication::setup()
     logManager->createLog("Ogre.log", true, false, false);
     logManager->logMessage("World: " + std::to_string(world.width) + " x " + std::to_string(world.height) +
                            " samples" + (world.fromFile ? "" : " (no Media/world.cfg)"));
+    // A save cut short by a crash is finished or undone before anything is
+    // read: the world is then all old or all new, never a mix.
+    const SaveCommit::Recovered recovered = SaveCommit::recover(
+        "Media", {std::string("Media/") + LAYERS_FILE, "Media/mapa.bin", "Media/scene.xml"});
+    if (!recovered.log.empty())
+        logManager->logMessage(recovered.log);
+    if (recovered.outcome == SaveCommit::Recovered::Failed)
+        OGRE_EXCEPT(Exception::ERR_CANNOT_WRITE_TO_FILE, recovered.notice, "BaseApplication::setup");
+    interruptedSave = recovered.notice;
     // The render system's plug-in needs the display while the root loads it;
     // its own failure there cannot be reported safely (see displayProblem).
     const std::string problem = displayProblem();
@@ -200,6 +214,8 @@ void BaseApplication::createFrameListener()
     root->addFrameListener(this);
     // Window tests wait for this line before they send input.
     LogManager::getSingleton().logMessage("*** Editor ready ***");
+    if (!interruptedSave.empty())
+        editorInterface->showNotice(interruptedSave);
     recoveryKeeper->offer();
 }
 
@@ -350,6 +366,36 @@ void BaseApplication::toggleGui()
     }
 }
 
+void BaseApplication::saveScreenshot()
+{
+    // Encoded in memory and written through a temporary: a crash while it is
+    // written leaves no cut picture behind.
+    char stamp[64] = {0};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+    const std::string name = std::string("screenshot_") + stamp + "_" +
+                             std::to_string(root->getTimer()->getMilliseconds() % 1000) + ".jpg";
+    try
+    {
+        // JPEG from 24-bit pixels: FreeImage writes nothing from 32-bit ones
+        Image image;
+        image.create(PF_BYTE_RGB, window->getWidth(), window->getHeight());
+        window->copyContentsToMemory(Box(0, 0, window->getWidth(), window->getHeight()), image.getPixelBox());
+        DataStreamPtr encoded = image.encode("jpg");
+        std::vector<char> bytes(encoded->size());
+        if (bytes.empty() || encoded->read(bytes.data(), bytes.size()) != bytes.size())
+            throw std::runtime_error("the encoder gave nothing");
+        if (!replaceFileContents(name, bytes.data(), bytes.size()))
+            throw std::runtime_error(std::strerror(errno));
+    }
+    catch (const std::exception& e)
+    {
+        LogManager::getSingleton().logMessage("Screenshot: cannot write " + name + ": " + e.what());
+    }
+}
+
 void BaseApplication::showCoordinates(const Vector3& position)
 {
     editorInterface->setCORD(position);
@@ -468,7 +514,7 @@ bool BaseApplication::runKeyCommand(const OIS::KeyEvent& arg)
         }
         break;
     case KeyCommand::Screenshot:
-        window->writeContentsToTimestampedFile("screenshot", ".jpg");
+        saveScreenshot();
         break;
     case KeyCommand::None:
         return false;

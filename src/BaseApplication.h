@@ -112,6 +112,9 @@ protected:
     bool dialogOpen() const;
     // Key H: the menu bar "pop" and the window "w1" each swap visibility.
     void toggleGui();
+    // Saves the window's picture as "screenshot_<date>_<time>_<ms>.jpg" in the
+    // world folder, a complete file or none.
+    void saveScreenshot();
     void showCoordinates(const Ogre::Vector3& position);
     void showStatistics(const std::string& text);
 
@@ -181,6 +184,9 @@ private:
     WorldEdits* worldEdits = nullptr;
     OIS::MouseState pickState;
     RecoveryKeeper* recoveryKeeper = nullptr;
+    // What the start found of a save cut short by a crash, shown once the
+    // GUI is up; empty when there was none.
+    std::string interruptedSave;
     Gui::ChoiceDialog* quitDialog = nullptr;
     // The node a drag moves and where it stood at the press.
     Ogre::String dragNode;

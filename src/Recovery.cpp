@@ -65,10 +65,42 @@ bool Recovery::writeCopy(const WorldSnapshot& snapshot, const std::string& folde
         why = "cannot encode " + failed;
         return false;
     }
-    const std::vector<std::string> notWritten = WorldSnapshot::writeAll(files);
-    if (!notWritten.empty())
+    // The manifest decides: it names each file with its hash and is written
+    // last, so a copy cut short anywhere is ignored, never half taken. The
+    // files go to temporaries first, so the copy before this one stays
+    // usable until they are all written.
+    for (size_t i = 0; i < files.size(); ++i)
     {
-        why = "cannot write " + notWritten.front();
+        if (!writeTemporary(files[i].path, files[i].bytes.data(), files[i].bytes.size()))
+        {
+            for (size_t k = 0; k < i; ++k)
+                discardTemporary(files[k].path);
+            why = "cannot write " + files[i].path;
+            return false;
+        }
+    }
+    // From here until the new manifest is in place the folder holds no copy.
+    const std::string manifestPath = folder + "/" + MANIFEST;
+    if (!removeFile(manifestPath))
+    {
+        for (const WorldSnapshot::File& f : files)
+            discardTemporary(f.path);
+        why = "cannot replace " + manifestPath;
+        return false;
+    }
+    for (const WorldSnapshot::File& f : files)
+    {
+        if (!commitTemporary(f.path))
+        {
+            for (const WorldSnapshot::File& other : files)
+                discardTemporary(other.path);
+            why = "cannot write " + f.path;
+            return false;
+        }
+    }
+    if (!flushFolder(folder))
+    {
+        why = "cannot flush " + folder;
         return false;
     }
     std::ostringstream manifest;
@@ -83,10 +115,9 @@ bool Recovery::writeCopy(const WorldSnapshot& snapshot, const std::string& folde
                  << "\n";
     }
     const std::string text = manifest.str();
-    const std::string path = folder + "/" + MANIFEST;
-    if (!replaceFileContents(path, text.data(), text.size()))
+    if (!replaceFileContents(manifestPath, text.data(), text.size()))
     {
-        why = "cannot write " + path;
+        why = "cannot write " + manifestPath;
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <OgreDataStream.h>
 
 #include <cstring>
+#include <future>
 #include <thread>
 
 #include "scene/DotSceneSaver.h"
@@ -10,6 +11,8 @@
 #include "terrain/PngEncoder.h"
 #include "platform/HugePages.h"
 #include "platform/SafeFile.h"
+#include "platform/SaveCommit.h"
+#include "platform/SaveJournal.h"
 #include "terrain/Stronicowanie.h"
 #include "terrain/Terrain.h"
 
@@ -160,14 +163,44 @@ bool WorldSnapshot::files(const std::string& folder, std::vector<File>& out, std
     return true;
 }
 
-std::vector<std::string> WorldSnapshot::writeAll(const std::vector<File>& files)
+namespace
 {
-    const std::vector<std::string> failed = writeTemporaries(files);
-    return failed.empty() ? commit(files) : failed;
+std::vector<std::string> pathsOf(const std::vector<WorldSnapshot::File>& files)
+{
+    std::vector<std::string> paths;
+    for (const WorldSnapshot::File& f : files)
+        paths.push_back(f.path);
+    return paths;
+}
+} // namespace
+
+std::vector<std::string> WorldSnapshot::writeAll(const std::vector<File>& files, bool* asBefore)
+{
+    if (asBefore != nullptr)
+        *asBefore = true;
+    std::vector<std::string> failed = writeTemporaries(files);
+    if (!failed.empty())
+        return failed;
+    failed = commit(files, asBefore);
+    if (failed.empty())
+        release(files);
+    return failed;
 }
 
 std::vector<std::string> WorldSnapshot::writeTemporaries(const std::vector<File>& files)
 {
+    const std::string unsettled = SaveCommit::settle(pathsOf(files));
+    if (!unsettled.empty())
+        return {unsettled};
+    // The journal's checksums, on a second thread while the files are written
+    // (a big world's files take a tenth of a second to sum). The future waits
+    // for it however this is left.
+    std::future<std::vector<SaveCommit::Planned>> summing = std::async(std::launch::async, [&files] {
+        std::vector<SaveCommit::Planned> planned;
+        for (const File& f : files)
+            planned.push_back({f.path, f.bytes.size(), SaveJournal::checksum(f.bytes.data(), f.bytes.size())});
+        return planned;
+    });
     for (size_t written = 0; written < files.size(); ++written)
     {
         const File& f = files[written];
@@ -178,16 +211,32 @@ std::vector<std::string> WorldSnapshot::writeTemporaries(const std::vector<File>
             return {f.path};
         }
     }
-    return {};
+    const std::string failed = SaveCommit::begin(summing.get());
+    if (failed.empty())
+        return {};
+    for (const File& f : files)
+        discardTemporary(f.path);
+    return {failed};
 }
 
-std::vector<std::string> WorldSnapshot::commit(const std::vector<File>& files)
+std::vector<std::string> WorldSnapshot::commit(const std::vector<File>& files, bool* asBefore)
 {
-    std::vector<std::string> failed;
-    for (const File& f : files)
-        if (!commitTemporary(f.path))
-            failed.push_back(f.path);
-    return failed;
+    const SaveCommit::Result result = SaveCommit::commit(pathsOf(files));
+    if (asBefore != nullptr)
+        *asBefore = result.asBefore;
+    if (result.failed.empty())
+        return {};
+    return {result.failed};
+}
+
+void WorldSnapshot::release(const std::vector<File>& files)
+{
+    SaveCommit::release(pathsOf(files));
+}
+
+void WorldSnapshot::abandon(const std::vector<File>& files)
+{
+    SaveCommit::abandon(pathsOf(files));
 }
 
 std::vector<std::string> WorldSnapshot::save() const

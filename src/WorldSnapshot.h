@@ -62,18 +62,29 @@ public:
                std::atomic<uint32_t>* rowsEncoded = nullptr) const;
 
     // Writes the files to the paths the world's files have, or, with a
-    // folder, to folder + "/" + the file's own name. All are written to
-    // temporaries and flushed first; they are renamed over the old files, in
-    // the order layer image, heightmap, scene, only when every one of them is
-    // written. Returns the paths that failed; empty on success. When one
-    // fails before the renames no file of the set has changed.
-    static std::vector<std::string> writeAll(const std::vector<File>& files);
-    // writeAll in two halves: every file to its temporary (on failure the
-    // temporaries written so far are removed and the failed path returned),
-    // then the renames, in order. The renames take milliseconds, so a writer
-    // on another thread can leave them to the frame thread.
+    // folder, to folder + "/" + the file's own name, as one: after a failure
+    // or a crash at any instant they are all old or all new (SaveCommit).
+    // Every file goes to its temporary, flushed, then a journal naming them
+    // is written; only then are they renamed over the old files, in the order
+    // layer image, heightmap, scene, each old file kept until all are in
+    // place. Returns the paths that failed; empty on success. After a
+    // failure every file is as it was (asBefore, when given, says whether
+    // that holds: when even putting the old files back failed, the next
+    // start finishes or undoes the save).
+    static std::vector<std::string> writeAll(const std::vector<File>& files, bool* asBefore = nullptr);
+    // writeAll in three parts. writeTemporaries: every file to its
+    // temporary, then the journal and a second name for each old file (on
+    // failure the temporaries written so far are removed and the failed path
+    // returned). commit: only the renames, which take microseconds, so a
+    // writer on another thread can leave them to the frame thread. release:
+    // the renames flushed to disk, then the old files and the journal
+    // removed; it may run on another thread after the commit.
     static std::vector<std::string> writeTemporaries(const std::vector<File>& files);
-    static std::vector<std::string> commit(const std::vector<File>& files);
+    static std::vector<std::string> commit(const std::vector<File>& files, bool* asBefore = nullptr);
+    static void release(const std::vector<File>& files);
+    // Drops the temporaries, kept old files and the journal of files that
+    // will not be committed.
+    static void abandon(const std::vector<File>& files);
 
     // Encodes and writes: the paths that failed, or empty.
     std::vector<std::string> save() const;

@@ -1,20 +1,21 @@
 #include "WorldWriter.h"
 
-#include "platform/SafeFile.h"
 
 WorldWriter::~WorldWriter()
 {
     if (worker.joinable())
         worker.join();
     if (running && failures.empty())
-        for (const WorldSnapshot::File& f : files)
-            discardTemporary(f.path);
+        WorldSnapshot::abandon(files);
 }
 
 bool WorldWriter::start(std::unique_ptr<WorldSnapshot> taken)
 {
     if (running || !taken)
         return false;
+    // the last save's tidying up
+    if (worker.joinable())
+        worker.join();
     snapshot = std::move(taken);
     files.clear();
     failures.clear();
@@ -78,19 +79,37 @@ bool WorldWriter::finish(std::vector<std::string>& failed)
         return false;
     if (worker.joinable())
         worker.join();
-    failed = failures.empty() ? WorldSnapshot::commit(files) : failures;
+    asBefore = true;
+    const auto committing = std::chrono::steady_clock::now();
+    failed = failures.empty() ? WorldSnapshot::commit(files, &asBefore) : failures;
+    timing.commit = since(committing);
     timing.finished = since(began);
     running = false;
-    files.clear();
     snapshot.reset();
+    if (failed.empty())
+    {
+        // The files are in place. Flushing the folder and removing the old
+        // files and the journal go on a worker, so the frame does not wait
+        // for the disk; until the journal is gone a crash still ends all new.
+        std::vector<WorldSnapshot::File> done;
+        for (const WorldSnapshot::File& f : files)
+            done.push_back(WorldSnapshot::File{f.path, {}});
+        worker = std::thread([done = std::move(done)] { WorldSnapshot::release(done); });
+    }
+    files.clear();
     return true;
 }
 
 bool WorldWriter::finishNow(std::vector<std::string>& failed)
 {
-    if (!running)
-        return false;
+    // the save itself, or the tidying up after the last one
     if (worker.joinable())
         worker.join();
-    return finish(failed);
+    if (!running)
+        return false;
+    const bool finished = finish(failed);
+    // at the end of the program: the journal must not outlive a finished save
+    if (worker.joinable())
+        worker.join();
+    return finished;
 }

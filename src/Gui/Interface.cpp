@@ -390,10 +390,11 @@ void Interface::updateSave(double pauseSeconds)
     if (writer.finish(failed))
     {
         const WorldWriter::Timing t = writer.lastTiming();
-        char line[200];
+        char line[256];
         std::snprintf(line, sizeof line,
-                      "Save: files made in %.2f s, written in %.2f s, in place after %.2f s; snapshot %.3f s before",
-                      t.made, t.written, t.finished, snapshotSeconds);
+                      "Save: files made in %.2f s, written in %.2f s, in place after %.2f s; snapshot %.3f s before; "
+                      "renamed into place in %.2f ms",
+                      t.made, t.written, t.finished, snapshotSeconds, t.commit * 1000.0);
         Ogre::LogManager::getSingleton().logMessage(line);
         saveEnded(failed);
         return;
@@ -444,7 +445,9 @@ void Interface::saveEnded(const std::vector<std::string>& written)
             notice += "\n" + file;
             Ogre::LogManager::getSingleton().logMessage("Save failed: " + file);
         }
-        notice += "\nThe world's files are as they were.";
+        notice += writer.lastLeftAsBefore()
+                      ? "\nThe world's files are as they were."
+                      : "\nThe next start finishes or\nundoes this save.";
     }
     showNotice(notice);
     if (saveAgain)

@@ -1,17 +1,22 @@
 // The editor never drops unsaved work without asking: the tools window says
 // when there is work to save, Ctrl+S saves, Escape and the window's close
-// button ask first, a save that fails keeps the editor open, and a killed
-// editor offers its last recovery copy at the next start.
+// button ask first, a save that fails keeps the editor open, a killed
+// editor offers its last recovery copy at the next start, and a save killed
+// half-way is completed at the next start.
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "support/EditorGestures.h"
 #include "support/EditorScreen.h"
 #include "support/WindowSession.h"
+#include "platform/SafeFile.h"
+#include "platform/SaveJournal.h"
 
 namespace
 {
@@ -189,4 +194,51 @@ TEST(NeverLoseWork, AKilledEditorOffersItsRecoveryCopy)
         EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
     }
     unsetenv("KAFLE_RECOVERY_SECONDS");
+}
+
+// The save of the real program killed at its second rename (strace stops it
+// there, as a crash or a power cut would): on disk the new layer image stands
+// beside the old heightmap, with the journal. The next start completes the
+// save and says so; every file is then the new one the journal names.
+TEST(NeverLoseWork, ASaveKilledBetweenItsRenamesIsCompletedAtTheNextStart)
+{
+    WindowSession s;
+    const char* const names[] = {"terrain.png", "mapa.bin", "scene.xml"};
+    // two bytes longer than any save writes it: old and new differ in every file
+    s.writeFile("Media/mapa.bin", s.readFile("Media/mapa.bin") + "xx");
+    std::map<std::string, std::string> old;
+    for (const char* name : names)
+        old[name] = s.readFile(std::string("Media/") + name);
+
+    s.start({"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=rename", "-e",
+             "inject=rename:signal=KILL:when=2"});
+    // keys are taken from the ready line on; the world need not be drawn yet
+    ASSERT_TRUE(s.waitForWindow(kStartSeconds)) << s.stderrText();
+    ASSERT_TRUE(s.waitForLog(kReady, kStartSeconds)) << s.stderrText();
+    pause(settle::kWorld);
+    xdo(s, "key ctrl+s");
+    EXPECT_EQ(s.waitExit(60), -2 - SIGKILL) << s.stderrText();
+    ASSERT_TRUE(s.exists("Media/save.journal")) << "not cut between its renames";
+    EXPECT_NE(s.readFile("Media/terrain.png"), old["terrain.png"]) << "the first rename was not done";
+    EXPECT_EQ(s.readFile("Media/mapa.bin"), old["mapa.bin"]) << "the second rename was done";
+    SaveJournal journal;
+    std::string reason;
+    ASSERT_TRUE(SaveJournal::parse(s.readFile("Media/save.journal"), journal, reason)) << reason;
+    ASSERT_EQ(journal.files.size(), 3u);
+
+    startEditor(s, "killed-save-restart");
+    EXPECT_TRUE(s.waitForLog("Start: the last save was cut short; it was completed, every file is the new one", 5));
+    s.screenshot("killed-save-notice");
+    for (const SaveJournal::File& f : journal.files)
+    {
+        SCOPED_TRACE(f.name);
+        const std::string bytes = s.readFile("Media/" + f.name);
+        EXPECT_EQ(bytes.size(), f.size);
+        EXPECT_EQ(SaveJournal::checksum(bytes.data(), bytes.size()), f.checksum) << "not the new file";
+        EXPECT_FALSE(s.exists("Media/" + f.name + ".kept"));
+        EXPECT_FALSE(s.exists("Media/" + temporaryPath(f.name)));
+    }
+    EXPECT_FALSE(s.exists("Media/save.journal"));
+    closeNotice(s);
+    EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }

@@ -138,9 +138,11 @@ TEST_F(WorldSave, AWriterOnAWorkerReplacesTheFilesOnlyWhenFinished)
             three[name] = fs::is_directory(media(name)) ? std::string("<folder>") : readBytes(media(name));
         return three;
     };
+    // nor the journal or an old file kept while the files were replaced
     auto noTemporaries = [this] {
         for (const auto& entry : fs::directory_iterator(world / "Media"))
-            if (entry.path().extension() == ".saving")
+            if (entry.path().extension() == ".saving" || entry.path().extension() == ".kept" ||
+                entry.path().filename() == "save.journal")
                 return false;
         return true;
     };
@@ -163,6 +165,10 @@ TEST_F(WorldSave, AWriterOnAWorkerReplacesTheFilesOnlyWhenFinished)
         ASSERT_TRUE(writer.finish(failed));
         EXPECT_TRUE(failed.empty());
         EXPECT_FALSE(writer.busy());
+        // at the program's end: the save's tidying up is waited for, so no
+        // journal outlives it to be taken for a crash at the next start
+        EXPECT_FALSE(writer.finishNow(failed));
+        EXPECT_TRUE(noTemporaries());
     }
     EXPECT_EQ(readBytes(media("mapa.bin")), std::string(taken.heights.begin(), taken.heights.end()));
     EXPECT_EQ(readBytes(media("scene.xml")), taken.sceneText);

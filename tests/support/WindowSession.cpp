@@ -99,7 +99,7 @@ void WindowSession::removeFile(const std::string& relative)
     fs::remove(worldDir + "/" + relative);
 }
 
-void WindowSession::start()
+void WindowSession::start(const std::vector<std::string>& launcher)
 {
     // A desktop's window manager has always made the WM_DELETE_WINDOW atom by
     // the time a program starts; the bare test display has not, and the
@@ -110,6 +110,13 @@ void WindowSession::start()
         XInternAtom(d, "WM_PROTOCOLS", False);
         XCloseDisplay(d);
     }
+    // Made before the fork: the child only calls exec.
+    std::vector<char*> args;
+    for (const std::string& a : launcher)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(const_cast<char*>(KAFLE_BINARY));
+    args.push_back(nullptr);
+    launched = !launcher.empty();
     // A session may start the program again in the same folder after it ended.
     exited = false;
     exitStatus = 0;
@@ -128,7 +135,7 @@ void WindowSession::start()
         int devnull = open("/dev/null", O_RDONLY);
         dup2(devnull, STDIN_FILENO);
         setenv("KAFLE_UNATTENDED", "1", 1);
-        execl(KAFLE_BINARY, KAFLE_BINARY, static_cast<char*>(nullptr));
+        execvp(args[0], args.data());
         _exit(127);
     }
     setpgid(pid, pid);
@@ -167,11 +174,20 @@ std::string WindowSession::waitForWindowTitled(const std::string& title, double 
     double end = now() + seconds;
     while (now() < end && running())
     {
-        std::istringstream lines(runCommand("xdotool search --onlyvisible --pid " + std::to_string(pid) +
-                                            " --name '^" + title + "$' 2>/dev/null"));
-        std::string id;
-        if (std::getline(lines, id) && !id.empty())
-            return id;
+        // the program itself, or below a launcher: any process of its group
+        std::string pids = std::to_string(pid);
+        if (launched)
+            pids = runCommand("pgrep -g " + std::to_string(pid));
+        std::istringstream each(pids);
+        std::string one;
+        while (each >> one)
+        {
+            std::istringstream lines(runCommand("xdotool search --onlyvisible --pid " + one + " --name '^" + title +
+                                                "$' 2>/dev/null"));
+            std::string id;
+            if (std::getline(lines, id) && !id.empty())
+                return id;
+        }
         sleepSeconds(0.2);
     }
     return "";

@@ -27,7 +27,9 @@ public:
 
     // Starts the program in the world folder; standard output and error go to
     // files. After the program has ended it may be started again there.
-    void start();
+    // A launcher, when given, is run with the program's path appended to its
+    // arguments (e.g. strace injecting faults).
+    void start(const std::vector<std::string>& launcher = {});
     bool running();
 
     // Waits until the named log file in the world folder holds the text.
@@ -65,6 +67,7 @@ private:
     int pid = -1;
     int exitStatus = 0;
     bool exited = false;
+    bool launched = false;  // started below a launcher
 };
 
 // Runs a command line (test use only: fixed programs and numbers) and returns
