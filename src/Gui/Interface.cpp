@@ -7,6 +7,7 @@
 #include <OgreResourceGroupManager.h>
 #include <OgreSceneNode.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -480,10 +481,27 @@ void Interface::showNotice(const std::string& text)
         return;
     }
     waitingNotice.clear();
-    gui->findWidget<MyGUI::TextBox>("w2/text")->setCaption(text);
+    MyGUI::TextBox* textBox = gui->findWidget<MyGUI::TextBox>("w2/text");
+    textBox->setCaption(text);
     MyGUI::Window* noticeWindow = gui->findWidget<MyGUI::Window>("w2");
+    fitNoticeToText(noticeWindow, textBox, gui->findWidget<MyGUI::Button>("w2/zamknij"));
     noticeWindow->setVisible(true);
     bringToFront(noticeWindow);
+}
+
+void Interface::fitNoticeToText(MyGUI::Window* window, MyGUI::TextBox* textBox, MyGUI::Button* ok)
+{
+    // The layout's size is the smallest; a longer text (the files of a failed
+    // save, a reason) makes the window grow rather than be cut.
+    const int minTextWidth = 284, minTextHeight = 64, gap = 10;
+    const MyGUI::IntSize needed = textBox->getTextSize();
+    const MyGUI::IntSize frame = window->getSize() - window->getClientCoord().size();
+    const MyGUI::IntSize view = MyGUI::RenderManager::getInstance().getViewSize();
+    const int width = std::min(std::max(minTextWidth, needed.width + 4), std::max(minTextWidth, view.width - frame.width - 20));
+    const int height = std::max(minTextHeight, needed.height + 4);
+    textBox->setSize(width, height);
+    ok->setPosition((width - ok->getWidth()) / 2, height + gap);
+    window->setSize(width + frame.width, height + gap + ok->getHeight() + 8 + frame.height);
 }
 
 void Interface::updateNotice()

@@ -124,6 +124,8 @@ private:
     std::function<void()> onSaved;
 
     void saveEnded(const std::vector<std::string>& failed);
+    // Sizes the notice to its text, its OK button below it.
+    static void fitNoticeToText(MyGUI::Window* window, MyGUI::TextBox* textBox, MyGUI::Button* ok);
     // Copies the world into the prepared snapshot, marks the history's state
     // as the one being saved and hands the snapshot to the writer. Waits for
     // the preparation when it is not done.

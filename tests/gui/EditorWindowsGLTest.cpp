@@ -318,6 +318,31 @@ TEST_F(EditorWindowsGL, ANoticeWaitsUntilTheQuestionIsAnswered)
     EXPECT_FALSE(shown("w2")) << "nothing waits any more";
 }
 
+// A notice grows to its text: every line of a failed save or a refused
+// restore shows, with OK below the last one; a short notice keeps the
+// layout's size.
+TEST_F(EditorWindowsGL, ANoticeFitsItsText)
+{
+    editorInterface->showNotice("The world has been saved.");
+    const MyGUI::IntSize small = widget<MyGUI::Widget>("w2")->getSize();
+    EXPECT_EQ(small, MyGUI::IntSize(300, 150)) << "the layout's size";
+
+    const std::string longText = "Could not restore the recovery copy:\nthe mesh crate-from-another-world.mesh does not "
+                                 "load (and 3 more).\nThe world is as it was;\nthe copy is kept in Recovery/.";
+    editorInterface->showNotice(longText);
+    auto* textBox = widget<MyGUI::TextBox>("w2/text");
+    EXPECT_GE(textBox->getHeight(), textBox->getTextSize().height) << "lines cut off at the bottom";
+    EXPECT_GE(textBox->getWidth(), textBox->getTextSize().width) << "lines cut off at the right";
+    const MyGUI::IntCoord ok = widget<MyGUI::Widget>("w2/zamknij")->getAbsoluteCoord();
+    EXPECT_GE(ok.top, textBox->getAbsoluteCoord().bottom()) << "OK over the text";
+    EXPECT_TRUE(reaches(middleOf("w2/zamknij"), "w2/zamknij"));
+    const MyGUI::IntCoord window = widget<MyGUI::Widget>("w2")->getAbsoluteCoord();
+    EXPECT_TRUE(window.left >= 0 && window.right() <= 1024 && window.bottom() <= 768) << "outside the view";
+
+    editorInterface->showNotice("The world has been saved.");
+    EXPECT_EQ(widget<MyGUI::Widget>("w2")->getSize(), small) << "a short notice after a long one";
+}
+
 // Escape answers a question with its last answer, unless that answer would
 // throw work away: the recovery copy's question (Restore / Discard) waits
 // for a click, while Enter still takes its first answer.
