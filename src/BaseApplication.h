@@ -27,6 +27,8 @@ class ChoiceDialog;
 class Interface;
 class WorldFiles;
 }
+class BrushCursor;
+class BrushOutline;
 class LoadScreen;
 class RecoveryKeeper;
 class SteadyCameraMan;
@@ -176,6 +178,10 @@ private:
     OIS::MouseState pickState;
     RecoveryKeeper* recoveryKeeper = nullptr;
     Gui::ChoiceDialog* quitDialog = nullptr;
+    BrushOutline* brushOutline = nullptr;
+    BrushCursor* brushCursor = nullptr;
+    // The outline under the cursor and the coordinate read-out, each frame.
+    void showCursor();
     // The node a drag moves and where it stood at the press.
     Ogre::String dragNode;
     Ogre::Vector3 dragStart;

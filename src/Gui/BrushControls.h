@@ -2,6 +2,7 @@
 
 #include <MyGUI.h>
 
+class WorldEdits;
 namespace Ogre
 {
 class Stronicowanie;
@@ -14,18 +15,22 @@ namespace Gui
 // combo (Map), the "Fall-off" combos of both sheets (one fall-off: either
 // combo moves its twin) and the "Set height" field, shown with that tool. A
 // height the field refuses turns it red, says why on the sheet's message
-// line and leaves the brush's target as it was.
+// line and leaves the brush's target as it was. The Map sheet's check box
+// "Objects follow the ground" says whether objects move with the ground
+// that strokes and heightmap imports move under them.
 class BrushControls
 {
 public:
-    BrushControls(MyGUI::Gui* gui, Ogre::Stronicowanie* pager);
+    BrushControls(MyGUI::Gui* gui, Ogre::Stronicowanie* pager, WorldEdits* edits);
 
 private:
     void toolChosen(MyGUI::ComboBox* combo, size_t index);
     void falloffChosen(MyGUI::ComboBox* combo, size_t index);
     void heightTyped(MyGUI::EditBox* field);
+    void followClicked(MyGUI::Widget* box);
 
     Ogre::Stronicowanie* pager;
+    WorldEdits* edits;
     MyGUI::ComboBox* tool = nullptr;
     MyGUI::ComboBox* falloffs[2] = {nullptr, nullptr};
     MyGUI::Widget* heightLabel = nullptr;

@@ -240,13 +240,25 @@ TEST_F(Interchange, ExportThenImportGivesBackTheSameSamples)
         {"heights.raw", 64, 64},
         {"HEIGHTS.PNG", 33, 90},
     };
+    // Samples all over the signed range come back with the full range typed;
+    // a world's heights (within the kept limit) with the fields left empty.
+    const HeightRange full{-32768, 32767};
     for (const auto& c : cases)
     {
         const std::vector<uint16_t> samples = scrambledSamples(size_t(c.width * c.height), uint32_t(c.width));
         ASSERT_EQ(exportHeightmap(file(c.name), samples.data(), c.width, c.height), "") << c.name;
-        const Heights back = importHeightmap(file(c.name), c.width, c.height);
+        const Heights back = importHeightmap(file(c.name), c.width, c.height, full);
         ASSERT_TRUE(back.ok()) << back.error;
         EXPECT_EQ(back.samples, samples) << c.name;
+
+        std::vector<uint16_t> world = samples;
+        for (uint16_t& s : world)
+            s = uint16_t(int16_t(int(s % 16384) - 8192));
+        const std::string worldFile = file(std::string("world-") + c.name);
+        ASSERT_EQ(exportHeightmap(worldFile, world.data(), c.width, c.height), "") << c.name;
+        const Heights kept = importHeightmap(worldFile, c.width, c.height);
+        ASSERT_TRUE(kept.ok()) << kept.error;
+        EXPECT_EQ(kept.samples, world) << "empty fields: " << c.name;
     }
 
     // The raw file is the world's own heightmap format.
@@ -284,9 +296,12 @@ TEST_F(Interchange, ImageMagickFilesImportWithTheExpectedHeights)
         int16_t middle;
         const char* why;
     } cases[] = {
-        {"gradient-257-16bit.png", 257, 257, std::nullopt, 32767, -32768, 128, 0, "same size: level - 32768"},
-        {"gradient-257-16bit.png", 129, 129, std::nullopt, 32767, -32768, 64, 0, "halved"},
-        {"gradient-257-16bit.png", 1000, 1000, std::nullopt, 32767, -32768, -1, 0, "the shipped world's size"},
+        {"gradient-257-16bit.png", 257, 257, std::nullopt, 2550, 0, 128, 1275,
+         "same size: a full-range file stretched onto 0..2550"},
+        {"gradient-257-16bit.png", 129, 129, std::nullopt, 2550, 0, 64, 1275, "halved"},
+        {"gradient-257-16bit.png", 1000, 1000, std::nullopt, 2550, 0, -1, 0, "the shipped world's size"},
+        {"gradient-257-16bit.png", 257, 257, HeightRange{-32768, 32767}, 32767, -32768, 128, 0,
+         "the full range typed: level - 32768"},
         {"gradient-257-16bit.png", 129, 129, HeightRange{0, 1000}, 1000, 0, 64, 500, "a range typed in the dialog"},
         {"gradient-64x48-8bit.png", 64, 48, std::nullopt, 2550, 0, -1, 0, "8-bit: onto 0..2550"},
         {"gradient-64x48-8bit.png", 100, 100, HeightRange{-200, 300}, 300, -200, -1, 0, "8-bit with a range"},
