@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 #include "Gui/EditorMath.h"
@@ -296,11 +297,12 @@ std::vector<WorldEdits::Follower> WorldEdits::followersOver(const CellRect& area
         if (!entity || character)
             continue;
         const Vector3 position = joint->getPosition();
-        long column = 0, row = 0;
+        // the drawn ground under the origin reads samples up to reach() away
+        const float column = ground.columnOf(position.x), row = ground.rowOf(position.z);
+        const float margin = float(ground.reach());
         float height = 0.0f;
-        // the cell's four corners give the height under the origin
-        if (!ground.cellAt(position.x, position.z, column, row) || column + 1 < area.x0 || column >= area.x1 ||
-            row + 1 < area.y0 || row >= area.y1 || !ground.heightAt(position.x, position.z, height))
+        if (column < float(area.x0) - margin || column > float(area.x1) + margin || row < float(area.y0) - margin ||
+            row > float(area.y1) + margin || !ground.heightAt(position.x, position.z, height))
             continue;
         followers.push_back(Follower{NodeLookup::keyOf(joint), position, height});
     }
@@ -351,8 +353,14 @@ bool WorldEdits::dropToGround(SceneNode* joint)
         return false;
     const float rest =
         DropMath::restingHeight(ground, box.getMinimum().y - origin.y, box.getMaximum().y - origin.y);
-    // (a joint below another node moves in its parent's frame: by the same rise)
-    t.position.y += rest - origin.y;
+    // resting already (within float rounding): no step
+    if (std::abs(rest - origin.y) < 0.001f)
+        return false;
+    // placed objects hang on the root; one below another node rises by as much
+    if (joint->getParentSceneNode() == sceneManager->getRootSceneNode())
+        t.position.y = rest;
+    else
+        t.position.y += rest - origin.y;
     return setTransform(joint, t, "Drop to ground", "");
 }
 

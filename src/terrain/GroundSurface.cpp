@@ -1,29 +1,80 @@
 #include "terrain/GroundSurface.h"
 
+#include "terrain/TerrainMath.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-// Corner samples of a cell and the position inside it (0..1 along each axis).
-struct CellPoint
+// The lattice cell under a point: its four corner heights and the place
+// inside it (0..1 along x and z).
+struct Cell
 {
-    float h00, h10, h01, h11;  // (column, row), (column + 1, row), ...
-    float fx, fz;
+    float h00 = 0, h10 = 0, h01 = 0, h11 = 0;  // (low x, low z), (high x, low z), ...
+    float fx = 0, fz = 0;
 };
 
-bool cellPoint(const GroundSurface& g, float x, float z, CellPoint& p)
+int segmentsOf(const GroundSurface& g)
 {
-    long column = 0, row = 0;
-    if (!g.cellAt(x, z, column, row))
+    // as the page mesh builder makes them
+    return std::max(1, g.samplesPerPage / 3);
+}
+
+bool cellUnder(const GroundSurface& g, float x, float z, Cell& cell)
+{
+    if (g.grid == nullptr || g.width < 1 || g.height < 1 || g.pageSize <= 0 || g.samplesPerPage <= 0 ||
+        !std::isfinite(x) || !std::isfinite(z))
         return false;
-    p.fx = std::clamp(g.columnOf(x) - float(column), 0.0f, 1.0f);
-    p.fz = std::clamp(g.rowOf(z) - float(row), 0.0f, 1.0f);
-    p.h00 = g.sample(column, row);
-    p.h10 = g.sample(column + 1, row);
-    p.h01 = g.sample(column, row + 1);
-    p.h11 = g.sample(column + 1, row + 1);
+    const float size = float(g.pageSize);
+    const long i = long(std::floor(x / size)), j = long(std::floor(z / size));
+    const int32_t firstColumn = TerrainMath::firstSample(int32_t(i), g.samplesPerPage, int32_t(g.width));
+    const int32_t firstRow = TerrainMath::firstSample(int32_t(j), g.samplesPerPage, int32_t(g.height));
+    if (!TerrainMath::pageOnGrid(firstColumn, g.samplesPerPage, int32_t(g.width)) ||
+        !TerrainMath::pageOnGrid(firstRow, g.samplesPerPage, int32_t(g.height)))
+        return false;
+
+    const int segments = segmentsOf(g);
+    const float step = size / float(segments);
+    const float half = float(g.pageSize / 2);
+    const float u = (x - float(i) * size) / step, v = (z - float(j) * size) / step;
+    const int u0 = std::clamp(int(std::floor(u)), 0, segments - 1);
+    const int v0 = std::clamp(int(std::floor(v)), 0, segments - 1);
+    cell.fx = std::clamp(u - float(u0), 0.0f, 1.0f);
+    cell.fz = std::clamp(v - float(v0), 0.0f, 1.0f);
+
+    // a vertex shows the sample of its place on the page (local coordinates
+    // from the page's centre), 0 past the map's edge
+    auto vertex = [&](int a, int b) {
+        const long column = firstColumn + TerrainMath::vertexSampleOffset(float(a) * step - half, g.pageSize,
+                                                                          g.samplesPerPage);
+        const long row =
+            firstRow + TerrainMath::vertexSampleOffset(float(b) * step - half, g.pageSize, g.samplesPerPage);
+        return g.sample(column, row);
+    };
+    cell.h00 = vertex(u0, v0);
+    cell.h10 = vertex(u0 + 1, v0);
+    cell.h01 = vertex(u0, v0 + 1);
+    cell.h11 = vertex(u0 + 1, v0 + 1);
     return true;
+}
+
+// The cut from (high x, low z) to (low x, high z), as the pages cut: below
+// it (fx + fz <= 1) the corners 00, 10, 01, above it 10, 01, 11.
+float drawnCut(const Cell& c)
+{
+    if (c.fx + c.fz <= 1.0f)
+        return c.h00 + (c.h10 - c.h00) * c.fx + (c.h01 - c.h00) * c.fz;
+    return c.h11 + (c.h01 - c.h11) * (1.0f - c.fx) + (c.h10 - c.h11) * (1.0f - c.fz);
+}
+
+// The other cut, from (low x, low z) to (high x, high z): below it
+// (fx >= fz) the corners 00, 10, 11, above it 00, 01, 11.
+float otherCut(const Cell& c)
+{
+    if (c.fx >= c.fz)
+        return c.h00 + (c.h10 - c.h00) * c.fx + (c.h11 - c.h10) * c.fz;
+    return c.h00 + (c.h01 - c.h00) * c.fz + (c.h11 - c.h01) * c.fx;
 }
 }
 
@@ -39,44 +90,28 @@ float GroundSurface::sample(long column, long row) const
     return float(int16_t(raw));
 }
 
-bool GroundSurface::cellAt(float x, float z, long& column, long& row) const
-{
-    if (grid == nullptr || width < 2 || height < 2 || !std::isfinite(x) || !std::isfinite(z))
-        return false;
-    const float c = columnOf(x), r = rowOf(z);
-    if (c < 0.0f || r < 0.0f || c > float(width - 1) || r > float(height - 1))
-        return false;
-    // the last sample belongs to the cell before it
-    column = std::min(long(c), width - 2);
-    row = std::min(long(r), height - 2);
-    return true;
-}
-
 bool GroundSurface::heightAt(float x, float z, float& y) const
 {
-    CellPoint p;
-    if (!cellPoint(*this, x, z, p))
+    Cell cell;
+    if (!cellUnder(*this, x, z, cell))
         return false;
-    const float near = p.h00 + (p.h10 - p.h00) * p.fx;
-    const float far = p.h01 + (p.h11 - p.h01) * p.fx;
-    y = near + (far - near) * p.fz;
+    y = drawnCut(cell);
     return true;
 }
 
 bool GroundSurface::ceilingAt(float x, float z, float& y) const
 {
-    CellPoint p;
-    if (!cellPoint(*this, x, z, p))
+    Cell cell;
+    if (!cellUnder(*this, x, z, cell))
         return false;
-    // Diagonal from (0, 0) to (1, 1): the triangle below it (fx >= fz) has
-    // corners 00, 10, 11; above it 00, 01, 11.
-    const float along = p.fx >= p.fz ? p.h00 + (p.h10 - p.h00) * p.fx + (p.h11 - p.h10) * p.fz
-                                     : p.h00 + (p.h01 - p.h00) * p.fz + (p.h11 - p.h01) * p.fx;
-    // Diagonal from (1, 0) to (0, 1): below it (fx + fz <= 1) corners 00, 10,
-    // 01; above it 10, 01, 11.
-    const float across = p.fx + p.fz <= 1.0f
-                             ? p.h00 + (p.h10 - p.h00) * p.fx + (p.h01 - p.h00) * p.fz
-                             : p.h11 + (p.h01 - p.h11) * (1.0f - p.fx) + (p.h10 - p.h11) * (1.0f - p.fz);
-    y = std::max(along, across);
+    y = std::max(drawnCut(cell), otherCut(cell));
     return true;
+}
+
+long GroundSurface::reach() const
+{
+    // a lattice cell spans samplesPerPage / segments samples, and a vertex
+    // shows the sample at or before it
+    const int segments = segmentsOf(*this);
+    return long(std::ceil(float(samplesPerPage) / float(segments))) + 1;
 }

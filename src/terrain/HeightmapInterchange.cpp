@@ -379,11 +379,11 @@ std::string previewText(const HeightmapHeader& header, const HeightmapFile* valu
                         const std::optional<HeightRange>& typed, bool rangeOk, long worldWidth, long worldHeight)
 {
     const std::string size = std::to_string(header.width) + " x " + std::to_string(header.height);
-    std::string text = size + " " + header.kind;
+    std::string text = size + " " + header.kind + "\n";
     if (uint64_t(worldWidth) == header.width && uint64_t(worldHeight) == header.height)
-        text += ", the world's size";
+        text += "the world's size";
     else
-        text += ", fitted to " + std::to_string(worldWidth) + " x " + std::to_string(worldHeight);
+        text += "fitted to the world's " + std::to_string(worldWidth) + " x " + std::to_string(worldHeight);
     if (values == nullptr)
         return text + "\nreading its values...";
     text += "\n" + InterchangeMath::valuesText(values->bits, values->raw, values->span);

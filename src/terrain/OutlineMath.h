@@ -40,11 +40,12 @@ struct Outline
 };
 
 // The outline of a stamp of `radius` samples at sample (column, row) — the
-// sample a stamp at the cursor centres on. Every point lies `lift` world
-// units above the ground as GroundSurface::ceilingAt gives it (never under
-// the drawn ground); pieces whose ends are off the grid are left out. A
-// radius under one sample draws its rim at half a sample, so that the single
-// stamped sample is ringed.
+// sample a stamp at the cursor centres on. Its pieces are cut where they
+// cross the edges of the pages' triangles, so that every point of every
+// line lies `lift` world units above the ground as the pages draw it
+// (GroundSurface::heightAt); pieces off the map are left out. A radius under
+// one sample draws its rim at half a sample, so that the single stamped
+// sample is ringed.
 Outline outline(const GroundSurface& ground, long column, long row, long radius, BrushTools::Falloff falloff,
                 float lift);
 }

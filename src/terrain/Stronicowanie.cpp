@@ -274,7 +274,8 @@ GroundSurface Stronicowanie::getGround() const
     ground.grid = terrain->getTerrainDataPtr();
     ground.width = terrain->getWidth();
     ground.height = terrain->getHeight();
-    ground.spacing = float(pageSize / samplesPerPage);
+    ground.pageSize = pageSize;
+    ground.samplesPerPage = samplesPerPage;
     return ground;
 }
 
