@@ -82,10 +82,9 @@ std::string planText(const ImportPlan& plan)
 
 std::string ruleText()
 {
-    return "With empty height fields, 8-bit files give heights 0 .. 2550 (ten per grey step); 16-bit files "
-           "keep their values when they lie within -" + std::to_string(KEPT_LIMIT) + " .. " +
-           std::to_string(KEPT_LIMIT - 1) + " (as the editor exports them), else their lowest .. highest "
-           "goes onto 0 .. 2550.";
+    return "Empty height fields: 8-bit files give 0 .. 2550, ten per grey step; 16-bit files keep values within -" +
+           std::to_string(KEPT_LIMIT) + " .. " + std::to_string(KEPT_LIMIT - 1) +
+           ", else their lowest .. highest goes onto 0 .. 2550.";
 }
 
 std::string valuesText(int bitsPerValue, bool raw, const LevelSpan& span)

@@ -192,6 +192,7 @@ TEST(TerrainTools, OutlinePreviewAndObjectsOnTheGround)
 
     // The import's preview, then the import it announced.
     openWorldMenuItem(s, kImportHeightsItem);
+    s.screenshot("ground-import-dialog");
     type(s, kFileName, "ramp.png");
     EXPECT_TRUE(s.waitForLog("257 x 257 16-bit grey PNG;fitted to the world's 1000 x 1000;values 0 .. 65535;"
                              "heights 0 .. 2550: its lowest .. highest stretched",
