@@ -1,5 +1,8 @@
 // CPU cost of the sculpt tools and of heightmap and layer image interchange.
 //
+// The brush outline: the lines of one outline draped over the ground (what a
+// frame pays when the cursor, the brush or the heights moved), Smooth
+// fall-off (three rings) at radius 10, 40 and 100.
 // Stamps: one stamp of each tool at radius 10 and 40 on a 1000 x 1000 grid of
 // rolling ground, against Raise / lower (the original brush); the centre
 // walks over the grid and the strength alternates in sign, as strokes do.
@@ -14,6 +17,7 @@
 #include "EngineRoot.h"
 #include "terrain/BrushTools.h"
 #include "terrain/HeightmapInterchange.h"
+#include "terrain/OutlineMath.h"
 
 #include <benchmark/benchmark.h>
 
@@ -97,6 +101,27 @@ BENCHMARK(BM_StampSmooth)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StampFlatten)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StampSetHeight)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StampNoise)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+void BM_OutlineDrape(benchmark::State& state)
+{
+    const std::vector<uint16_t> grid = rollingGround();
+    GroundSurface ground;
+    ground.grid = grid.data();
+    ground.width = ground.height = SIDE;
+    const long radius = long(state.range(0));
+    long k = 0;
+    size_t points = 0;
+    for (auto _ : state)
+    {
+        const OutlineMath::Outline o =
+            OutlineMath::outline(ground, 200 + (k * 37) % 600, 200 + (k * 53) % 600, radius, BrushTools::Falloff::Smooth, 4);
+        points = o.rim.size() + o.marks.size();
+        benchmark::DoNotOptimize(o.rim.data());
+        ++k;
+    }
+    state.SetLabel("radius " + std::to_string(radius) + ", " + std::to_string(points) + " points");
+}
+BENCHMARK(BM_OutlineDrape)->Arg(10)->Arg(40)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void exportHeightmap(benchmark::State& state, const std::string& name)
 {
