@@ -127,11 +127,6 @@ void FileDialog::setPreview(const std::string& text)
     previewText->setOnlyText(text);
 }
 
-std::string FileDialog::preview() const
-{
-    return previewText->getOnlyText().asUTF8();
-}
-
 void FileDialog::fieldChanged(MyGUI::EditBox*)
 {
     draftChanged();

@@ -77,7 +77,6 @@ public:
     void typeName(const std::string& name);
     // The preview line's text (what the chosen file will give).
     void setPreview(const std::string& text);
-    std::string preview() const;
 
 private:
     void hide();

@@ -38,8 +38,6 @@ public:
     // The dialog is open: it takes the mouse and Enter and Escape.
     bool dialogOpen() const;
     bool keyPressed(MyGUI::KeyCode key);
-    // The dialog, for tests.
-    FileDialog& fileDialog() { return *dialog; }
     // Takes a finished read of the chosen file into the preview (every frame).
     void frameStarted(float seconds);
 
