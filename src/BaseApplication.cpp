@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "BrushCursor.h"
 #include "DataConnectSing.h"
 #include "ExceptionText.h"
 #include "LoadScreen.h"
@@ -33,6 +34,7 @@
 #include "scene/MySceneNode.h"
 #include "scene/NodeLookup.h"
 #include "Gui/SceneEdits.h"
+#include "terrain/BrushOutline.h"
 #include "terrain/Stronicowanie.h"
 #include "platform/DisplayCheck.h"
 #include "platform/SafeFile.h"
@@ -48,6 +50,8 @@ BaseApplication::~BaseApplication()
 {
     delete recoveryKeeper;
     delete quitDialog;
+    delete brushCursor;
+    delete brushOutline;
     delete worldFiles;
     delete brushControls;
     // the history's held objects belong to the scene manager: free them first
@@ -197,7 +201,10 @@ void BaseApplication::createFrameListener()
     editorInterface->setPlayer(player);
     editorInterface->setWorldEdits(worldEdits);
     editorInterface->clickMenu(gui->findWidget<MyGUI::Button>("button4"));
-    brushControls = new Gui::BrushControls(gui, pager);
+    brushControls = new Gui::BrushControls(gui, pager, worldEdits);
+    brushOutline = new BrushOutline(sceneManager, tilesNode);
+    brushCursor = new BrushCursor(pager, brushOutline,
+                                  [this](int x, int y, Vector3& point) { return groundUnder(x, y, point); });
     // the editor runs in the world folder: the file dialog starts there
     worldFiles = new Gui::WorldFiles(gui, std::filesystem::current_path().string(), pager, worldEdits,
                                      [this](const std::string& text) { editorInterface->showNotice(text); });
@@ -435,17 +442,11 @@ bool BaseApplication::frameRenderingQueued(const FrameEvent& evt)
         shutDown = true;
     }
 
-    SceneNode* pointer = pager->get3dPointer();
     if (DataConnectSing::getSingleton()->data->editMode == EDIT_WALK)
-    {
         pager->dodajStrone(player->getPlayerPosition());
-        showCoordinates(player->getPlayerPosition());
-    }
     else
-    {
         pager->dodajStrone(camera->getDerivedPosition());
-        showCoordinates(pointer->getPosition());
-    }
+    showCursor();
 
     if (fpsTimer > 2.0f)
     {
@@ -456,6 +457,28 @@ bool BaseApplication::frameRenderingQueued(const FrameEvent& evt)
     }
     fpsTimer += evt.timeSinceLastFrame;
     return true;
+}
+
+void BaseApplication::showCursor()
+{
+    const DataConnector* reg = DataConnectSing::getSingleton()->data;
+    const OIS::MouseState& ms = mouse->getMouseState();
+    BrushCursor::View view;
+    view.mode = reg->editMode;
+    view.x = ms.X.abs;
+    view.y = ms.Y.abs;
+    view.blocked = dialogOpen() || MyGUI::InputManager::getInstance().isFocusMouse();
+    view.cameraPosition = camera->getDerivedPosition();
+    view.cameraOrientation = camera->getDerivedOrientation();
+    brushCursor->update(view, long(reg->brushSize));
+    // walk mode: where the player is; the editing modes: the ground under the cursor
+    Vector3 point;
+    if (reg->editMode == EDIT_WALK)
+        showCoordinates(player->getPlayerPosition());
+    else if (brushCursor->groundPoint(point))
+        showCoordinates(point);
+    else
+        editorInterface->clearCORD();
 }
 
 bool BaseApplication::textFieldHasFocus() const
@@ -497,6 +520,13 @@ bool BaseApplication::runKeyCommand(const OIS::KeyEvent& arg)
             t.position = pager->get3dPointer()->getPosition();
             worldEdits->setTransform(node, t, "Move to pointer", "");
         }
+        break;
+    }
+    case KeyCommand::DropToGround:
+    {
+        DataConnector* reg = DataConnectSing::getSingleton()->data;
+        if (reg->selectedObject)
+            worldEdits->dropToGround(MyMovableObject::getJointNode(reg->selectedObject));
         break;
     }
     case KeyCommand::Undo:

@@ -27,6 +27,8 @@ class ChoiceDialog;
 class Interface;
 class WorldFiles;
 }
+class BrushCursor;
+class BrushOutline;
 class LoadScreen;
 class RecoveryKeeper;
 class SteadyCameraMan;
@@ -188,6 +190,10 @@ private:
     // GUI is up; empty when there was none.
     std::string interruptedSave;
     Gui::ChoiceDialog* quitDialog = nullptr;
+    BrushOutline* brushOutline = nullptr;
+    BrushCursor* brushCursor = nullptr;
+    // The outline under the cursor and the coordinate read-out, each frame.
+    void showCursor();
     // The node a drag moves and where it stood at the press.
     Ogre::String dragNode;
     Ogre::Vector3 dragStart;

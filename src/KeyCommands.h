@@ -10,6 +10,7 @@ enum class KeyCommand
     ClearSelection,    // C
     ToggleGui,         // H
     SelectionToPointer,// I
+    DropToGround,      // G
     CyclePolygonMode,  // R
     Screenshot,        // Print Screen (SysRq)
     Undo,              // Ctrl+Z

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 #include "Gui/EditorMath.h"
@@ -22,6 +23,7 @@
 #include "scene/MyMovableObject.h"
 #include "scene/MySceneNode.h"
 #include "scene/NodeLookup.h"
+#include "scene/DropMath.h"
 #include "scene/ObjectPresenceEdit.h"
 #include "terrain/GridRectEdit.h"
 #include "terrain/LayersTextures.h"
@@ -145,7 +147,9 @@ bool WorldEdits::stamp(const Vector3& point, long radius, int strength)
             // refreshes the pages of its rectangle when the cells changed)
             stampAt(column, row, radius, strength, column, row);
         });
-    return steps.perform(std::move(command), millis());
+    if (!heights)
+        return steps.perform(std::move(command), millis());
+    return performGroundEdit(std::move(command), stampRect(column, row, radius));
 }
 
 void WorldEdits::beginStroke(const Vector3& point, long radius, int strength)
@@ -183,6 +187,18 @@ bool WorldEdits::endStroke()
     BrushStroke::Before before = stroke.end();
     if (before.rect.empty())
         return false;
+    // the objects over the stroke, on the ground as it was before it
+    std::vector<Follower> followers;
+    if (strokeHeights && followGround)
+    {
+        GroundSurface ground = pager->getGround();
+        ground.patch = reinterpret_cast<const uint16_t*>(before.cells.data());
+        ground.patchX0 = before.rect.x0;
+        ground.patchY0 = before.rect.y0;
+        ground.patchX1 = before.rect.x1;
+        ground.patchY1 = before.rect.y1;
+        followers = followersOver(before.rect, ground);
+    }
     Stronicowanie* p = pager;
     const bool heights = strokeHeights;
     auto command = GridRectEdit::made(
@@ -192,8 +208,17 @@ bool WorldEdits::endStroke()
         [this, heights](const CellRect& r) { refreshCells(r, heights); }, before.rect, std::move(before.cells));
     if (!command)
         return false;
+    std::unique_ptr<EditCommand> step = std::move(command);
+    if (!followers.empty())
+    {
+        // the stroke has moved the ground already: the objects follow now
+        std::vector<ObjectMove> moves = followingMoves(followers);
+        std::string error;
+        GroundFollowEdit::place(sceneManager, moves, true, error);
+        step = std::make_unique<GroundFollowEdit>(std::move(step), std::move(moves), sceneManager);
+    }
     steps.seal();
-    steps.record(std::move(command), millis());
+    steps.record(std::move(step), millis());
     steps.seal();
     return true;
 }
@@ -211,7 +236,7 @@ bool WorldEdits::importHeights(const std::vector<uint16_t>& samples, const std::
             std::memcpy(p->getTerrainPtr()->getTerrainDataPtr(), samples.data(), samples.size() * sizeof(uint16_t));
         });
     steps.seal();
-    return steps.perform(std::move(command), millis());
+    return performGroundEdit(std::move(command), CellRect{0, 0, grid.width, grid.height});
 }
 
 bool WorldEdits::importLayerImage(const Image& image, const std::string& stepName)
@@ -228,6 +253,115 @@ bool WorldEdits::importLayerImage(const Image& image, const std::string& stepNam
         });
     steps.seal();
     return steps.perform(std::move(command), millis());
+}
+
+namespace
+{
+// What a placed object holds: whether it has an entity, and whether one of
+// them is a character (it walks, with a render listener of its own).
+void entitiesBelow(const SceneNode* node, bool& entity, bool& character)
+{
+    for (const MovableObject* m : node->getAttachedObjects())
+        if (m->getMovableType() == "Entity")
+        {
+            entity = true;
+            character = character || m->getListener() != nullptr;
+        }
+    for (const Node* child : node->getChildren())
+        entitiesBelow(static_cast<const SceneNode*>(child), entity, character);
+}
+
+// The union of the world boxes of the entities below a node.
+void entityBox(const SceneNode* node, AxisAlignedBox& box)
+{
+    for (const MovableObject* m : node->getAttachedObjects())
+        if (m->getMovableType() == "Entity")
+            box.merge(m->getWorldBoundingBox(true));
+    for (const Node* child : node->getChildren())
+        entityBox(static_cast<const SceneNode*>(child), box);
+}
+}
+
+std::vector<WorldEdits::Follower> WorldEdits::followersOver(const CellRect& area, const GroundSurface& ground) const
+{
+    std::vector<Follower> followers;
+    if (sceneManager == nullptr || area.empty())
+        return followers;
+    for (Node* child : sceneManager->getRootSceneNode()->getChildren())
+    {
+        auto* joint = dynamic_cast<MySceneNode*>(child);
+        if (joint == nullptr || !joint->isJoint())
+            continue;
+        bool entity = false, character = false;
+        entitiesBelow(joint, entity, character);
+        if (!entity || character)
+            continue;
+        const Vector3 position = joint->getPosition();
+        // the drawn ground under the origin reads samples up to reach() away
+        const float column = ground.columnOf(position.x), row = ground.rowOf(position.z);
+        const float margin = float(ground.reach());
+        float height = 0.0f;
+        if (column < float(area.x0) - margin || column > float(area.x1) + margin || row < float(area.y0) - margin ||
+            row > float(area.y1) + margin || !ground.heightAt(position.x, position.z, height))
+            continue;
+        followers.push_back(Follower{NodeLookup::keyOf(joint), position, height});
+    }
+    return followers;
+}
+
+std::vector<ObjectMove> WorldEdits::followingMoves(const std::vector<Follower>& followers) const
+{
+    std::vector<ObjectMove> moves;
+    const GroundSurface ground = pager->getGround();
+    for (const Follower& f : followers)
+    {
+        float after = 0.0f;
+        if (!ground.heightAt(f.position.x, f.position.z, after) || after == f.ground)
+            continue;
+        Vector3 moved = f.position;
+        moved.y = DropMath::followingHeight(f.position.y, f.ground, after);
+        moves.push_back(ObjectMove{f.key, f.position, moved});
+    }
+    return moves;
+}
+
+bool WorldEdits::performGroundEdit(std::unique_ptr<EditCommand> command, const CellRect& area)
+{
+    if (!followGround || sceneManager == nullptr)
+        return steps.perform(std::move(command), millis());
+    std::vector<Follower> followers = followersOver(area, pager->getGround());
+    if (followers.empty())
+        return steps.perform(std::move(command), millis());
+    auto follow = [this, followers = std::move(followers)] { return followingMoves(followers); };
+    return steps.perform(std::make_unique<GroundFollowEdit>(std::move(command), follow, sceneManager), millis());
+}
+
+bool WorldEdits::dropToGround(SceneNode* joint)
+{
+    if (joint == nullptr || pager == nullptr)
+        return false;
+    // the derived transforms below the joint, for the entities' world boxes
+    joint->_update(true, false);
+    AxisAlignedBox box;
+    entityBox(joint, box);
+    if (!box.isFinite())
+        return false;
+    NodeTransform t = transformOf(joint);
+    const Vector3 origin = joint->_getDerivedPosition();
+    float ground = 0.0f;
+    if (!pager->getGround().heightAt(origin.x, origin.z, ground))
+        return false;
+    const float rest =
+        DropMath::restingHeight(ground, box.getMinimum().y - origin.y, box.getMaximum().y - origin.y);
+    // resting already (within float rounding): no step
+    if (std::abs(rest - origin.y) < 0.001f)
+        return false;
+    // placed objects hang on the root; one below another node rises by as much
+    if (joint->getParentSceneNode() == sceneManager->getRootSceneNode())
+        t.position.y = rest;
+    else
+        t.position.y += rest - origin.y;
+    return setTransform(joint, t, "Drop to ground", "");
 }
 
 bool WorldEdits::imprint(MovableObject* object)

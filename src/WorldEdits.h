@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "EditHistory.h"
+#include "GroundFollowEdit.h"
 #include "scene/DetachedNodes.h"
 #include "terrain/BrushStroke.h"
+#include "terrain/GroundSurface.h"
 
 namespace Ogre
 {
@@ -90,6 +92,14 @@ public:
     bool endStroke();
     bool stroking() const { return stroke.active(); }
 
+    // Whether the placed objects over ground that a stamp, a stroke or a
+    // heightmap import moves follow it in the same step (they keep their
+    // height above the ground, DropMath::followingHeight). On at first.
+    // Characters walk over the ground themselves and lights alone (the sun)
+    // stand on nothing: neither follows.
+    void setObjectsFollowGround(bool follow) { followGround = follow; }
+    bool objectsFollowGround() const { return followGround; }
+
     // A whole heightmap (width x height of the world, signed samples as the
     // world stores them) or layer image (the world's size and pixel format)
     // replaces the world's, as one step; the pages show it.
@@ -100,6 +110,11 @@ public:
     // null when the file gave none.
     Ogre::SceneNode* insertObject(const std::string& fileName, const Ogre::Vector3& at);
     bool deleteObject(Ogre::SceneNode* joint);
+    // Puts a placed object back on the ground under its origin
+    // (DropMath::restingHeight), as the step "Drop to ground". False, and no
+    // step, when it already rests there, is over no ground or has nothing
+    // that could stand on it (a light alone).
+    bool dropToGround(Ogre::SceneNode* joint);
 
     static NodeTransform transformOf(const Ogre::SceneNode* node);
     // Sets a node's transform as a step; `property` ("rotate", "scale")
@@ -130,6 +145,21 @@ private:
     void stampAt(long column, long row, long radius, int strength, long firstColumn, long firstRow);
     // The history's name of a stamp: the tool's, or "Sculpt" / "Paint".
     std::string stampName(bool heights) const;
+    // The placed objects (joint nodes below the root with an entity, no
+    // character) whose origin stands over a cell of `area`, with the height
+    // of `ground` under them.
+    struct Follower
+    {
+        std::string key;
+        Ogre::Vector3 position;
+        float ground = 0.0f;
+    };
+    std::vector<Follower> followersOver(const CellRect& area, const GroundSurface& ground) const;
+    // Where the followers go on the ground as it is now; those whose ground
+    // did not move stay out.
+    std::vector<ObjectMove> followingMoves(const std::vector<Follower>& followers) const;
+    // A ground edit as one step, with the objects that follow it when they do.
+    bool performGroundEdit(std::unique_ptr<EditCommand> command, const CellRect& area);
     uint64_t millis() const;
 
     Ogre::SceneManager* sceneManager;
@@ -141,4 +171,5 @@ private:
     std::function<void(Ogre::SceneNode*)> leavingHook;
     BrushStroke stroke;
     bool strokeHeights = true;  // the stroke sculpts (or paints)
+    bool followGround = true;
 };

@@ -1,17 +1,23 @@
 // CPU cost of the sculpt tools and of heightmap and layer image interchange.
 //
+// The brush outline: the lines of one outline draped over the ground (what a
+// frame pays when the cursor, the brush or the heights moved), Smooth
+// fall-off (three rings) at radius 10, 40 and 100.
 // Stamps: one stamp of each tool at radius 10 and 40 on a 1000 x 1000 grid of
 // rolling ground, against Raise / lower (the original brush); the centre
 // walks over the grid and the strength alternates in sign, as strokes do.
 // Interchange: import and export of the 1000 x 1000 world as 16-bit PNG and
 // as raw, a 257 x 257 PNG fitted up to the world, and the 1000 x 1000 layer
-// image as PNG. Files go to a temporary folder (on disk, so writes include
+// image as PNG; what the import dialog reads of the largest accepted file
+// (8193 x 8193, 16-bit PNG) to preview it: its header, at once, and its
+// values, on a worker. Files go to a temporary folder (on disk, so writes include
 // the safe-file path's flush). A headless engine supplies the image codec.
 // Links with kafle_lib, OgreMain and Google Benchmark.
 
 #include "EngineRoot.h"
 #include "terrain/BrushTools.h"
 #include "terrain/HeightmapInterchange.h"
+#include "terrain/OutlineMath.h"
 
 #include <benchmark/benchmark.h>
 
@@ -96,6 +102,27 @@ BENCHMARK(BM_StampFlatten)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StampSetHeight)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StampNoise)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);
 
+void BM_OutlineDrape(benchmark::State& state)
+{
+    const std::vector<uint16_t> grid = rollingGround();
+    GroundSurface ground;
+    ground.grid = grid.data();
+    ground.width = ground.height = SIDE;
+    const long radius = long(state.range(0));
+    long k = 0;
+    size_t points = 0;
+    for (auto _ : state)
+    {
+        const OutlineMath::Outline o =
+            OutlineMath::outline(ground, 200 + (k * 37) % 600, 200 + (k * 53) % 600, radius, BrushTools::Falloff::Smooth, 4);
+        points = o.rim.size() + o.marks.size();
+        benchmark::DoNotOptimize(o.rim.data());
+        ++k;
+    }
+    state.SetLabel("radius " + std::to_string(radius) + ", " + std::to_string(points) + " points");
+}
+BENCHMARK(BM_OutlineDrape)->Arg(10)->Arg(40)->Arg(100)->Unit(benchmark::kMicrosecond);
+
 void exportHeightmap(benchmark::State& state, const std::string& name)
 {
     const std::vector<uint16_t> grid = rollingGround();
@@ -129,6 +156,49 @@ BENCHMARK(BM_ExportHeightmapRaw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportHeightmapPng16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportHeightmapRaw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportHeightmapPng16Fitted)->Unit(benchmark::kMillisecond);
+
+// The largest heightmap a user may import, 16-bit PNG of rolling ground
+// (compressing about as a real terrain does), made once.
+const std::string& largestFile()
+{
+    static const std::string path = [] {
+        const long side = 8193;
+        std::vector<uint16_t> grid(size_t(side) * size_t(side));
+        for (long r = 0; r < side; ++r)
+            for (long c = 0; c < side; ++c)
+                grid[size_t(c + r * side)] = uint16_t(
+                    int16_t(6000 * std::sin(c * 0.0021) * std::cos(r * 0.0017) + 300 * std::sin(c * 0.05 + r * 0.03)));
+        const std::string file = setting().path("largest.png");
+        HeightmapInterchange::exportHeightmap(file, grid.data(), side, side);
+        return file;
+    }();
+    return path;
+}
+
+void BM_PreviewHeader8193(benchmark::State& state)
+{
+    const std::string& path = largestFile();
+    for (auto _ : state)
+    {
+        HeightmapInterchange::HeightmapHeader header;
+        if (!HeightmapInterchange::probeHeightmap(path, header).empty())
+            state.SkipWithError("probe failed");
+        benchmark::DoNotOptimize(header.width);
+    }
+}
+void BM_PreviewValues8193(benchmark::State& state)
+{
+    const std::string& path = largestFile();
+    for (auto _ : state)
+    {
+        HeightmapInterchange::HeightmapFile file;
+        if (!HeightmapInterchange::readHeightmap(path, file).empty())
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(file.span.highest);
+    }
+}
+BENCHMARK(BM_PreviewHeader8193)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PreviewValues8193)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 Ogre::Image layerImage()
 {

@@ -2,6 +2,7 @@
 
 #include "Gui/EditorMath.h"
 #include "Gui/FieldMark.h"
+#include "WorldEdits.h"
 #include "terrain/BrushTools.h"
 #include "terrain/Stronicowanie.h"
 
@@ -22,7 +23,8 @@ void fill(MyGUI::ComboBox* combo, const std::vector<std::string>& names)
 }
 }
 
-BrushControls::BrushControls(MyGUI::Gui* gui, Ogre::Stronicowanie* pager) : gui(gui), pager(pager)
+BrushControls::BrushControls(MyGUI::Gui* gui, Ogre::Stronicowanie* pager, WorldEdits* edits)
+    : gui(gui), pager(pager), edits(edits)
 {
     tool = gui->findWidget<MyGUI::ComboBox>("tb1/tool");
     falloffs[0] = gui->findWidget<MyGUI::ComboBox>("tb1/falloff");
@@ -42,6 +44,18 @@ BrushControls::BrushControls(MyGUI::Gui* gui, Ogre::Stronicowanie* pager) : gui(
     height->eventEditTextChange += MyGUI::newDelegate(this, &BrushControls::heightTyped);
     heightLabel->setVisible(false);
     height->setVisible(false);
+
+    MyGUI::Button* follow = gui->findWidget<MyGUI::Button>("tb1/follow");
+    follow->setStateSelected(edits == nullptr || edits->objectsFollowGround());
+    follow->eventMouseButtonClick += MyGUI::newDelegate(this, &BrushControls::followClicked);
+}
+
+void BrushControls::followClicked(MyGUI::Widget* box)
+{
+    MyGUI::Button* button = box->castType<MyGUI::Button>();
+    button->setStateSelected(!button->getStateSelected());
+    if (edits != nullptr)
+        edits->setObjectsFollowGround(button->getStateSelected());
 }
 
 void BrushControls::toolChosen(MyGUI::ComboBox*, size_t index)

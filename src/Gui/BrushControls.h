@@ -2,6 +2,7 @@
 
 #include <MyGUI.h>
 
+class WorldEdits;
 namespace Ogre
 {
 class Stronicowanie;
@@ -15,11 +16,13 @@ namespace Gui
 // combo moves its twin) and the "Set height" field, shown with that tool. A
 // height the field refuses turns it red, says why on the sheet's message
 // line and leaves the brush's target as it was; while it is refused the
-// brush does nothing (it would use the last height taken).
+// brush does nothing (it would use the last height taken). The Map sheet's
+// check box "Objects follow the ground" says whether objects move with the
+// ground that strokes and heightmap imports move under them.
 class BrushControls
 {
 public:
-    BrushControls(MyGUI::Gui* gui, Ogre::Stronicowanie* pager);
+    BrushControls(MyGUI::Gui* gui, Ogre::Stronicowanie* pager, WorldEdits* edits);
 
     // Whether a click or stroke may stamp the brush now. False while the
     // chosen tool needs a field that refuses its text; the message line then
@@ -31,9 +34,11 @@ private:
     void toolChosen(MyGUI::ComboBox* combo, size_t index);
     void falloffChosen(MyGUI::ComboBox* combo, size_t index);
     void heightTyped(MyGUI::EditBox* field);
+    void followClicked(MyGUI::Widget* box);
 
     MyGUI::Gui* gui;
     Ogre::Stronicowanie* pager;
+    WorldEdits* edits;
     MyGUI::ComboBox* tool = nullptr;
     MyGUI::ComboBox* falloffs[2] = {nullptr, nullptr};
     MyGUI::Widget* heightLabel = nullptr;

@@ -24,8 +24,11 @@ std::string realTostring(float value, int digits)
     return out.str();
 }
 
-std::string coordinateText(const Ogre::Vector3& p)
+std::string coordinateText(const std::optional<Ogre::Vector3>& position)
 {
+    if (!position)
+        return "X: \u2013 \nY: \u2013\nZ: \u2013";
+    const Ogre::Vector3& p = *position;
     return "X: " + formatGeneral(p.x, 6) + " \nY: " + formatGeneral(p.y, 6) +
            "\nZ: " + formatGeneral(p.z, 6);
 }
@@ -40,6 +43,14 @@ int32_t brushHeightFromBar(size_t position, size_t range)
 {
     return static_cast<int32_t>(static_cast<int64_t>(position) -
                                 static_cast<int64_t>(range / 2));
+}
+
+size_t brushBarPosition(int32_t height, size_t range)
+{
+    if (range == 0)
+        return 0;
+    const int64_t position = int64_t(height) + int64_t(range / 2);
+    return size_t(std::clamp<int64_t>(position, 0, int64_t(range) - 1));
 }
 
 std::string sizeCaption(uint32_t size)

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,14 +22,22 @@ std::string formatGeneral(double value, int digits);
 // so that they show the float the light really stores.
 std::string realTostring(float value, int digits);
 
-// "X: x \nY: y\nZ: z" with 6 significant digits, the coordinate read-out.
-std::string coordinateText(const Ogre::Vector3& position);
+// "X: x \nY: y\nZ: z" with 6 significant digits, the coordinate read-out;
+// without a position (the cursor over no ground) a dash for each.
+std::string coordinateText(const std::optional<Ogre::Vector3>& position);
 
 // "X: x, Y: y, Z: z" with 4 significant digits, the object inspector's line.
 std::string positionText(const Ogre::Vector3& position);
 
 // Brush height of a height bar: the middle position is 0.
 int32_t brushHeightFromBar(size_t position, size_t range);
+// The bar position of a height, clamped to the bar.
+size_t brushBarPosition(int32_t height, size_t range);
+
+// The brush at start: a first click raises a hill (or lays paint) that is
+// plain to see, as the outline on the ground shows before the click.
+constexpr uint32_t START_BRUSH_SIZE = 10;
+constexpr int32_t START_BRUSH_HEIGHT = 50;
 
 std::string sizeCaption(uint32_t size);
 

@@ -22,6 +22,7 @@ FileDialog::FileDialog(MyGUI::Gui* gui, const std::string& start) : browser(star
     rangeRow = {gui->findWidget<MyGUI::Widget>("w7/rangeLabel"), low, gui->findWidget<MyGUI::Widget>("w7/rangeTo"),
                 high, gui->findWidget<MyGUI::Widget>("w7/rangeHint")};
     messageLine = gui->findWidget<MyGUI::EditBox>("w7/message");
+    previewText = gui->findWidget<MyGUI::EditBox>("w7/preview");
     okButton = gui->findWidget<MyGUI::Button>("w7/ok");
     cancelButton = gui->findWidget<MyGUI::Button>("w7/cancel");
 
@@ -33,6 +34,8 @@ FileDialog::FileDialog(MyGUI::Gui* gui, const std::string& start) : browser(star
     folders->eventListSelectAccept += MyGUI::newDelegate(this, &FileDialog::folderAccepted);
     files->eventListChangePosition += MyGUI::newDelegate(this, &FileDialog::fileClicked);
     files->eventListSelectAccept += MyGUI::newDelegate(this, &FileDialog::fileAccepted);
+    for (MyGUI::EditBox* field : {name, low, high})
+        field->eventEditTextChange += MyGUI::newDelegate(this, &FileDialog::fieldChanged);
     window->setVisible(false);
 }
 
@@ -51,6 +54,8 @@ void FileDialog::open(Request request)
     high->setOnlyText("");
     name->setOnlyText(current.name);
     clearFieldMarks({name, low, high}, messageLine);
+    previewText->setOnlyText("");
+    previewText->setVisible(bool(current.changed));
 
     browser.setExtensions(current.extensions);
     std::string problem;
@@ -71,6 +76,7 @@ void FileDialog::open(Request request)
     bringToFront(window);
     MyGUI::InputManager::getInstance().addWidgetModal(window);
     MyGUI::InputManager::getInstance().setKeyFocusWidget(name);
+    draftChanged();
 }
 
 bool FileDialog::isOpen() const
@@ -112,6 +118,43 @@ void FileDialog::choose(const std::string& typed)
     ok();
 }
 
+void FileDialog::typeName(const std::string& typed)
+{
+    name->setOnlyText(typed);
+    draftChanged();
+}
+
+void FileDialog::setPreview(const std::string& text)
+{
+    previewText->setOnlyText(text);
+}
+
+void FileDialog::fieldChanged(MyGUI::EditBox*)
+{
+    draftChanged();
+}
+
+void FileDialog::draftChanged()
+{
+    if (!isOpen() || !current.changed)
+        return;
+    Draft draft;
+    const FileBrowser::Choice choice = browser.resolve(name->getOnlyText().asUTF8(), current.purpose);
+    std::error_code ignored;
+    if (choice.kind == FileBrowser::Choice::Kind::File && std::filesystem::is_regular_file(choice.path, ignored))
+        draft.path = choice.path;
+    if (current.askHeightRange)
+    {
+        const HeightRangeCheck range = checkHeightRange(low->getOnlyText().asUTF8(), high->getOnlyText().asUTF8());
+        draft.rangeOk = range.ok;
+        if (range.ok && range.given)
+            draft.range = InterchangeMath::HeightRange{range.low.value, range.high.value};
+    }
+    // (a copy: the handler may open the dialog again)
+    std::function<void(const Draft&)> changed = current.changed;
+    changed(draft);
+}
+
 void FileDialog::hide()
 {
     MyGUI::InputManager::getInstance().removeWidgetModal(window);
@@ -147,6 +190,7 @@ void FileDialog::ok()
         if (opened)
             name->setOnlyText("");
         show(opened ? std::string() : browser.error());
+        draftChanged();
         return;
     }
     if (choice.kind == FileBrowser::Choice::Kind::Refused)
@@ -218,12 +262,13 @@ void FileDialog::folderAccepted(MyGUI::ListBox*, size_t index)
     const bool opened = browser.enter(browser.folders()[index]);
     list();
     show(opened ? std::string() : browser.error());
+    draftChanged();
 }
 
 void FileDialog::fileClicked(MyGUI::ListBox*, size_t index)
 {
     if (index < browser.files().size())
-        name->setOnlyText(browser.files()[index]);
+        typeName(browser.files()[index]);
 }
 
 void FileDialog::fileAccepted(MyGUI::ListBox*, size_t index)

@@ -29,6 +29,16 @@ public:
         std::optional<InterchangeMath::HeightRange> range;
     };
 
+    // What the dialog names before OK: the file (empty when the name is no
+    // existing file) and the typed height range (none when both fields are
+    // empty or either is refused; rangeOk false when refused).
+    struct Draft
+    {
+        std::string path;
+        std::optional<InterchangeMath::HeightRange> range;
+        bool rangeOk = true;
+    };
+
     struct Request
     {
         std::string title;  // window caption, e.g. "Import heightmap"
@@ -41,6 +51,10 @@ public:
         // then stays open for another try; empty closes the dialog.
         std::function<std::string(const Choice&)> chosen;
         std::function<void()> cancelled;      // may be empty
+        // Told whenever the name or the range fields change (a file picked,
+        // a name typed, a folder opened), and at open(); may be empty. With
+        // it the dialog shows a preview line, filled by setPreview().
+        std::function<void(const Draft&)> changed;
     };
 
     // Loads "filedialog.layout"; startFolder is where the first open() looks.
@@ -59,6 +73,10 @@ public:
     std::string message() const;
     // Presses OK with the name as if typed.
     void choose(const std::string& name);
+    // Puts a name in the name field as if typed (and tells `changed`).
+    void typeName(const std::string& name);
+    // The preview line's text (what the chosen file will give).
+    void setPreview(const std::string& text);
 
 private:
     void hide();
@@ -71,6 +89,9 @@ private:
     void folderAccepted(MyGUI::ListBox*, size_t index);
     void fileClicked(MyGUI::ListBox*, size_t index);
     void fileAccepted(MyGUI::ListBox*, size_t index);
+    void fieldChanged(MyGUI::EditBox*);
+    // Tells the request's `changed` what the dialog names now.
+    void draftChanged();
 
     MyGUI::Window* window = nullptr;
     MyGUI::TextBox* folderLine = nullptr;
@@ -81,6 +102,7 @@ private:
     MyGUI::EditBox* high = nullptr;
     std::vector<MyGUI::Widget*> rangeRow;
     MyGUI::EditBox* messageLine = nullptr;
+    MyGUI::EditBox* previewText = nullptr;
     MyGUI::Button* okButton = nullptr;
     MyGUI::Button* cancelButton = nullptr;
 

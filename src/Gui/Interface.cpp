@@ -90,6 +90,12 @@ Interface::Interface(MyGUI::Gui* gui) : gui(gui)
     groups->eventComboChangePosition += MyGUI::newDelegate(this, &Interface::tb3Select);
     tb3Select(groups, 0);
 
+    // The brush a first click uses: big and strong enough to be seen.
+    MyGUI::ScrollBar* sizeBar = gui->findWidget<MyGUI::ScrollBar>("tb1/bar/size");
+    tb1ScrollSize(sizeBar, START_BRUSH_SIZE);
+    MyGUI::ScrollBar* heightBar = gui->findWidget<MyGUI::ScrollBar>("tb1/bar/height");
+    tb1ScrollHeight(heightBar, brushBarPosition(START_BRUSH_HEIGHT, heightBar->getScrollRange()));
+
     fpsText = gui->findWidget<MyGUI::TextBox>("fps");
     locText = gui->findWidget<MyGUI::TextBox>("loc");
 
@@ -198,6 +204,11 @@ void Interface::setFPS(std::string text)
 void Interface::setCORD(Ogre::Vector3 position)
 {
     locText->setCaption(coordinateText(position));
+}
+
+void Interface::clearCORD()
+{
+    locText->setCaption(coordinateText(std::nullopt));
 }
 
 InfoWindow* Interface::selectWindow(Ogre::MyMovableObject* object)

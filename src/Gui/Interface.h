@@ -56,6 +56,8 @@ public:
     void setWindowWidth(unsigned int width);
     void setFPS(std::string text);
     void setCORD(Ogre::Vector3 position);
+    // The read-out when the cursor is over no ground.
+    void clearCORD();
     // The inspector for the object's joint node: objects (type 1) or lights.
     InfoWindow* selectWindow(Ogre::MyMovableObject* object);
     // Hides both inspectors: they open at one place, and one replaces the other.

@@ -34,6 +34,7 @@ ObjectInfo::ObjectInfo(MyGUI::Gui* guiSystem) : gui(guiSystem)
     saveButton = gui->findWidget<MyGUI::Button>("w3/save");
     deleteButton = gui->findWidget<MyGUI::Button>("w3/delete");
     testButton = gui->findWidget<MyGUI::Button>("w3/test");
+    dropButton = gui->findWidget<MyGUI::Button>("w3/drop");
     sizeEdit = gui->findWidget<MyGUI::EditBox>("w3/edit");
     xButton = gui->findWidget<MyGUI::Button>("w3/x");
     yButton = gui->findWidget<MyGUI::Button>("w3/y");
@@ -50,6 +51,7 @@ ObjectInfo::ObjectInfo(MyGUI::Gui* guiSystem) : gui(guiSystem)
     sizeEdit->eventEditSelectAccept += MyGUI::newDelegate(this, &ObjectInfo::sizeAccepted);
     deleteButton->eventMouseButtonClick += MyGUI::newDelegate(this, &ObjectInfo::w3DeleteClick);
     testButton->eventMouseButtonClick += MyGUI::newDelegate(this, &ObjectInfo::w3TestClick);
+    dropButton->eventMouseButtonClick += MyGUI::newDelegate(this, &ObjectInfo::w3DropClick);
     xButton->eventMouseButtonClick += MyGUI::newDelegate(this, &ObjectInfo::choseXYZ);
     yButton->eventMouseButtonClick += MyGUI::newDelegate(this, &ObjectInfo::choseXYZ);
     zButton->eventMouseButtonClick += MyGUI::newDelegate(this, &ObjectInfo::choseXYZ);
@@ -194,6 +196,13 @@ void ObjectInfo::w3TestClick(MyGUI::Widget*)
     if (object == nullptr || worldEdits == nullptr)
         return;
     worldEdits->imprint(MyMovableObject::engineObject(object));
+}
+
+void ObjectInfo::w3DropClick(MyGUI::Widget*)
+{
+    if (object == nullptr || worldEdits == nullptr)
+        return;
+    worldEdits->dropToGround(MyMovableObject::getJointNode(object));
 }
 
 void ObjectInfo::objectLeaving(Ogre::SceneNode* node)

@@ -18,7 +18,7 @@ namespace Gui
 
 // Inspector of a placed object ("w3"): name and position, rotation about a
 // chosen local axis, uniform scale, shadows, stamping the object's shape
-// into the heightmap, and delete. Every change acts on the joint node, so a
+// into the heightmap, putting it back on the ground, and delete. Every change acts on the joint node, so a
 // placed object made of several nodes changes as one.
 class ObjectInfo : public InfoWindow, public DataConnect
 {
@@ -41,6 +41,8 @@ public:
     void w3saveSize(MyGUI::Widget* sender);
     void w3DeleteClick(MyGUI::Widget* sender);
     void w3TestClick(MyGUI::Widget* sender);
+    // "Drop to ground": the object back on the ground under it.
+    void w3DropClick(MyGUI::Widget* sender);
     void choseXYZ(MyGUI::Widget* sender);
     void w3switchShadow(MyGUI::Widget* sender);
 
@@ -58,6 +60,7 @@ private:
     MyGUI::Button* saveButton = nullptr;
     MyGUI::Button* deleteButton = nullptr;
     MyGUI::Button* testButton = nullptr;
+    MyGUI::Button* dropButton = nullptr;
     MyGUI::EditBox* sizeEdit = nullptr;
     MyGUI::Button* xButton = nullptr;
     MyGUI::Button* yButton = nullptr;

@@ -2,7 +2,6 @@
 
 #include <OgreLogManager.h>
 
-#include "Gui/FileDialog.h"
 #include "WorldEdits.h"
 #include "terrain/HeightmapInterchange.h"
 #include "terrain/LayersTextures.h"
@@ -23,8 +22,9 @@ void logLine(const std::string& line)
 
 WorldFiles::WorldFiles(MyGUI::Gui* gui, const std::string& worldFolder, Ogre::Stronicowanie* pager,
                        WorldEdits* edits, std::function<void(const std::string&)> notice)
-    : dialog(new FileDialog(gui, worldFolder)), pager(pager), edits(edits), notice(std::move(notice))
+    : gui(gui), dialog(new FileDialog(gui, worldFolder)), pager(pager), edits(edits), notice(std::move(notice))
 {
+    gui->eventFrameStart += MyGUI::newDelegate(this, &WorldFiles::frameStarted);
     const std::pair<const char*, void (WorldFiles::*)(MyGUI::Widget*)> entries[] = {
         {"pop/importheights", &WorldFiles::importHeightmapClicked},
         {"pop/exportheights", &WorldFiles::exportHeightmapClicked},
@@ -37,7 +37,48 @@ WorldFiles::WorldFiles(MyGUI::Gui* gui, const std::string& worldFolder, Ogre::St
 
 WorldFiles::~WorldFiles()
 {
+    gui->eventFrameStart -= MyGUI::newDelegate(this, &WorldFiles::frameStarted);
     delete dialog;
+}
+
+void WorldFiles::frameStarted(float)
+{
+    if (preview.poll())
+        showPreview();
+}
+
+void WorldFiles::showPreview()
+{
+    std::string text;
+    switch (preview.state())
+    {
+    case HeightmapPreview::State::None:
+        text = InterchangeMath::ruleText();
+        break;
+    case HeightmapPreview::State::Failed:
+        text = "Cannot be imported: " + preview.error();
+        break;
+    case HeightmapPreview::State::Reading:
+    case HeightmapPreview::State::Ready:
+    {
+        ::Terrain* terrain = pager ? pager->getTerrainPtr() : nullptr;
+        const auto values = preview.state() == HeightmapPreview::State::Ready ? preview.values() : nullptr;
+        text = HeightmapInterchange::previewText(preview.header(), values.get(), draft.range, draft.rangeOk,
+                                                 terrain ? terrain->getWidth() : 0, terrain ? terrain->getHeight() : 0);
+        break;
+    }
+    }
+    dialog->setPreview(text);
+    // once per file and range, for the log reader (and window tests)
+    if (preview.state() == HeightmapPreview::State::Ready && text != loggedPreview)
+    {
+        loggedPreview = text;
+        std::string line = text;
+        for (char& c : line)
+            if (c == '\n')
+                c = ';';
+        logLine("Import preview: '" + preview.path() + "': " + line);
+    }
 }
 
 bool WorldFiles::dialogOpen() const
@@ -56,12 +97,18 @@ std::string WorldFiles::importHeightmap(const std::string& path,
     ::Terrain* terrain = pager ? pager->getTerrainPtr() : nullptr;
     if (terrain == nullptr || edits == nullptr)
         return "there is no world to import into";
+    // the values the preview has read, or read now
+    preview.choose(path);
+    const auto values = preview.values();
+    if (!values)
+        return preview.error().empty() ? "'" + path + "' cannot be read" : preview.error();
     const HeightmapInterchange::Heights heights =
-        HeightmapInterchange::importHeightmap(path, terrain->getWidth(), terrain->getHeight(), range);
+        HeightmapInterchange::fitHeightmap(*values, terrain->getWidth(), terrain->getHeight(), range);
     if (!heights.ok())
         return heights.error;
     edits->importHeights(heights.samples, "Import heightmap");
     logLine("Import: heightmap read from '" + path + "'");
+    preview.forget();
     return "";
 }
 
@@ -119,6 +166,13 @@ void WorldFiles::importHeightmapClicked(MyGUI::Widget*)
     r.okCaption = "Import";
     r.askHeightRange = true;
     r.chosen = [this](const FileDialog::Choice& c) { return importHeightmap(c.path, c.range); };
+    r.cancelled = [this] { preview.forget(); };
+    r.changed = [this](const FileDialog::Draft& d) {
+        draft = d;
+        preview.choose(d.path);
+        showPreview();
+    };
+    loggedPreview.clear();
     dialog->open(std::move(r));
 }
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "Gui/FileDialog.h"
+#include "terrain/HeightmapPreview.h"
 #include "terrain/InterchangeMath.h"
 
 class WorldEdits;
@@ -16,13 +18,14 @@ class Stronicowanie;
 
 namespace Gui
 {
-class FileDialog;
 
 // The World menu's "Import heightmap…", "Export heightmap…", "Import layer
 // image…" and "Export layer image…": each opens the file dialog, and what
 // it chooses is read or written here. An import is one step of the edit
 // history; a failure is shown in the dialog, which stays open, and leaves
-// the world as it was.
+// the world as it was. Before a heightmap import the dialog shows what the
+// chosen file will give (its size, kind, values and heights), read once per
+// file on a worker and kept for the import.
 class WorldFiles
 {
 public:
@@ -35,6 +38,8 @@ public:
     // The dialog is open: it takes the mouse and Enter and Escape.
     bool dialogOpen() const;
     bool keyPressed(MyGUI::KeyCode key);
+    // Takes a finished read of the chosen file into the preview (every frame).
+    void frameStarted(float seconds);
 
     // What the menu entries do; empty on success, else the dialog's message.
     std::string importHeightmap(const std::string& path, const std::optional<InterchangeMath::HeightRange>& range);
@@ -47,8 +52,14 @@ private:
     void exportHeightmapClicked(MyGUI::Widget*);
     void importLayerImageClicked(MyGUI::Widget*);
     void exportLayerImageClicked(MyGUI::Widget*);
+    // The import dialog's preview line for the chosen file and fields.
+    void showPreview();
 
+    MyGUI::Gui* gui;
     FileDialog* dialog;
+    HeightmapPreview preview;
+    FileDialog::Draft draft;
+    std::string loggedPreview;
     Ogre::Stronicowanie* pager;
     WorldEdits* edits;
     std::function<void(const std::string&)> notice;

@@ -226,21 +226,32 @@ std::string levelsOfImage(const std::string& path, FIBITMAP* bitmap, HeightmapFi
     return std::string();
 }
 
-std::string readRaw(const std::string& path, uint64_t size, HeightmapFile& out)
+// The side of a raw file of that many bytes, or why it is none.
+std::string rawSideOf(const std::string& path, uint64_t size, uint64_t& side)
 {
-    const uint64_t side = InterchangeMath::rawSide(size);
+    side = InterchangeMath::rawSide(size);
     if (side == 0)
         return quoted(path) + " has " + std::to_string(size) +
                " bytes; a raw heightmap holds a square of 2-byte samples (2 x side x side bytes)";
     const std::string bad = InterchangeMath::checkSize(side, side);
     if (!bad.empty())
         return quoted(path) + " " + bad;
+    return std::string();
+}
+
+std::string readRaw(const std::string& path, uint64_t size, HeightmapFile& out)
+{
+    uint64_t side = 0;
+    const std::string bad = rawSideOf(path, size, side);
+    if (!bad.empty())
+        return bad;
     std::vector<unsigned char> bytes;
     const std::string failed = readFile(path, size, bytes);
     if (!failed.empty())
         return failed;
     out.width = out.height = side;
     out.bits = 16;
+    out.raw = true;
     out.levels.resize(side * side);
     TerrainMath::decodeSamples(bytes.data(), bytes.size(), out.levels.data(), out.levels.size());
     for (uint16_t& v : out.levels)
@@ -295,6 +306,7 @@ std::string readHeightmap(const std::string& path, HeightmapFile& out)
             failed = readRaw(path, size, file);
         if (!failed.empty())
             return failed;
+        file.span = InterchangeMath::levelSpan(file.levels);
         out = std::move(file);
         return std::string();
     }
@@ -309,8 +321,89 @@ std::string readHeightmap(const std::string& path, HeightmapFile& out)
         failed = levelsOfImage(path, bitmap.get(), file);
     if (!failed.empty())
         return failed;
+    file.span = InterchangeMath::levelSpan(file.levels);
     out = std::move(file);
     return std::string();
+}
+
+std::string probeHeightmap(const std::string& path, HeightmapHeader& out)
+{
+    uint64_t size = 0;
+    std::string failed = fileSize(path, size);
+    if (!failed.empty())
+        return failed;
+    HeightmapHeader header;
+    if (isRaw(path))
+    {
+        failed = rawSideOf(path, size, header.width);
+        if (!failed.empty())
+            return failed;
+        header.height = header.width;
+        header.bits = 16;
+        header.raw = true;
+        header.kind = "raw 16-bit";
+        out = header;
+        return std::string();
+    }
+    if (size > MAX_FILE_BYTES)
+        return quoted(path) + " is " + std::to_string(size >> 20) + " MiB; the largest file accepted is " +
+               std::to_string(MAX_FILE_BYTES >> 20) + " MiB";
+    // FreeImage reads from the file only what the header takes.
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
+    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format))
+        return quoted(path) + " is not an image";
+    if (!FreeImage_FIFSupportsNoPixels(format))
+        return quoted(path) + " is an image of a format whose size cannot be checked before reading; save it as PNG";
+    Bitmap bitmap(FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS));
+    if (!bitmap)
+        return quoted(path) + " is damaged: its header cannot be read";
+    header.width = FreeImage_GetWidth(bitmap.get());
+    header.height = FreeImage_GetHeight(bitmap.get());
+    failed = InterchangeMath::checkSize(header.width, header.height);
+    if (!failed.empty())
+        return quoted(path) + " " + failed;
+    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(bitmap.get());
+    if (!importablePixels(type))
+        return quoted(path) + " has floating-point or complex pixels; 8 or 16 bits per channel are needed";
+    const bool grey = type == FIT_UINT16 || type == FIT_INT16 ||
+                      (type == FIT_BITMAP && FreeImage_GetBPP(bitmap.get()) == 8 &&
+                       FreeImage_GetColorType(bitmap.get()) == FIC_MINISBLACK);
+    header.bits = type == FIT_BITMAP ? 8 : 16;
+    const char* name = FreeImage_GetFormatFromFIF(format);
+    header.kind = std::to_string(header.bits) + "-bit " + (grey ? "grey " : "colour ") + (name ? name : "image");
+    out = header;
+    return std::string();
+}
+
+std::string previewText(const HeightmapHeader& header, const HeightmapFile* values,
+                        const std::optional<HeightRange>& typed, bool rangeOk, long worldWidth, long worldHeight)
+{
+    const std::string size = std::to_string(header.width) + " x " + std::to_string(header.height);
+    std::string text = size + " " + header.kind + "\n";
+    if (uint64_t(worldWidth) == header.width && uint64_t(worldHeight) == header.height)
+        text += "the world's size";
+    else
+        text += "fitted to the world's " + std::to_string(worldWidth) + " x " + std::to_string(worldHeight);
+    if (values == nullptr)
+        return text + "\nreading its values...";
+    text += "\n" + InterchangeMath::valuesText(values->bits, values->raw, values->span);
+    if (!rangeOk)
+        return text + "\nheights: see the height fields";
+    return text + "\n" + InterchangeMath::planText(InterchangeMath::planImport(values->bits, values->span, typed));
+}
+
+Heights fitHeightmap(const HeightmapFile& file, long width, long height, const std::optional<HeightRange>& range)
+{
+    Heights result;
+    if (width < 1 || height < 1)
+    {
+        result.error = "the world has no heightmap to import into";
+        return result;
+    }
+    const HeightRange mapping = InterchangeMath::planImport(file.bits, file.span, range).range;
+    result.samples = InterchangeMath::fitLevels(file.levels, file.width, file.height, uint64_t(width),
+                                                uint64_t(height), mapping);
+    return result;
 }
 
 Heights importHeightmap(const std::string& path, long width, long height, const std::optional<HeightRange>& range)
@@ -325,10 +418,7 @@ Heights importHeightmap(const std::string& path, long width, long height, const 
     result.error = readHeightmap(path, file);
     if (!result.ok())
         return result;
-    const HeightRange mapping = range ? *range : InterchangeMath::defaultRange(file.bits);
-    result.samples = InterchangeMath::fitLevels(file.levels, file.width, file.height, uint64_t(width),
-                                                uint64_t(height), mapping);
-    return result;
+    return fitHeightmap(file, width, height, range);
 }
 
 std::string exportHeightmap(const std::string& path, const uint16_t* samples, long width, long height)

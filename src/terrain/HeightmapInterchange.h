@@ -32,13 +32,33 @@ namespace HeightmapInterchange
 const std::vector<std::string>& heightmapExtensions();   // png, r16, raw
 const std::vector<std::string>& layerImageExtensions();  // png
 
+// What a heightmap file's header (or a raw file's length) tells: its size,
+// bits per value (8 or 16), whether it is raw, and its kind in words
+// ("16-bit grey PNG", "raw 16-bit").
+struct HeightmapHeader
+{
+    uint64_t width = 0;
+    uint64_t height = 0;
+    int bits = 16;
+    bool raw = false;
+    std::string kind;
+};
+
+// Reads only as much of the file as its header takes: at once even for the
+// largest file. Empty on success, else why the file cannot be imported, as
+// readHeightmap would say.
+std::string probeHeightmap(const std::string& path, HeightmapHeader& out);
+
 // A heightmap file as read: its values as 16-bit levels (InterchangeMath),
-// row 0 first, and how many bits per value the file had (8 or 16).
+// row 0 first, how many bits per value the file had (8 or 16), whether it
+// was raw, and its lowest and highest level.
 struct HeightmapFile
 {
     uint64_t width = 0;
     uint64_t height = 0;
     int bits = 16;
+    bool raw = false;
+    InterchangeMath::LevelSpan span;
     std::vector<uint16_t> levels;
 };
 
@@ -54,11 +74,24 @@ struct Heights
     bool ok() const { return error.empty(); }
 };
 
-// Reads the file and fits it to a width x height world (bilinear), mapping
-// its values onto the range, or when none is given onto the default range
-// for the file's bit depth (InterchangeMath::defaultRange).
+// Fits a file as read to a width x height world (bilinear), its values
+// mapped onto the range, or when none is given by the automatic rule
+// (InterchangeMath::planImport).
+Heights fitHeightmap(const HeightmapFile& file, long width, long height,
+                     const std::optional<InterchangeMath::HeightRange>& range = std::nullopt);
+
+// Reads the file and fits it to a width x height world: readHeightmap, then
+// fitHeightmap.
 Heights importHeightmap(const std::string& path, long width, long height,
                         const std::optional<InterchangeMath::HeightRange>& range = std::nullopt);
+
+// What an import of the file will give, for the import dialog: its size and
+// kind and the world size it is fitted to; with its values known (values
+// not null) their range and the heights they become, with the typed range
+// or the automatic rule. rangeOk false: the typed range is refused.
+std::string previewText(const HeightmapHeader& header, const HeightmapFile* values,
+                        const std::optional<InterchangeMath::HeightRange>& typed, bool rangeOk, long worldWidth,
+                        long worldHeight);
 
 // Writes the samples as a 16-bit PNG (".png") or raw file (".r16", ".raw").
 // Empty on success, else why not ("cannot write '<path>': Permission denied").

@@ -12,6 +12,90 @@ HeightRange defaultRange(int bitsPerValue)
     return HeightRange{0.0, 2550.0};
 }
 
+LevelSpan levelSpan(const std::vector<uint16_t>& levels)
+{
+    if (levels.empty())
+        return LevelSpan{};
+    const auto [lowest, highest] = std::minmax_element(levels.begin(), levels.end());
+    return LevelSpan{*lowest, *highest};
+}
+
+namespace
+{
+int heightOf(double level, const HeightRange& range)
+{
+    return int16_t(levelToHeight(level, range));
+}
+}
+
+ImportPlan planImport(int bitsPerValue, const LevelSpan& span, const std::optional<HeightRange>& typed)
+{
+    ImportPlan plan;
+    if (typed)
+    {
+        plan.rule = HeightRule::Typed;
+        plan.range = *typed;
+    }
+    else if (bitsPerValue <= 8)
+    {
+        plan.rule = HeightRule::GreySteps;
+        plan.range = defaultRange(8);
+    }
+    else if (int(span.lowest) - 32768 >= -KEPT_LIMIT && int(span.highest) - 32768 < KEPT_LIMIT)
+    {
+        plan.rule = HeightRule::Kept;
+        plan.range = defaultRange(16);
+    }
+    else
+    {
+        plan.rule = HeightRule::Stretched;
+        if (span.highest > span.lowest)
+        {
+            // the range over all 65536 levels that puts lowest at 0 and highest at the top
+            const double perLevel = STRETCHED_HIGH / double(span.highest - span.lowest);
+            plan.range.low = -double(span.lowest) * perLevel;
+            plan.range.high = plan.range.low + 65535.0 * perLevel;
+        }
+    }
+    plan.lowestHeight = heightOf(span.lowest, plan.range);
+    plan.highestHeight = heightOf(span.highest, plan.range);
+    return plan;
+}
+
+std::string planText(const ImportPlan& plan)
+{
+    const std::string heights =
+        "heights " + std::to_string(plan.lowestHeight) + " .. " + std::to_string(plan.highestHeight);
+    switch (plan.rule)
+    {
+    case HeightRule::GreySteps:
+        return heights + ": ten per grey step";
+    case HeightRule::Kept:
+        return heights + ": its values as they are";
+    case HeightRule::Stretched:
+        return heights + ": its lowest .. highest stretched";
+    case HeightRule::Typed:
+    default:
+        return heights + ", as typed";
+    }
+}
+
+std::string ruleText()
+{
+    return "Empty height fields: 8-bit files give 0 .. 2550, ten per grey step; 16-bit files keep values within -" +
+           std::to_string(KEPT_LIMIT) + " .. " + std::to_string(KEPT_LIMIT - 1) +
+           ", else their lowest .. highest goes onto 0 .. 2550.";
+}
+
+std::string valuesText(int bitsPerValue, bool raw, const LevelSpan& span)
+{
+    if (raw)
+        return "values " + std::to_string(int(span.lowest) - 32768) + " .. " + std::to_string(int(span.highest) - 32768);
+    if (bitsPerValue <= 8)
+        return "values " + std::to_string((span.lowest + 128) / 257) + " .. " + std::to_string((span.highest + 128) / 257);
+    return "values " + std::to_string(span.lowest) + " .. " + std::to_string(span.highest);
+}
+
 std::string checkSize(uint64_t width, uint64_t height)
 {
     const std::string size = std::to_string(width) + " x " + std::to_string(height);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,65 @@ struct HeightRange
 // file of the world's size gives back the samples it was exported from.
 // 8-bit files: 0..2550, ten height units per grey step.
 HeightRange defaultRange(int bitsPerValue);
+
+// The lowest and highest level of a file.
+struct LevelSpan
+{
+    uint16_t lowest = 0;
+    uint16_t highest = 0;
+    bool operator==(const LevelSpan& o) const { return lowest == o.lowest && highest == o.highest; }
+};
+// Of a non-empty list of levels ({0, 0} for none).
+LevelSpan levelSpan(const std::vector<uint16_t>& levels);
+
+// Heights of the shipped world's scale: the automatic rule stretches a file
+// onto 0..STRETCHED_HIGH, as 8-bit files map onto it.
+constexpr double STRETCHED_HIGH = 2550.0;
+// A 16-bit file whose values, read as the editor's signed samples, all lie
+// within -KEPT_LIMIT..KEPT_LIMIT - 1 keeps them.
+constexpr int KEPT_LIMIT = 8192;
+
+// Which rule gave an import's heights.
+enum class HeightRule
+{
+    Typed,      // the dialog's fields
+    GreySteps,  // 8-bit, fields empty: ten per grey step, 0..2550
+    Kept,       // 16-bit within the kept limit, fields empty: the values as samples
+    Stretched   // 16-bit beyond it, fields empty: lowest..highest onto 0..2550
+};
+
+// What an import will make of a file: the mapping of its levels, the rule,
+// and the heights its lowest and highest level become (the lowest and
+// highest of the import, up to resampling, which never goes beyond them).
+struct ImportPlan
+{
+    HeightRange range;
+    HeightRule rule = HeightRule::Typed;
+    int lowestHeight = 0;
+    int highestHeight = 0;
+};
+
+// The automatic rule, for empty height fields. 8-bit files: 0..2550, ten
+// per grey step. 16-bit files whose values read as the editor's samples lie
+// within +-KEPT_LIMIT (every world the editor makes: the editor's own
+// exports and raw files come back unchanged): kept. Any other 16-bit file
+// (most tools spread a terrain over 0..65535, which as samples would make
+// cliffs hundreds of metres high): its lowest value onto 0 and its highest
+// onto 2550, the scale of the shipped world; a flat file onto 0.
+ImportPlan planImport(int bitsPerValue, const LevelSpan& span, const std::optional<HeightRange>& typed);
+
+// "heights 0 .. 2550: its lowest .. highest stretched" and the like, for
+// the import dialog.
+std::string planText(const ImportPlan& plan);
+
+// The automatic rule in a sentence, for the import dialog before a file is
+// chosen.
+std::string ruleText();
+
+// The file's values as a user reads them, for the import dialog: 8-bit grey
+// steps 0..255, 16-bit levels 0..65535, or for raw files the signed samples
+// they hold ("values 0 .. 65535").
+std::string valuesText(int bitsPerValue, bool raw, const LevelSpan& span);
 
 // Why a width x height file cannot be imported ("is 1 x 1; at least 2 x 2
 // is needed"), or empty.

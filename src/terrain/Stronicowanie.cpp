@@ -131,6 +131,7 @@ void Stronicowanie::removeAllPlanes()
 
 void Stronicowanie::refreshAllPlanes()
 {
+    ++heightsRevision;
     for (Strona* page : pages)
         page->refresh();
 }
@@ -184,6 +185,8 @@ void Stronicowanie::refreshSamples(long x0, long y0, long x1, long y1, bool geom
 {
     if (terrain == nullptr || x1 <= x0 || y1 <= y0)
         return;
+    if (geometry)
+        ++heightsRevision;
     try
     {
         for (Strona* page : pages)
@@ -261,6 +264,19 @@ Vector2 Stronicowanie::getPixeltoVertexCoords(float x, float z) const
 {
     return Vector2(TerrainMath::worldToSample(x, pageSize, samplesPerPage, terrain->getWidth()),
                    TerrainMath::worldToSample(z, pageSize, samplesPerPage, terrain->getHeight()));
+}
+
+GroundSurface Stronicowanie::getGround() const
+{
+    GroundSurface ground;
+    if (terrain == nullptr)
+        return ground;
+    ground.grid = terrain->getTerrainDataPtr();
+    ground.width = terrain->getWidth();
+    ground.height = terrain->getHeight();
+    ground.pageSize = pageSize;
+    ground.samplesPerPage = samplesPerPage;
+    return ground;
 }
 
 bool Stronicowanie::groundCeiling(float x, float z, float& height) const

@@ -5,6 +5,7 @@
 #include <OgreVector.h>
 
 #include "terrain/BrushTools.h"
+#include "terrain/GroundSurface.h"
 
 #include <cstdint>
 #include <list>
@@ -54,6 +55,9 @@ public:
     // imprint, an undone or redone edit): only those pages, and of their
     // blend textures only those pixels.
     void refreshSamples(long x0, long y0, long x1, long y1, bool geometry);
+    // Counts the refreshes of heights: what was drawn over the ground
+    // before a change of this number may stand in the air or in the ground.
+    uint64_t getHeightsRevision() const { return heightsRevision; }
 
     void setAllBoundinBoxes(bool show);
     void setAmbient(const ColourValue& colour) { ambient = colour; }
@@ -74,6 +78,8 @@ public:
     std::string getNamePref(int i, int j) const;
     // Heightmap (column, row) of world (x, z).
     Vector2 getPixeltoVertexCoords(float x, float z) const;
+    // The heightmap as ground in world units (empty before loadTerrain).
+    GroundSurface getGround() const;
     // Highest of the four samples around world (x, z): the ground there is
     // nowhere above it. False outside the heightmap.
     bool groundCeiling(float x, float z, float& height) const;
@@ -123,6 +129,7 @@ private:
     BrushTools::Falloff brushFalloff = BrushTools::Falloff::Linear;
     BrushTools::Parameters toolParameters;
     SceneNode* pointerNode = nullptr;
+    uint64_t heightsRevision = 0;
     ColourValue ambient = ColourValue::White;
 };
 }

@@ -57,12 +57,13 @@ TEST(ShellWindow, BrushChangesHeightsOnlyUnderTheCursorWithEitherButton)
     click(s, kMapButton);
     ASSERT_TRUE(eventually([&] { return count(s.stdoutText(), "Edit map \n") == 1; }, 10)) << s.stdoutText();
 
+    // the brush as it starts raises the ground at once
     const Point left{400, 700}, right{900, 380};
     clickStill(s, left, 1);
     clickStill(s, right, 3);
     saveWorld(s);
     closeNotice(s);
-    EXPECT_TRUE(s.readFile("Media/mapa.bin") == original) << "size 0 and height 0 changed the heightmap";
+    EXPECT_FALSE(s.readFile("Media/mapa.bin") == original) << "the starting brush changed nothing";
 
     // a small brush, raising
     click(s, {kBarLeft + kBarWidth / 12, kSizeBarY});

@@ -1,12 +1,16 @@
 // The terrain tools and the heightmap interchange in the running editor:
 // a Smooth drag across a raised hill lowers it as one step of the history,
-// and the World menu's export and import go through the file dialog.
+// the World menu's export and import go through the file dialog, and the
+// brush shows on the ground, the import dialog tells what a file will give
+// before OK, and objects go back onto the ground and follow it.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "support/EditorGestures.h"
+#include "support/WindowSteps.h"
+#include "terrain/GroundSurface.h"
 #include "support/EditorScreen.h"
 #include "support/HeightmapFile.h"
 #include "support/WindowSession.h"
@@ -30,6 +34,32 @@ void openWorldMenuItem(WindowSession& s, Point item)
 {
     click(s, kWorldMenu);
     click(s, item);
+}
+
+// Height of the saved ground under a world point, as the editor reads it.
+float groundUnder(const HeightmapFile& heights, double x, double z)
+{
+    GroundSurface ground;
+    ground.grid = reinterpret_cast<const uint16_t*>(heights.samples.data());
+    ground.width = ground.height = HeightmapFile::kSize;
+    float y = 0;
+    EXPECT_TRUE(ground.heightAt(float(x), float(z), y)) << x << ", " << z;
+    return y;
+}
+
+// The saved world's well: its position and the ground under it.
+struct Placed
+{
+    World at;
+    float ground = 0;
+};
+Placed savedWell(WindowSession& s)
+{
+    const HeightmapFile heights = savedHeights(s);
+    Placed well;
+    EXPECT_TRUE(nodePosition(s.readFile("Media/scene.xml"), "well", well.at));
+    well.ground = groundUnder(heights, well.at.x, well.at.z);
+    return well;
 }
 }
 
@@ -103,6 +133,80 @@ TEST(TerrainTools, ExportAndImportThroughTheFileDialog)
     EXPECT_NEAR(heights.at(500, 0), 300, 2);
     EXPECT_NEAR(heights.at(500, 999), -100, 2);
     EXPECT_NEAR(heights.at(0, 500), heights.at(999, 500), 2) << "a ramp from top to bottom";
+
+    EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
+}
+
+// The well lifted with Y held goes back onto the ground by G and by the
+// inspector's button; in Map mode the brush's outline lies on the ground
+// under the cursor (not while it is over the tools) and the read-out gives
+// the point there; a first click with the brush as it starts changes the
+// ground visibly; the import dialog tells the size, values and heights of a
+// full-range 16-bit file before OK, which the import then gives, and the
+// well stays on the ground the import moves.
+TEST(TerrainTools, OutlinePreviewAndObjectsOnTheGround)
+{
+    WindowSession s;
+    s.writeFile("Media/scene.xml", withoutWanderers(s.readFile("Media/scene.xml")));
+    runCommand("cd '" + s.dir() + "' && convert -size 257x257 gradient: -depth 16 ramp.png");
+    startEditor(s, "ground-first-frame");
+
+    chooseMode(s, kObjectsButton, "Edit objects");
+    clickStill(s, kWell);
+    const std::string standing = s.screenshot("ground-well");
+    const Point lifted{kWell.x, kWell.y - 40};
+    dragWith(s, "y", kWell, lifted);
+    const std::string raised = s.screenshot("ground-well-lifted");
+    key(s, "g");
+    moveStill(s, kWell);
+    const std::string dropped = s.screenshot("ground-well-dropped");
+    const char* wellCrop = "160x200+440+180";
+    ASSERT_GT(differingPixels(standing, raised, wellCrop), 1500) << "the drag did not lift the well";
+    EXPECT_LT(differingPixels(standing, dropped, wellCrop), 300) << "G did not put the well back: " << dropped;
+    dragWith(s, "y", kWell, lifted);
+    clickStill(s, lifted, 3);
+    s.screenshot("ground-inspector");
+    click(s, kDropToGround);
+    const Placed byButton = savedWell(s);
+    EXPECT_NEAR(byButton.at.y, byButton.ground, 0.5) << "the button put the well back on the ground";
+
+    // The outline under the cursor, gone over the tools window.
+    chooseMode(s, kMapButton, "Edit map");
+    const Point spot{600, 560};
+    moveStill(s, spot);
+    letFramesRun(s);
+    const std::string outlined = s.screenshot("ground-outline");
+    moveStill(s, {150, 420});
+    letFramesRun(s);
+    const std::string overTools = s.screenshot("ground-outline-over-tools");
+    const std::string leftOfSpot = "160x160+" + std::to_string(spot.x - 200) + "+" + std::to_string(spot.y - 80);
+    EXPECT_GT(differingPixels(outlined, overTools, leftOfSpot), 150) << "no outline left of the cursor: " << outlined;
+    EXPECT_GT(differingPixels(outlined, overTools, kLocCrop, 0), 20) << "the read-out did not follow the cursor";
+
+    // A first click with the starting brush: the ground changes where it is.
+    clickStill(s, spot);
+    moveStill(s, spot);
+    letFramesRun(s);
+    const std::string clicked = s.screenshot("ground-first-click");
+    EXPECT_GT(differingPixels(outlined, clicked, "300x240+450+440"), 400) << "the first click changed nothing seen";
+
+    // The import's preview, then the import it announced.
+    openWorldMenuItem(s, kImportHeightsItem);
+    s.screenshot("ground-import-dialog");
+    type(s, kFileName, "ramp.png");
+    EXPECT_TRUE(s.waitForLog("257 x 257 16-bit grey PNG;fitted to the world's 1000 x 1000;values 0 .. 65535;"
+                             "heights 0 .. 2550: its lowest .. highest stretched",
+                             30))
+        << s.readFile("Ogre.log");
+    s.screenshot("ground-import-preview");
+    click(s, kFileOk);
+    ASSERT_TRUE(s.waitForLog("Import: heightmap read from", 30)) << s.readFile("Ogre.log");
+    const Placed followed = savedWell(s);
+    const HeightmapFile heights(s.readFile("Media/mapa.bin"));
+    EXPECT_EQ(heights.at(0, 0), 2550);
+    EXPECT_EQ(heights.at(999, 999), 0);
+    EXPECT_NEAR(followed.at.y, followed.ground, 0.5) << "the well stayed on the imported ground";
+    EXPECT_GT(std::abs(followed.at.y - byButton.at.y), 100) << "the import moved the ground under the well";
 
     EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -495,3 +496,192 @@ TEST_F(EditHistoryWorld, TheBudgetDropsTheOldestSteps)
 }
 
 } // namespace
+
+namespace
+{
+// The drawn ground under a node's origin.
+float groundUnder(Ogre::Stronicowanie* pager, const Ogre::Vector3& at)
+{
+    float y = 0;
+    EXPECT_TRUE(pager->getGround().heightAt(at.x, at.z, y)) << at;
+    return y;
+}
+}
+
+// Drop to ground is one step that rests the object on the ground under its
+// origin: a house or a well by its origin, a lamp post (placed by its
+// lantern) by its lowest point; undo lifts it back exactly. An object
+// already resting, or a light alone, makes no step.
+TEST_F(EditHistoryWorld, DropToGroundRestsTheObjectAsOneStep)
+{
+    const struct
+    {
+        const char* key;
+        float lift;  // moved up (or down) before the drop
+        bool lowestPoint;
+        const char* why;
+    } cases[] = {
+        {"well", 300, false, "lifted"},
+        {"house1", -150, false, "sunk into the ground"},
+        {"crates", 80, false, "a nested object moves as one"},
+        {"lamp2", 200, true, "the lamp post rests on its foot"},
+    };
+    EditHistory& history = edits->history();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        clock += 5000;
+        ASSERT_TRUE(transform(c.key, "move", [&](NodeTransform& t) { t.position.y += c.lift; }));
+        const Snapshot lifted = snapshot();
+        const size_t depth = history.undoCount();
+        clock += 5000;
+        ASSERT_TRUE(edits->dropToGround(node(c.key)));
+        EXPECT_EQ(history.undoCount(), depth + 1);
+        EXPECT_EQ(history.undoName(), "Drop to ground");
+        const Ogre::Vector3 at = node(c.key)->getPosition();
+        if (c.lowestPoint)
+        {
+            updateScene();
+            const Ogre::AxisAlignedBox box = sceneManager->getEntity("lamppost2")->getWorldBoundingBox(true);
+            EXPECT_NEAR(box.getMinimum().y, groundUnder(pager.get(), at), 0.01f);
+        }
+        else
+        {
+            EXPECT_NEAR(at.y, groundUnder(pager.get(), at), 0.01f);
+        }
+        const Snapshot dropped = snapshot();
+        EXPECT_FALSE(edits->dropToGround(node(c.key))) << "already resting: no step";
+        EXPECT_EQ(history.undoCount(), depth + 1);
+        ASSERT_TRUE(edits->undo());
+        EXPECT_TRUE(snapshot() == lifted);
+        ASSERT_TRUE(edits->redo());
+        EXPECT_TRUE(snapshot() == dropped);
+    }
+    EXPECT_FALSE(edits->dropToGround(node("sun"))) << "a light alone stands on nothing";
+    EXPECT_FALSE(edits->dropToGround(nullptr));
+}
+
+// A stamp, a stroke or an import that moves the ground under placed objects
+// moves them with it in the same step: each keeps its height above the
+// ground (the crates on the ground, the lamp post sunk by its foot).
+// Objects elsewhere, wandering characters and the sun stay. Undo gives back
+// the heightmap and the scene byte for byte, redo both again. With the
+// option off only the ground changes.
+TEST_F(EditHistoryWorld, ObjectsFollowTheGroundAnEditMovesUnderThem)
+{
+    const Ogre::Vector3 well = node("well")->getPosition();
+    const Ogre::Vector3 lamp = node("lamp2")->getPosition();
+    const struct
+    {
+        const char* step;
+        bool follow;
+        std::function<bool()> edit;
+        std::vector<std::string> moved, stayed;
+    } cases[] = {
+        {"a raising click under the well", true, [&] { return sculpt(well.x, well.z, 8, 80); }, {"well"},
+         {"crates", "house1", "lamp1", "villager2"}},
+        {"a dig under the lamp post", true, [&] { return sculpt(lamp.x, lamp.z, 6, -90); }, {"lamp2"},
+         {"well", "house2", "sun"}},
+        {"a stroke along the road", true,
+         [&] { return stroke(0, BrushTools::Tool::RaiseLower, {-380, 0, 60}, {-160, 0, 340}, 10, 70); },
+         {"crates", "well"}, {"house1", "tree2"}},
+        {"a smoothing stroke", true,
+         [&] { return stroke(0, BrushTools::Tool::Noise, {-420, 0, 100}, {-340, 0, 140}, 12, 100); },
+         {"crates"}, {"well"}},
+        {"an import 100 higher", true,
+         [&] {
+             std::vector<uint16_t> samples = heights();
+             for (uint16_t& h : samples)
+                 h = uint16_t(h + 100);
+             return edits->importHeights(samples, "Import heightmap");
+         },
+         {"well", "house1", "house3", "lamp1", "rock2", "pine4"}, {"sun", "villager1", "farmer"}},
+        {"the option off", false, [&] { return sculpt(well.x, well.z, 8, 80); }, {}, {"well", "crates"}},
+    };
+    EditHistory& history = edits->history();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.step);
+        edits->setObjectsFollowGround(c.follow);
+        clock += 5000;
+        const Snapshot before = snapshot();
+        std::map<std::string, std::pair<Ogre::Vector3, float>> was;
+        for (const auto* list : {&c.moved, &c.stayed})
+            for (const std::string& key : *list)
+            {
+                Ogre::SceneNode* n = key == std::string("villager1") || key == std::string("villager2") ||
+                                             key == std::string("farmer")
+                                         ? Ogre::MyMovableObject::jointNodeOf(sceneManager->getEntity(key))
+                                         : node(key);
+                ASSERT_NE(n, nullptr) << key;
+                was[key] = {n->getPosition(), groundUnder(pager.get(), n->getPosition())};
+            }
+        const size_t depth = history.undoCount();
+        ASSERT_TRUE(c.edit());
+        EXPECT_EQ(history.undoCount(), depth + 1) << "one step";
+        auto nodeOf = [&](const std::string& key) {
+            return was.count(key) && (key == "villager1" || key == "villager2" || key == "farmer")
+                       ? Ogre::MyMovableObject::jointNodeOf(sceneManager->getEntity(key))
+                       : node(key);
+        };
+        for (const std::string& key : c.moved)
+        {
+            const Ogre::Vector3 now = nodeOf(key)->getPosition();
+            const float rise = groundUnder(pager.get(), now) - was[key].second;
+            EXPECT_NE(rise, 0.0f) << key << ": the ground under it did not move";
+            EXPECT_NEAR(now.y - was[key].first.y, rise, 0.01f) << key << " kept its height above the ground";
+            EXPECT_EQ(now.x, was[key].first.x) << key;
+            EXPECT_EQ(now.z, was[key].first.z) << key;
+        }
+        for (const std::string& key : c.stayed)
+            EXPECT_EQ(nodeOf(key)->getPosition(), was[key].first) << key << " moved";
+        const Snapshot after = snapshot();
+        ASSERT_TRUE(edits->undo());
+        EXPECT_TRUE(snapshot() == before) << "undo gives back ground and objects";
+        ASSERT_TRUE(edits->redo());
+        EXPECT_TRUE(snapshot() == after) << "redo makes both again";
+    }
+    edits->setObjectsFollowGround(true);
+}
+
+// A stamp or a stroke that changes no sample is no step and leaves the world
+// unmodified, whatever the tool, layer or fall-off: the first click of a
+// brush at strength 0, a radius-0 brush of no strength.
+TEST_F(EditHistoryWorld, AStampThatChangesNothingIsNoStep)
+{
+    const struct
+    {
+        int layer;
+        BrushTools::Tool tool;
+        BrushTools::Falloff falloff;
+        long radius;
+        const char* why;
+    } cases[] = {
+        {0, BrushTools::Tool::RaiseLower, BrushTools::Falloff::Linear, 0, "size 0, height 0"},
+        {0, BrushTools::Tool::RaiseLower, BrushTools::Falloff::Constant, 10, "raise by nothing"},
+        {0, BrushTools::Tool::Smooth, BrushTools::Falloff::Smooth, 10, "smooth with no pull"},
+        {0, BrushTools::Tool::Flatten, BrushTools::Falloff::Linear, 10, "flatten with no pull"},
+        {0, BrushTools::Tool::SetHeight, BrushTools::Falloff::Constant, 10, "set height with no pull"},
+        {0, BrushTools::Tool::Noise, BrushTools::Falloff::Linear, 10, "noise of nothing"},
+        {1, BrushTools::Tool::RaiseLower, BrushTools::Falloff::Linear, 0, "paint, size 0"},
+        {3, BrushTools::Tool::RaiseLower, BrushTools::Falloff::Constant, 12, "paint rock of no strength"},
+    };
+    EditHistory& history = edits->history();
+    const Snapshot start = snapshot();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        pager->setSelectedLayer(c.layer);
+        pager->setBrushTool(c.tool);
+        pager->setBrushFalloff(c.falloff);
+        EXPECT_FALSE(edits->stamp(Ogre::Vector3(-200, 0, 300), c.radius, 0));
+        edits->beginStroke(Ogre::Vector3(-200, 0, 300), c.radius, 0);
+        edits->strokeTo(Ogre::Vector3(100, 0, 420));
+        EXPECT_FALSE(edits->endStroke());
+        EXPECT_EQ(history.undoCount(), 0u);
+        EXPECT_FALSE(history.modified());
+    }
+    pager->setBrushTool(BrushTools::Tool::RaiseLower);
+    pager->setBrushFalloff(BrushTools::Falloff::Linear);
+    EXPECT_TRUE(snapshot() == start);
+}

@@ -35,6 +35,7 @@ constexpr Point kColourOk{443, 432}, kColourCancel{580, 432};
 // Object inspector "w3".
 constexpr Point kRotateX{876, 153}, kSizeField{784, 265}, kSetSize{930, 265};
 constexpr Point kShadowToggle{740, 299}, kImprint{793, 337}, kDeleteObject{939, 337};
+constexpr Point kDropToGround{939, 299};
 constexpr int kRotationBarY = 183, kInspectorBarLeft = 724, kInspectorBarWidth = 284;
 // Light inspector "w4".
 constexpr Point kExactRange{878, 155}, kApplyRange{971, 155}, kLightShadows{740, 287};

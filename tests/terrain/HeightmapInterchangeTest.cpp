@@ -13,18 +13,21 @@
 #include "support/ScratchWorld.h"
 
 #include "terrain/HeightmapInterchange.h"
+#include "terrain/HeightmapPreview.h"
 #include "terrain/InterchangeMath.h"
 #include "terrain/LayersTextures.h"
 #include "terrain/TerrainMath.h"
 
 #include <FreeImage.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <sys/stat.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace HeightmapInterchange;
@@ -206,6 +209,55 @@ TEST(InterchangeMath, LevelsMapLinearlyOntoTheRange)
         ASSERT_EQ(InterchangeMath::levelToSample(InterchangeMath::sampleToLevel(uint16_t(s))), s);
 }
 
+// The rule for empty height fields, at its boundaries: 8-bit files by grey
+// steps; 16-bit files kept while their values as samples stay within
+// -8192..8191, else their lowest..highest stretched onto 0..2550; typed
+// fields always win.
+TEST(InterchangeMath, EmptyFieldsKeepTheLandInASensibleRange)
+{
+    using InterchangeMath::HeightRule;
+    using InterchangeMath::LevelSpan;
+    const uint16_t zero = 32768;  // the level of height 0
+    const struct
+    {
+        int bits;
+        LevelSpan span;
+        std::optional<HeightRange> typed;
+        HeightRule rule;
+        int lowest, highest;
+        const char* why;
+    } cases[] = {
+        {8, {0, 65535}, std::nullopt, HeightRule::GreySteps, 0, 2550, "8-bit, black to white"},
+        {8, {InterchangeMath::byteToLevel(100), InterchangeMath::byteToLevel(200)}, std::nullopt,
+         HeightRule::GreySteps, 1000, 2000, "8-bit keeps ten per step, not stretched"},
+        {16, {zero - 338, zero + 1655}, std::nullopt, HeightRule::Kept, -338, 1655, "the shipped world exported"},
+        {16, {zero - 8192, zero + 8191}, std::nullopt, HeightRule::Kept, -8192, 8191, "at both ends of the kept range"},
+        {16, {zero - 8193, zero}, std::nullopt, HeightRule::Stretched, 0, 2550, "one below it"},
+        {16, {zero, zero + 8192}, std::nullopt, HeightRule::Stretched, 0, 2550, "one above it"},
+        {16, {0, 65535}, std::nullopt, HeightRule::Stretched, 0, 2550, "a full-range file: no wall"},
+        {16, {0, 3000}, std::nullopt, HeightRule::Stretched, 0, 2550, "low levels would make a pit 300 m deep"},
+        {16, {60000, 60000}, std::nullopt, HeightRule::Stretched, 0, 0, "a flat file far up: flat at 0"},
+        {16, {0, 65535}, HeightRange{-100, 300}, HeightRule::Typed, -100, 300, "typed heights"},
+        {8, {0, 65535}, HeightRange{500, 400}, HeightRule::Typed, 500, 400, "typed upside down"},
+    };
+    for (const auto& c : cases)
+    {
+        const InterchangeMath::ImportPlan plan = InterchangeMath::planImport(c.bits, c.span, c.typed);
+        EXPECT_EQ(plan.rule, c.rule) << c.why;
+        EXPECT_EQ(plan.lowestHeight, c.lowest) << c.why;
+        EXPECT_EQ(plan.highestHeight, c.highest) << c.why;
+        // the plan's heights are what the mapping gives the file's own ends
+        EXPECT_EQ(TerrainMath::sampleHeight(InterchangeMath::levelToHeight(c.span.lowest, plan.range)), c.lowest)
+            << c.why;
+        EXPECT_EQ(TerrainMath::sampleHeight(InterchangeMath::levelToHeight(c.span.highest, plan.range)), c.highest)
+            << c.why;
+    }
+    // stretched is linear between the ends
+    const auto plan = InterchangeMath::planImport(16, {1000, 3000}, std::nullopt);
+    EXPECT_EQ(TerrainMath::sampleHeight(InterchangeMath::levelToHeight(2000, plan.range)), 1275);
+    EXPECT_EQ(InterchangeMath::levelSpan({7, 3, 9, 3}), (LevelSpan{3, 9}));
+}
+
 TEST(InterchangeMath, FitIsBilinearWithTheCornersOnEachOther)
 {
     const HeightRange levels{0, 65535};  // heights = levels (below 32768)
@@ -240,13 +292,25 @@ TEST_F(Interchange, ExportThenImportGivesBackTheSameSamples)
         {"heights.raw", 64, 64},
         {"HEIGHTS.PNG", 33, 90},
     };
+    // Samples all over the signed range come back with the full range typed;
+    // a world's heights (within the kept limit) with the fields left empty.
+    const HeightRange full{-32768, 32767};
     for (const auto& c : cases)
     {
         const std::vector<uint16_t> samples = scrambledSamples(size_t(c.width * c.height), uint32_t(c.width));
         ASSERT_EQ(exportHeightmap(file(c.name), samples.data(), c.width, c.height), "") << c.name;
-        const Heights back = importHeightmap(file(c.name), c.width, c.height);
+        const Heights back = importHeightmap(file(c.name), c.width, c.height, full);
         ASSERT_TRUE(back.ok()) << back.error;
         EXPECT_EQ(back.samples, samples) << c.name;
+
+        std::vector<uint16_t> world = samples;
+        for (uint16_t& s : world)
+            s = uint16_t(int16_t(int(s % 16384) - 8192));
+        const std::string worldFile = file(std::string("world-") + c.name);
+        ASSERT_EQ(exportHeightmap(worldFile, world.data(), c.width, c.height), "") << c.name;
+        const Heights kept = importHeightmap(worldFile, c.width, c.height);
+        ASSERT_TRUE(kept.ok()) << kept.error;
+        EXPECT_EQ(kept.samples, world) << "empty fields: " << c.name;
     }
 
     // The raw file is the world's own heightmap format.
@@ -284,9 +348,12 @@ TEST_F(Interchange, ImageMagickFilesImportWithTheExpectedHeights)
         int16_t middle;
         const char* why;
     } cases[] = {
-        {"gradient-257-16bit.png", 257, 257, std::nullopt, 32767, -32768, 128, 0, "same size: level - 32768"},
-        {"gradient-257-16bit.png", 129, 129, std::nullopt, 32767, -32768, 64, 0, "halved"},
-        {"gradient-257-16bit.png", 1000, 1000, std::nullopt, 32767, -32768, -1, 0, "the shipped world's size"},
+        {"gradient-257-16bit.png", 257, 257, std::nullopt, 2550, 0, 128, 1275,
+         "same size: a full-range file stretched onto 0..2550"},
+        {"gradient-257-16bit.png", 129, 129, std::nullopt, 2550, 0, 64, 1275, "halved"},
+        {"gradient-257-16bit.png", 1000, 1000, std::nullopt, 2550, 0, -1, 0, "the shipped world's size"},
+        {"gradient-257-16bit.png", 257, 257, HeightRange{-32768, 32767}, 32767, -32768, 128, 0,
+         "the full range typed: level - 32768"},
         {"gradient-257-16bit.png", 129, 129, HeightRange{0, 1000}, 1000, 0, 64, 500, "a range typed in the dialog"},
         {"gradient-64x48-8bit.png", 64, 48, std::nullopt, 2550, 0, -1, 0, "8-bit: onto 0..2550"},
         {"gradient-64x48-8bit.png", 100, 100, HeightRange{-200, 300}, 300, -200, -1, 0, "8-bit with a range"},
@@ -464,4 +531,116 @@ TEST_F(Interchange, FailedExportsSayWhyAndLeaveNothingBehind)
     EXPECT_EQ(readBytes(file("kept.png")), "the old file");
     EXPECT_EQ(exportHeightmap(file("x.png"), nullptr, 0, 0), "there is no heightmap to export");
     EXPECT_EQ(exportLayerImage(file("x.png"), Ogre::Image()), "there is no layer image to export");
+}
+
+// --- the import dialog's preview -------------------------------------------
+
+// What the dialog shows before OK: the header at once, the values from a
+// read on a worker, the heights by the typed range or the automatic rule.
+TEST_F(Interchange, PreviewTellsWhatAnImportWillGive)
+{
+    const std::vector<uint16_t> world{uint16_t(int16_t(-338)), 0, 7, 1655};  // 2 x 2 samples
+    ASSERT_EQ(exportHeightmap(file("world.png"), world.data(), 2, 2), "");
+    ASSERT_EQ(exportHeightmap(file("world.r16"), world.data(), 2, 2), "");
+    writeBytes(file("grey8.png"), greyPng(4, 3, [](unsigned x, unsigned) { return BYTE(100 + x * 20); }));
+    const struct
+    {
+        std::string path;
+        std::optional<HeightRange> typed;
+        bool rangeOk;
+        std::string text;
+    } cases[] = {
+        {fixture("gradient-257-16bit.png"), std::nullopt, true,
+         "257 x 257 16-bit grey PNG\nfitted to the world's 1000 x 1000\nvalues 0 .. 65535\n"
+         "heights 0 .. 2550: its lowest .. highest stretched"},
+        {fixture("gradient-257-16bit.png"), HeightRange{-100, 300}, true,
+         "257 x 257 16-bit grey PNG\nfitted to the world's 1000 x 1000\nvalues 0 .. 65535\n"
+         "heights -100 .. 300, as typed"},
+        {fixture("gradient-257-16bit.png"), std::nullopt, false,
+         "257 x 257 16-bit grey PNG\nfitted to the world's 1000 x 1000\nvalues 0 .. 65535\n"
+         "heights: see the height fields"},
+        {file("world.png"), std::nullopt, true,
+         "2 x 2 16-bit grey PNG\nfitted to the world's 1000 x 1000\nvalues 32430 .. 34423\n"
+         "heights -338 .. 1655: its values as they are"},
+        {file("world.r16"), std::nullopt, true,
+         "2 x 2 raw 16-bit\nfitted to the world's 1000 x 1000\nvalues -338 .. 1655\n"
+         "heights -338 .. 1655: its values as they are"},
+        {file("grey8.png"), std::nullopt, true,
+         "4 x 3 8-bit grey PNG\nthe world's size\nvalues 100 .. 160\nheights 1000 .. 1600: ten per grey step"},
+        {fixture("red-blue-64x48.png"), std::nullopt, true,
+         "64 x 48 8-bit colour PNG\nfitted to the world's 1000 x 1000\nvalues 18 .. 54\n"
+         "heights 184 .. 542: ten per grey step"},
+    };
+    for (const auto& c : cases)
+    {
+        HeightmapHeader header;
+        ASSERT_EQ(probeHeightmap(c.path, header), "") << c.path;
+        HeightmapFile values;
+        ASSERT_EQ(readHeightmap(c.path, values), "") << c.path;
+        const long side = c.path == file("grey8.png") ? 4 : 1000;
+        const long other = c.path == file("grey8.png") ? 3 : 1000;
+        EXPECT_EQ(previewText(header, &values, c.typed, c.rangeOk, side, other), c.text) << c.path;
+        EXPECT_EQ(previewText(header, nullptr, c.typed, c.rangeOk, side, other),
+                  c.text.substr(0, c.text.find('\n', c.text.find('\n') + 1)) + "\nreading its values...")
+            << c.path;
+    }
+}
+
+// The preview reads each file once, on a worker, and keeps it for the
+// import; a file refused by its header says so at once; a rewritten file is
+// read again; another file chosen meanwhile is read after the first.
+TEST_F(Interchange, PreviewReadsOnceAndKeepsTheValuesForTheImport)
+{
+    using State = HeightmapPreview::State;
+    const std::vector<uint16_t> first = scrambledSamples(64 * 64, 1), second = scrambledSamples(32 * 32, 2);
+    ASSERT_EQ(exportHeightmap(file("a.png"), first.data(), 64, 64), "");
+    ASSERT_EQ(exportHeightmap(file("b.r16"), second.data(), 32, 32), "");
+    writeBytes(file("text.png"), "not a picture");
+
+    HeightmapPreview preview;
+    auto settle = [&] {
+        for (int k = 0; k < 1000 && preview.state() == State::Reading; ++k)
+        {
+            preview.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return preview.state() != State::Reading;
+    };
+    EXPECT_EQ(preview.state(), State::None);
+
+    preview.choose(file("text.png"));
+    EXPECT_EQ(preview.state(), State::Failed) << "refused by its header, no read";
+    EXPECT_EQ(preview.error(), "'" + file("text.png") + "' is not an image");
+    EXPECT_EQ(preview.values(), nullptr);
+
+    preview.choose(file("a.png"));
+    EXPECT_EQ(preview.header().width, 64u) << "the header at once";
+    preview.choose(file("b.r16"));  // while a.png is read
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(preview.state(), State::Ready);
+    EXPECT_EQ(preview.header().kind, "raw 16-bit");
+    const auto b = preview.values();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->width, 32u);
+    EXPECT_EQ(b->span, InterchangeMath::levelSpan(b->levels));
+    EXPECT_EQ(preview.values(), b) << "kept, not read again";
+
+    preview.choose(file("a.png"));
+    const auto a = preview.values();  // waits for the read if need be
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->width, 64u);
+    EXPECT_EQ(fitHeightmap(*a, 64, 64, HeightRange{-32768, 32767}).samples, first) << "the values read are the file's";
+
+    // rewritten: read again
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(exportHeightmap(file("a.png"), second.data(), 32, 32), "");
+    preview.choose(file("a.png"));
+    const auto again = preview.values();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->width, 32u);
+
+    preview.choose(file("missing.png"));
+    EXPECT_EQ(preview.state(), State::None) << "a name that is no file shows nothing";
+    preview.forget();
+    EXPECT_EQ(preview.values(), nullptr);
 }

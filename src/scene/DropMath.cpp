@@ -1,0 +1,15 @@
+#include "scene/DropMath.h"
+
+namespace DropMath
+{
+Rest restOf(float bottom, float top)
+{
+    // the origin is at 0: above the middle when 0 > (bottom + top) / 2
+    return bottom + top < 0.0f ? Rest::LowestPoint : Rest::Origin;
+}
+
+float restingHeight(float ground, float bottom, float top)
+{
+    return restOf(bottom, top) == Rest::LowestPoint ? ground - bottom : ground;
+}
+}
