@@ -475,7 +475,7 @@ TEST_F(EditorWindowsGL, ARefusedSetHeightKeepsTheBrushFromStamping)
 {
     Ogre::SceneNode* kafle = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle");
     Ogre::Stronicowanie pager(kafle);
-    Gui::BrushControls brush(gui, &pager);
+    Gui::BrushControls brush(gui, &pager, edits.get());
     MyGUI::ComboBox* tool = widget<MyGUI::ComboBox>("tb1/tool");
     tool->setIndexSelected(size_t(BrushTools::Tool::SetHeight));
     tool->eventComboChangePosition(tool, size_t(BrushTools::Tool::SetHeight));
