@@ -86,17 +86,33 @@ std::string PngDecoder::chunkProblem(const unsigned char* bytes, size_t size)
 {
     if (size < 8 || png_sig_cmp(bytes, 0, 8) != 0)
         return std::string();
+    auto bigEndian = [](const unsigned char* p) {
+        return uint64_t(p[0]) << 24 | uint64_t(p[1]) << 16 | uint64_t(p[2]) << 8 | uint64_t(p[3]);
+    };
+    double pixelBytes = 0; // at least, by the header; 0 when it cannot be told
+    uint64_t width = 0, height = 0;
+    uint64_t compressed = 0; // pixel data present in the file
     size_t at = 8;
     while (size - at >= 8)
     {
-        const uint64_t length = uint64_t(bytes[at]) << 24 | uint64_t(bytes[at + 1]) << 16 |
-                                uint64_t(bytes[at + 2]) << 8 | uint64_t(bytes[at + 3]);
+        const uint64_t length = bigEndian(bytes + at);
         const unsigned char* type = bytes + at + 4;
         const uint64_t left = size - at - 8;
+        if (std::memcmp(type, "IHDR", 4) == 0 && at == 8 && left >= 13)
+        {
+            static const int channels[7] = {1, 0, 3, 1, 2, 0, 4}; // by colour type
+            const unsigned depth = type[12], colour = type[13];
+            width = bigEndian(type + 4);
+            height = bigEndian(type + 8);
+            if (colour < 7 && channels[colour] != 0 && depth <= 16)
+                pixelBytes = double(width) * double(height) * depth * channels[colour] / 8;
+        }
+        if (std::memcmp(type, "IDAT", 4) == 0)
+            compressed += std::min(length, left);
         if (length + 4 > left)
         {
             if ((type[0] & 0x20) == 0) // critical: the decoder finds it cut short
-                return std::string();
+                break;
             std::string name;
             for (int k = 0; k < 4; ++k)
                 name += std::isalpha(type[k]) ? char(type[k]) : '?';
@@ -107,6 +123,11 @@ std::string PngDecoder::chunkProblem(const unsigned char* bytes, size_t size)
             break;
         at += size_t(length) + 12;
     }
+    // Deflate packs at most 1032 bytes into one (runs of one value); decoders
+    // take and clear the picture's memory before they find the data missing.
+    if (pixelBytes > double(compressed) * MAX_DEFLATE_RATIO + 1024)
+        return "its pixel data of " + std::to_string(compressed) + " bytes cannot hold " + std::to_string(width) +
+               " x " + std::to_string(height) + " pixels";
     return std::string();
 }
 

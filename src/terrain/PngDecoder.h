@@ -54,11 +54,15 @@ public:
 
     // Walks a whole PNG file's chunks by their lengths: "" when every
     // ancillary chunk (text, colour profile, other metadata) fits in what is
-    // left of the file, else "its zTXt chunk claims 1342177295 bytes; 200 are
-    // left in the file". libpng, also inside the engine's codec and FreeImage,
-    // takes and clears memory by such a claim before it reads the chunk.
-    // Critical chunks cut short are left to the decoder to report.
+    // left of the file and its pixel data can hold the picture its header
+    // claims, else why not: "its zTXt chunk claims 1342177295 bytes; 200 are
+    // left in the file", "its pixel data of 2 bytes cannot hold 8193 x 2
+    // pixels". libpng (also inside the engine's codec and FreeImage) takes and
+    // clears memory by such a claim before it reads the chunk, FreeImage
+    // clears the picture's memory before it decodes. Critical chunks cut short
+    // are left to the decoder to report.
     static std::string chunkProblem(const unsigned char* bytes, size_t size);
+    static constexpr uint64_t MAX_DEFLATE_RATIO = 1032;
 
     // The problem text of TooLarge.
     static std::string sizeProblem(uint32_t width, uint32_t height, uint32_t maxSide);

@@ -13,6 +13,8 @@
 
 #include <OgreException.h>
 
+#include <zlib.h>
+
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -115,9 +117,9 @@ TEST_F(HostileSizes, HugePictureHeadersAreRefusedByNameAndLimitBeforeDecoding)
          layerRefusal("tall-rgba16.png", "2 x 100000"), importRefusal("2 x 100000")},
         // One past the largest world's side on either axis; imports take one more.
         {"one-over-wide.png", [](const std::string& p) { writeBytes(p, pngHeader(8193, 2, 8, 2)); },
-         layerRefusal("one-over-wide.png", "8193 x 2"), "<p> is damaged or cut short: its pixels cannot be read"},
+         layerRefusal("one-over-wide.png", "8193 x 2"), "<p> is damaged: its pixel data of 2 bytes cannot hold 8193 x 2 pixels"},
         {"one-over-tall.png", [](const std::string& p) { writeBytes(p, pngHeader(2, 8193, 8, 2)); },
-         layerRefusal("one-over-tall.png", "2 x 8193"), "<p> is damaged or cut short: its pixels cannot be read"},
+         layerRefusal("one-over-tall.png", "2 x 8193"), "<p> is damaged: its pixel data of 2 bytes cannot hold 2 x 8193 pixels"},
         {"import-over.png", [](const std::string& p) { writeBytes(p, pngHeader(8194, 2, 16, 0)); },
          layerRefusal("import-over.png", "8194 x 2"), importRefusal("8194 x 2")},
         // Largest value a PNG header holds: libpng's own limit does not speak first.
@@ -187,9 +189,9 @@ TEST_F(HostileSizes, TheLargestWorldsLayerImageSizeIsNotRefused)
     writeBytes(media("limit.png"), pngHeader(8192, 8192, 8, 2));
     writeBytes(media("small.png"), pngBytes(3, 2));
     reindex();
-    const std::string error = layerImageError([] { LayersTextures layers("limit.png"); });
-    EXPECT_EQ(error.find("largest accepted"), std::string::npos) << error;
-    EXPECT_EQ(error.rfind("cannot load the layer image 'limit.png': ", 0), 0u) << error;
+    EXPECT_EQ(layerImageError([] { LayersTextures layers("limit.png"); }),
+              "layer image 'limit.png' is damaged: its pixel data of 2 bytes cannot hold 8192 x 8192 pixels");
+    EXPECT_TRUE(logged({"'limit.png'", "the engine's codec reads it instead"})) << logText();
     EXPECT_EQ(layerImageError([] { LayersTextures layers("small.png"); }), "");
 }
 
@@ -255,6 +257,29 @@ TEST_F(HostileSizes, ChunksClaimingMoreThanTheFileHoldsAreRefusedBeforeDecoding)
             LayersTextures::MAX_SIDE);
         EXPECT_EQ(int(outcome), int(PngDecoder::Outcome::Failed));
         EXPECT_EQ(problem, c.decoder);
+    }
+
+    // The most a deflate stream packs: one colour, compressed as tightly as
+    // zlib can. Not refused, and read back whole.
+    {
+        const uint32_t side = 4096;
+        std::string rows;
+        for (uint32_t y = 0; y < side; ++y)
+            rows += '\0' + std::string(side * 3, '\0');
+        uLongf packedSize = compressBound(uLong(rows.size()));
+        std::string packed(packedSize, '\0');
+        ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(&packed[0]), &packedSize,
+                            reinterpret_cast<const Bytef*>(rows.data()), uLong(rows.size()), 9),
+                  Z_OK);
+        packed.resize(packedSize);
+        const std::string tight = std::string("\x89PNG\r\n\x1a\n", 8) +
+                                  chunk("IHDR", bigEndian(side) + bigEndian(side) + std::string("\x08\x02\0\0\0", 5)) +
+                                  chunk("IDAT", packed) + chunk("IEND", "");
+        EXPECT_GT(double(side) * side * 3 / double(packed.size()), 1000.0) << "not as tight as it gets";
+        EXPECT_EQ(PngDecoder::chunkProblem(reinterpret_cast<const unsigned char*>(tight.data()), tight.size()), "");
+        writeBytes(media("tight.png"), tight);
+        const HeightmapInterchange::Heights heights = HeightmapInterchange::importHeightmap(media("tight.png"), 64, 64);
+        EXPECT_TRUE(heights.ok()) << heights.error;
     }
 
     // A chunk that is all there is read as ever, however long: only claims
