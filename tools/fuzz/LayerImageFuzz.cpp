@@ -9,6 +9,7 @@
 #include <Ogre.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 namespace
@@ -27,6 +28,9 @@ void start()
     if (engine)
         return;
     engine = new EngineRoot(options());
+    // A resource group indexes its folders when it is initialised: the file
+    // must be there first, and is then read afresh on every open.
+    FuzzScratch::shared().put("terrain.png", nullptr, 0);
     auto& groups = Ogre::ResourceGroupManager::getSingleton();
     groups.addResourceLocation(FuzzScratch::shared().folder(), "FileSystem", "General");
     groups.initialiseAllResourceGroups();
@@ -42,6 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         LayersTextures layers("terrain.png");
         const Ogre::Image piece = layers.getCropImage(0, 0, 50, 50);
         (void)piece;
+    }
+    catch (const Ogre::FileNotFoundException&)
+    {
+        std::abort(); // the harness lost its file: nothing below was fuzzed
     }
     catch (const Ogre::Exception&)
     {
