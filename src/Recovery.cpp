@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "RecoveryManifest.h"
 #include "WorldSnapshot.h"
 #include "platform/SafeFile.h"
 
@@ -236,50 +237,51 @@ Recovery::Found Recovery::inspect(const std::string& folder, const std::vector<s
 {
     Found found;
     const fs::path manifestPath = fs::path(folder) / MANIFEST;
-    std::ifstream manifest(manifestPath);
-    if (!manifest)
+    std::ifstream in(manifestPath, std::ios::binary);
+    if (!in)
     {
         found.reason = "no manifest";
         return found;
     }
-    std::string line;
-    if (!std::getline(manifest, line) || line != "kafle recovery 1")
-    {
-        found.reason = "not a recovery manifest";
+    // One byte past the largest manifest is enough to refuse a longer file.
+    std::string text(RecoveryManifest::MAX_BYTES + 1, '\0');
+    in.read(&text[0], std::streamsize(text.size()));
+    text.resize(size_t(in.gcount()));
+    RecoveryManifest manifest;
+    found.reason = RecoveryManifest::parse(text, manifest);
+    if (!found.reason.empty())
         return found;
-    }
-    int files = 0;
-    while (std::getline(manifest, line))
+    found.saved = manifest.saved;
+    // The copy holds the world's files under their own names: the ones a
+    // restore reads.
+    for (const std::string& world : worldFiles)
     {
-        std::istringstream in(line);
-        std::string key, equals;
-        in >> key >> equals;
-        if (key == "saved")
+        if (manifest.find(fs::path(world).filename().string()) == nullptr)
         {
-            in >> found.saved;
-            continue;
+            found.reason = "incomplete manifest";
+            return found;
         }
-        if (key != "file")
-            continue;
-        std::string name, digest;
-        size_t size = 0;
-        in >> name >> size >> digest;
-        std::ifstream file(fs::path(folder) / name, std::ios::binary);
+    }
+    for (const RecoveryManifest::File& entry : manifest.files)
+    {
+        const fs::path path = fs::path(folder) / entry.name;
+        std::error_code ec;
+        // By its size first: a file of another length is not read at all.
+        if (fs::file_size(path, ec) != entry.size || ec)
+        {
+            found.reason = entry.name + " is missing or damaged";
+            return found;
+        }
+        std::ifstream file(path, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         char actual[17];
         std::snprintf(actual, sizeof(actual), "%016llx",
                       static_cast<unsigned long long>(hash(bytes.data(), bytes.size())));
-        if (!file.is_open() || bytes.size() != size || digest != actual)
+        if (!file.is_open() || bytes.size() != entry.size || entry.digest != actual)
         {
-            found.reason = name + " is missing or damaged";
+            found.reason = entry.name + " is missing or damaged";
             return found;
         }
-        ++files;
-    }
-    if (files != 3 || found.saved == 0)
-    {
-        found.reason = "incomplete manifest";
-        return found;
     }
     std::error_code ec;
     const auto written = fs::last_write_time(manifestPath, ec);

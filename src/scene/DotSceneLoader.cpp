@@ -110,6 +110,12 @@ bool DotSceneLoader::openDocument(const String& fileName, TiXmlDocument& documen
                                  ? resourceGroup
                                  : groups.findGroupContainingResource(baseName);
         DataStreamPtr stream = groups.openResource(baseName, group);
+        if (stream->size() > MAX_FILE_BYTES)
+        {
+            log("[DotSceneLoader] Error: " + fileName + " is " + std::to_string(stream->size()) +
+                " bytes; the largest scene or object file read is " + std::to_string(MAX_FILE_BYTES) + " bytes");
+            return false;
+        }
         text = stream->getAsString();
         stream->close();
     }
@@ -124,10 +130,29 @@ bool DotSceneLoader::openDocument(const String& fileName, TiXmlDocument& documen
 
 bool DotSceneLoader::parseDocument(String text, const String& sourceName, TiXmlDocument& document)
 {
-    if (SceneFormat::xmlNestingDepth(text) > MAX_NESTING)
+    // Counted before parsing: the parser and the loader recurse by depth, the
+    // parser holds every element in memory, and it checks each attribute
+    // against the others of its element.
+    const SceneFormat::XmlMeasure measure = SceneFormat::measureXml(text);
+    if (measure.depth > MAX_NESTING)
     {
         error("[DotSceneLoader] Error: " + sourceName + " nests elements deeper than " +
               std::to_string(MAX_NESTING) + " levels");
+        return false;
+    }
+    if (measure.elements > MAX_ELEMENTS)
+    {
+        error("[DotSceneLoader] Error: " + sourceName + " has " + std::to_string(measure.elements) +
+                  " elements; the most read is " + std::to_string(MAX_ELEMENTS),
+              sourceName + " has too many elements");
+        return false;
+    }
+    if (measure.mostAttributes > MAX_ATTRIBUTES)
+    {
+        error("[DotSceneLoader] Error: " + sourceName + " has an element with " +
+                  std::to_string(measure.mostAttributes) + " attributes; the most read is " +
+                  std::to_string(MAX_ATTRIBUTES),
+              sourceName + " has an element with too many attributes");
         return false;
     }
 
@@ -338,14 +363,12 @@ void DotSceneLoader::processScene(TiXmlElement* element)
 {
     String message = "[DotSceneLoader] Parsing dotScene file with version " +
                      getAttrib(element, "formatVersion", "unknown");
-    if (element->Attribute("ID"))
-        message += ", id " + String(element->Attribute("ID"));
-    if (element->Attribute("sceneManager"))
-        message += ", scene manager " + String(element->Attribute("sceneManager"));
-    if (element->Attribute("minOgreVersion"))
-        message += ", min. Ogre version " + String(element->Attribute("minOgreVersion"));
-    if (element->Attribute("author"))
-        message += ", author " + String(element->Attribute("author"));
+    const std::pair<const char*, const char*> told[] = {
+        {"ID", ", id "}, {"sceneManager", ", scene manager "}, {"minOgreVersion", ", min. Ogre version "},
+        {"author", ", author "}};
+    for (const auto& item : told)
+        if (element->Attribute(item.first))
+            message += item.second + getAttrib(element, item.first);
     log(message);
 
     if (TiXmlElement* child = firstChild(element, "nodes"))

@@ -123,6 +123,13 @@ public:
     // Deepest element nesting accepted in a file; deeper documents are
     // refused before parsing, since the parser and the loader both recurse.
     static constexpr int MAX_NESTING = 256;
+    // Files no scene comes near, refused before parsing with a logged line:
+    // longer than this many bytes, with more elements, or with more attributes
+    // on one element. The element count holds 250,000 placed objects of eight
+    // elements each; an element of the format has at most 8 attributes.
+    static constexpr uint64_t MAX_FILE_BYTES = uint64_t(64) << 20;
+    static constexpr uint64_t MAX_ELEMENTS = 2000000;
+    static constexpr uint64_t MAX_ATTRIBUTES = 64;
 
     std::vector<nodeProperty> nodeProperties;
 

@@ -1,5 +1,6 @@
 #include "scene/SceneFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <locale>
@@ -122,10 +123,10 @@ const char* fogModeName(FogMode mode)
     return nullptr;
 }
 
-int xmlNestingDepth(const std::string& text)
+XmlMeasure measureXml(const std::string& text)
 {
+    XmlMeasure measure;
     int depth = 0;
-    int deepest = 0;
     const size_t n = text.size();
     size_t i = 0;
     while (i < n)
@@ -148,37 +149,59 @@ int xmlNestingDepth(const std::string& text)
             continue;
         }
         const bool closing = (i + 1 < n && text[i + 1] == '/');
-        // Find the tag's end, skipping quoted attribute values.
+        // Find the tag's end, skipping quoted attribute values; each '='
+        // outside them starts an attribute.
         size_t j = i + 1;
         char quote = 0;
+        size_t valueStart = 0;
+        uint64_t attributes = 0;
         while (j < n && (quote != 0 || text[j] != '>'))
         {
             if (quote != 0)
             {
                 if (text[j] == quote)
+                {
                     quote = 0;
+                    measure.longestValue = std::max<uint64_t>(measure.longestValue, j - valueStart);
+                }
             }
             else if (text[j] == '"' || text[j] == '\'')
+            {
                 quote = text[j];
+                valueStart = j + 1;
+            }
+            else if (text[j] == '=')
+                ++attributes;
             ++j;
         }
+        if (quote != 0)
+            measure.longestValue = std::max<uint64_t>(measure.longestValue, j - valueStart);
         const bool selfClosing = (j < n && j > i + 1 && text[j - 1] == '/');
         if (closing)
         {
             if (depth > 0)
                 --depth;
         }
-        else if (!selfClosing)
+        else
         {
-            ++depth;
-            if (depth > deepest)
-                deepest = depth;
+            ++measure.elements;
+            measure.mostAttributes = std::max(measure.mostAttributes, attributes);
+            if (!selfClosing)
+            {
+                ++depth;
+                measure.depth = std::max(measure.depth, depth);
+            }
+            else
+                measure.depth = std::max(measure.depth, depth + 1);
         }
-        else if (depth + 1 > deepest)
-            deepest = depth + 1;
         i = (j < n) ? j + 1 : n;
     }
-    return deepest;
+    return measure;
+}
+
+int xmlNestingDepth(const std::string& text)
+{
+    return measureXml(text).depth;
 }
 
 } // namespace SceneFormat

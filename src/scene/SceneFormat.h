@@ -69,4 +69,19 @@ const char* fogModeName(FogMode mode);
 // absurdly deep documents before the recursive parser sees them.
 int xmlNestingDepth(const std::string& text);
 
+// What an XML text holds, counted from its tags as xmlNestingDepth counts
+// (which it also gives): elements, the most attributes on one element (each
+// '=' outside a quoted value counts) and the longest quoted value, in bytes.
+// Counted before parsing, so that a file whose counts no scene has is
+// refused before the parser builds it in memory; any miscount is an
+// overestimate.
+struct XmlMeasure
+{
+    int depth = 0;
+    uint64_t elements = 0;
+    uint64_t mostAttributes = 0;
+    uint64_t longestValue = 0;
+};
+XmlMeasure measureXml(const std::string& text);
+
 } // namespace SceneFormat

@@ -20,15 +20,30 @@ bool finiteQuaternion(const Quaternion& q)
 
 SceneValueReader::SceneValueReader(Log log) : report(std::move(log)) {}
 
+const char* SceneValueReader::attribute(TiXmlElement* element, const char* attrib) const
+{
+    const std::string* value = element->Attribute(std::string(attrib));
+    if (value == nullptr)
+        return nullptr;
+    if (value->size() > MAX_VALUE_BYTES)
+    {
+        report(String("[DotSceneLoader] Attribute ") + attrib + " of <" + element->ValueStr() + "> is " +
+               std::to_string(value->size()) + " bytes long; the longest read is " +
+               std::to_string(MAX_VALUE_BYTES) + ", so it is taken as absent");
+        return nullptr;
+    }
+    return value->c_str();
+}
+
 String SceneValueReader::text(TiXmlElement* element, const String& attrib, const String& defaultValue) const
 {
-    const char* value = element->Attribute(attrib.c_str());
+    const char* value = attribute(element, attrib.c_str());
     return value ? String(value) : defaultValue;
 }
 
 Real SceneValueReader::real(TiXmlElement* element, const String& attrib, Real defaultValue) const
 {
-    const char* text = element->Attribute(attrib.c_str());
+    const char* text = attribute(element, attrib.c_str());
     if (text == nullptr)
         return defaultValue;
     Real value = 0;
@@ -47,7 +62,7 @@ Real SceneValueReader::real(TiXmlElement* element, const String& attrib, Real de
 
 uint32 SceneValueReader::unsignedInt(TiXmlElement* element, const String& attrib, uint32 defaultValue) const
 {
-    const char* text = element->Attribute(attrib.c_str());
+    const char* text = attribute(element, attrib.c_str());
     if (text == nullptr)
         return defaultValue;
     uint32 value = 0;
@@ -56,7 +71,7 @@ uint32 SceneValueReader::unsignedInt(TiXmlElement* element, const String& attrib
 
 bool SceneValueReader::boolean(TiXmlElement* element, const String& attrib, bool defaultValue) const
 {
-    const char* text = element->Attribute(attrib.c_str());
+    const char* text = attribute(element, attrib.c_str());
     if (text == nullptr)
         return defaultValue;
     return SceneFormat::parseBool(text);
@@ -64,7 +79,7 @@ bool SceneValueReader::boolean(TiXmlElement* element, const String& attrib, bool
 
 Real SceneValueReader::required(TiXmlElement* element, const char* attrib) const
 {
-    if (element->Attribute(attrib) == nullptr)
+    if (attribute(element, attrib) == nullptr)
     {
         report(String("[DotSceneLoader] Missing attribute ") + attrib + " in <" + element->ValueStr() +
              ">, read as 0");
@@ -84,7 +99,7 @@ Vector3 SceneValueReader::vector3(TiXmlElement* element) const
 Quaternion SceneValueReader::quaternion(TiXmlElement* element) const
 {
     Quaternion orientation = Quaternion::IDENTITY;
-    if (element->Attribute("qx"))
+    if (attribute(element, "qx"))
     {
         const Real x = required(element, "qx");
         const Real y = required(element, "qy");
@@ -92,7 +107,7 @@ Quaternion SceneValueReader::quaternion(TiXmlElement* element) const
         const Real w = required(element, "qw");
         orientation = Quaternion(w, x, y, z);
     }
-    else if (element->Attribute("axisX"))
+    else if (attribute(element, "axisX"))
     {
         const Real x = required(element, "axisX");
         const Real y = required(element, "axisY");
@@ -100,7 +115,7 @@ Quaternion SceneValueReader::quaternion(TiXmlElement* element) const
         const Real angle = required(element, "angle");
         orientation.FromAngleAxis(Degree(angle), Vector3(x, y, z));
     }
-    else if (element->Attribute("angleX"))
+    else if (attribute(element, "angleX"))
     {
         required(element, "angleX");
         required(element, "angleY");

@@ -48,7 +48,16 @@ public:
     // Every coordinate finite and within SceneFormat::MAX_COORDINATE.
     static bool sane(const Vector3& v);
 
+    // Longest attribute value read, in bytes: names, mesh and material names
+    // and numbers are all far shorter. A longer value is taken as absent,
+    // logged, so that no name or log line carries megabytes.
+    static constexpr size_t MAX_VALUE_BYTES = 4096;
+
 private:
+    // The attribute's text, or null when it is absent or longer than
+    // MAX_VALUE_BYTES (logged).
+    const char* attribute(TiXmlElement* element, const char* attrib) const;
+
     Log report;
 };
 

@@ -1,6 +1,8 @@
 #include "terrain/HeightmapInterchange.h"
 
 #include "platform/SafeFile.h"
+#include "terrain/ImageProbe.h"
+#include "terrain/PngDecoder.h"
 #include "terrain/TerrainMath.h"
 
 #include <FreeImage.h>
@@ -116,43 +118,55 @@ bool importablePixels(FREE_IMAGE_TYPE type)
 
 // Whether the bytes hold an image this can import, from its header alone:
 // a huge image is refused before its pixels take any memory.
-std::string probeImage(const std::string& path, FIMEMORY* memory, FREE_IMAGE_FORMAT& format)
+std::string probeImage(const std::string& path, std::vector<unsigned char>& bytes, FREE_IMAGE_FORMAT& format)
 {
-    format = FreeImage_GetFileTypeFromMemory(memory, 0);
-    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format))
+    // A PNG's size straight from its header: before FreeImage's reader, whose
+    // own limits and checks of later chunks would speak of damage instead.
+    uint32_t pngWidth = 0, pngHeight = 0;
+    if (PngDecoder::sizeFromHeader(bytes.data(), bytes.size(), pngWidth, pngHeight))
+    {
+        const std::string size = InterchangeMath::checkSize(pngWidth, pngHeight);
+        if (!size.empty())
+            return quoted(path) + " " + size;
+        const std::string chunks = PngDecoder::chunkProblem(bytes.data(), bytes.size());
+        if (!chunks.empty())
+            return quoted(path) + " is damaged: " + chunks;
+    }
+    ImageProbe::Header header;
+    switch (ImageProbe::probe(bytes.data(), bytes.size(), header))
+    {
+    case ImageProbe::Result::NotAnImage:
         return quoted(path) + " is not an image";
-    if (!FreeImage_FIFSupportsNoPixels(format))
+    case ImageProbe::Result::SizeUnknown:
         return quoted(path) + " is an image of a format whose size cannot be checked before reading; save it as PNG";
-
-    FreeImage_SeekMemory(memory, 0, SEEK_SET);
-    Bitmap header(FreeImage_LoadFromMemory(format, memory, FIF_LOAD_NOPIXELS));
-    if (!header)
+    case ImageProbe::Result::Damaged:
         return quoted(path) + " is damaged: its header cannot be read";
-    const std::string size =
-        InterchangeMath::checkSize(FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get()));
+    case ImageProbe::Result::Sized:
+        break;
+    }
+    format = FREE_IMAGE_FORMAT(header.format);
+    const std::string size = InterchangeMath::checkSize(header.width, header.height);
     if (!size.empty())
         return quoted(path) + " " + size;
-    if (!importablePixels(FreeImage_GetImageType(header.get())))
+    if (!importablePixels(FREE_IMAGE_TYPE(header.type)))
         return quoted(path) + " has floating-point or complex pixels; 8 or 16 bits per channel are needed";
     return std::string();
 }
 
 std::string probeImage(const std::string& path, std::vector<unsigned char>& bytes)
 {
-    Memory memory(FreeImage_OpenMemory(bytes.data(), DWORD(bytes.size())));
     FREE_IMAGE_FORMAT format = FIF_UNKNOWN;
-    return probeImage(path, memory.get(), format);
+    return probeImage(path, bytes, format);
 }
 
 // The image in the bytes, decoded once probeImage has accepted it.
 std::string decodeImage(const std::string& path, std::vector<unsigned char>& bytes, Bitmap& decoded)
 {
-    Memory memory(FreeImage_OpenMemory(bytes.data(), DWORD(bytes.size())));
     FREE_IMAGE_FORMAT format = FIF_UNKNOWN;
-    const std::string refused = probeImage(path, memory.get(), format);
+    const std::string refused = probeImage(path, bytes, format);
     if (!refused.empty())
         return refused;
-    FreeImage_SeekMemory(memory.get(), 0, SEEK_SET);
+    Memory memory(FreeImage_OpenMemory(bytes.data(), DWORD(bytes.size())));
     decoded.reset(FreeImage_LoadFromMemory(format, memory.get(), 0));
     if (!decoded || !FreeImage_HasPixels(decoded.get()))
     {

@@ -1,7 +1,9 @@
 #include "terrain/LayersTextures.h"
 
+#include "terrain/ImageProbe.h"
 #include "terrain/MyImage.h"
 #include "terrain/PngDecoder.h"
+#include "terrain/WorldDescription.h"
 #include "platform/HugePages.h"
 #include "platform/SafeFile.h"
 
@@ -9,12 +11,16 @@
 #include <OgreLogManager.h>
 #include <OgreResourceGroupManager.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
 #include <vector>
 
 namespace
 {
 const char* const layersGroup = "General";
+static_assert(LayersTextures::MAX_SIDE == uint32_t(WorldDescription::MAX_SIDE),
+              "a layer image is as large as the largest world");
 
 // Any thread: the stream is read by this thread alone, and no engine state
 // beyond it is touched.
@@ -39,8 +45,10 @@ LayersTextures::Decoded readPng(const Ogre::DataStreamPtr& stream)
             preferHugePages(pixels, bytes);
             return pixels;
         },
-        header, out.problem);
+        header, out.problem, LayersTextures::MAX_SIDE);
     out.pixels.reset(pixels);
+    if (outcome == PngDecoder::Outcome::TooLarge)
+        out.refused.swap(out.problem);
     if (outcome != PngDecoder::Outcome::Decoded)
     {
         out.pixels.reset();
@@ -105,6 +113,9 @@ LayersTextures::LayersTextures(const std::string& name, std::future<Decoded> ahe
 
 void LayersTextures::take(Decoded decoded)
 {
+    if (!decoded.refused.empty())
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, "layer image '" + name + "' " + decoded.refused,
+                    "LayersTextures::LayersTextures");
     if (decoded.pixels)
     {
         image.loadDynamicImage(decoded.pixels.release(), decoded.width, decoded.height, 1, decoded.format, true);
@@ -118,9 +129,28 @@ void LayersTextures::take(Decoded decoded)
 
 void LayersTextures::loadWithEngineCodec()
 {
+    // Throws the engine's own file-not-found, which names the file.
+    Ogre::DataStreamPtr file = Ogre::ResourceGroupManager::getSingleton().openResource(name, layersGroup);
+    // In memory, as the engine's codec would hold it anyway, so that its
+    // header is read before the codec takes memory for the pixels.
+    Ogre::DataStreamPtr bytes(new Ogre::MemoryDataStream(name, file));
+    file->close();
+    const auto* start = static_cast<Ogre::MemoryDataStream*>(bytes.get())->getPtr();
+    const std::string chunks = PngDecoder::chunkProblem(start, bytes->size());
+    if (!chunks.empty())
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, "layer image '" + name + "' is damaged: " + chunks,
+                    "LayersTextures::LayersTextures");
+    ImageProbe::Header header;
+    if (ImageProbe::probe(start, bytes->size(), header) == ImageProbe::Result::Sized &&
+        (header.width > MAX_SIDE || header.height > MAX_SIDE))
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
+                    "layer image '" + name + "' " +
+                        PngDecoder::sizeProblem(uint32_t(std::min<uint64_t>(header.width, UINT32_MAX)),
+                                                uint32_t(std::min<uint64_t>(header.height, UINT32_MAX)), MAX_SIDE),
+                    "LayersTextures::LayersTextures");
     try
     {
-        image.load(name, layersGroup);
+        image.load(bytes, extension());
     }
     catch (const Ogre::FileNotFoundException&)
     {

@@ -27,9 +27,20 @@ public:
         Ogre::PixelFormat format = Ogre::PF_UNKNOWN;
         // why a PNG of the kinds the reader reads could not be read
         std::string problem;
+        // why the file is not to be read at all, by any decoder (its header
+        // claims a picture larger than MAX_SIDE)
+        std::string refused;
     };
 
-    // Loads the image name from resource group "General".
+    // The largest side of a layer image: it covers the world at one pixel per
+    // heightmap sample, and no world is larger. A file whose header claims
+    // more is refused before memory for its pixels is taken.
+    static constexpr uint32_t MAX_SIDE = 8192;
+
+    // Loads the image name from resource group "General". Throws the engine's
+    // exception when it is missing, cannot be decoded, or is refused by its
+    // size ("layer image 'terrain.png' is 100000 x 100000 pixels; the largest
+    // accepted is 8192 x 8192").
     explicit LayersTextures(const std::string& name);
     // Opens image name of resource group "General" and reads it on a worker,
     // so that reading a big world's image overlaps the rest of start-up.

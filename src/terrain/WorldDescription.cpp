@@ -93,6 +93,11 @@ WorldDescription WorldDescription::read(const std::string& path)
     }
     if (S_ISDIR(info.st_mode))
         refuse(path, 0, "cannot be read: it is a folder");
+    // Read whole below: a file of another kind is not taken into memory.
+    if (uint64_t(info.st_size) > MAX_FILE_BYTES)
+        refuse(path, 0, "is " + std::to_string(uint64_t(info.st_size)) +
+                            " bytes; a world description is a few lines, at most " +
+                            std::to_string(MAX_FILE_BYTES) + " bytes");
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();

@@ -94,7 +94,7 @@ TEST_F(DamagedSceneFiles, UnreadableScenesLogALineAndBuildNothing)
         // input, found by the fuzzer, made it read past the end of the text
         // (reported under the address sanitizer).
         {"ending in a UTF-8 lead byte (found by the fuzzer)",
-         readBytes(KAFLE_SOURCE_DIR "/tools/fuzz/corpus/utf8-lead-byte-at-end.xml"), "[DotSceneLoader] "},
+         readBytes(KAFLE_SOURCE_DIR "/tools/fuzz/corpus/fuzz_scene_reader/utf8-lead-byte-at-end.xml"), "[DotSceneLoader] "},
     };
     for (const auto& c : cases)
     {

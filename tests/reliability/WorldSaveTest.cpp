@@ -241,6 +241,12 @@ TEST_F(WorldSave, RecoveryCopiesAreOfferedOnlyWhenWholeAndNewer)
              writeBytes(folder + "/recovery.txt", text);
          }, "incomplete manifest"},
         {"the world saved since", [&] { touch(worldFiles[2]); }, "older than"},
+        {"a file outside the copy's folder, whole and matching", [&] {
+             // the world's own scene file, named by a path up from the copy
+             std::string text = readBytes(folder + "/recovery.txt");
+             text.replace(text.find("file = scene.xml"), 16, "file = ../Media/scene.xml");
+             writeBytes(folder + "/recovery.txt", text);
+         }, "names a file outside its folder: ../Media/scene.xml"},
     };
     for (const auto& c : cases)
     {

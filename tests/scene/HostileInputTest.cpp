@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 namespace
@@ -165,4 +167,113 @@ TEST_F(HostileInput, NestedScalesCannotOverflow)
     EXPECT_LE(findNode("leaf")->_getDerivedScale().x, 1e9f);
     EXPECT_EQ(findNode("n8")->getScale(), Ogre::Vector3(10, 10, 10)); // 1e9 still fine
     EXPECT_EQ(findNode("n9")->getScale(), Ogre::Vector3::UNIT_SCALE); // 1e10 is not
+}
+
+// Files no scene comes near are refused before the parser builds them in
+// memory, each with one line; the same counts one below the limit still load.
+TEST_F(HostileInput, AbsurdCountsAreRefusedBeforeParsing)
+{
+    using Loader = Ogre::DotSceneLoader;
+    auto elements = [](uint64_t count) {
+        // scene, nodes and the node "kept" are three of them
+        std::string text = "<scene><nodes><node name=\"kept\"/>";
+        text.reserve(text.size() + 4 * count);
+        for (uint64_t i = 3; i < count; ++i)
+            text += "<a/>";
+        return text + "</nodes></scene>";
+    };
+    auto attributes = [](uint64_t count) {
+        std::string text = "<scene><nodes><node name=\"kept\"";
+        for (uint64_t i = 1; i < count; ++i)
+            text += " a" + std::to_string(i) + "=\"1\"";
+        return text + "/></nodes></scene>";
+    };
+    const struct
+    {
+        const char* why;
+        std::function<void(const std::string& path)> write;
+        std::string line; // "" when it loads
+    } cases[] = {
+        {"too many elements", [&](const std::string& p) { writeBytes(p, elements(Loader::MAX_ELEMENTS + 1)); },
+         "[DotSceneLoader] Error: c.xml has 2000001 elements; the most read is 2000000"},
+        {"elements up to the limit", [&](const std::string& p) { writeBytes(p, elements(Loader::MAX_ELEMENTS)); },
+         ""},
+        {"too many attributes on one element",
+         [&](const std::string& p) { writeBytes(p, attributes(Loader::MAX_ATTRIBUTES + 1)); },
+         "[DotSceneLoader] Error: c.xml has an element with 65 attributes; the most read is 64"},
+        {"attributes up to the limit",
+         [&](const std::string& p) { writeBytes(p, attributes(Loader::MAX_ATTRIBUTES)); }, ""},
+        // Sparse files: their length is what counts, and it takes no disk.
+        {"a file too long",
+         [](const std::string& p) {
+             writeBytes(p, "<scene><nodes><node name=\"kept\"/></nodes></scene>");
+             std::filesystem::resize_file(p, Loader::MAX_FILE_BYTES + 1);
+         },
+         "[DotSceneLoader] Error: c.xml is 67108865 bytes; the largest scene or object file read is 67108864 bytes"},
+        {"a file as long as the limit",
+         [](const std::string& p) {
+             writeBytes(p, "<scene><nodes><node name=\"kept\"/></nodes></scene>");
+             std::filesystem::resize_file(p, Loader::MAX_FILE_BYTES);
+         },
+         ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        logLines.clear();
+        c.write(media("c.xml"));
+        reindex();
+        Ogre::DotSceneLoader loader;
+        loader.parseDotScene("c.xml", "General", sceneManager);
+        if (c.line.empty())
+        {
+            EXPECT_NE(findNode("kept"), nullptr);
+            EXPECT_FALSE(logged({"[DotSceneLoader] Error"})) << logText();
+        }
+        else
+        {
+            EXPECT_TRUE(loggedLine(c.line)) << logText();
+            EXPECT_EQ(findNode("kept"), nullptr);
+            // An object file goes through the same door.
+            logLines.clear();
+            loader.parseDotNode("c.xml", "General", sceneManager, 0, 0, 0);
+            EXPECT_TRUE(loggedLine(c.line)) << logText();
+        }
+        destroyPlacedNodes(sceneManager);
+    }
+}
+
+// A value of absurd length is read as absent, with a line; the rest of the
+// element and the file are read as usual.
+TEST_F(HostileInput, OverlongAttributeValuesAreTakenAsAbsent)
+{
+    const size_t most = Ogre::SceneValueReader::MAX_VALUE_BYTES;
+    const std::string longest(most, 'n');
+    const std::string over(most + 1, 'n');
+    put("long.xml", "<scene author=\"" + over + "\"><nodes>" +
+                        "<node name=\"" + longest + "\" joint=\"1\"/>" +
+                        "<node name=\"" + over + "\" joint=\"1\"><position x=\"1\" y=\"2\" z=\"3\"/></node>" +
+                        "<node name=\"b\"><position x=\"" + std::string(most - 1, '0') + "5\" y=\"1\" z=\"" +
+                        "1" + std::string(most, '0') + "\"/></node></nodes></scene>");
+    Ogre::DotSceneLoader loader;
+    loader.parseDotScene("long.xml", "General", sceneManager);
+
+    EXPECT_NE(findNode(longest), nullptr) << "a value as long as the limit is read";
+    EXPECT_EQ(findNode(over), nullptr);
+    EXPECT_TRUE(loggedLine("[DotSceneLoader] Attribute name of <node> is 4097 bytes long; the longest read is "
+                           "4096, so it is taken as absent"))
+        << logText();
+    EXPECT_TRUE(loggedLine("[DotSceneLoader] Attribute author of <scene> is 4097 bytes long; the longest read is "
+                           "4096, so it is taken as absent"))
+        << logText();
+    // The unnamed node: still placed, where its file says.
+    size_t unnamed = 0;
+    for (Ogre::Node* child : sceneManager->getRootSceneNode()->getChildren())
+        if (auto* node = dynamic_cast<Ogre::MySceneNode*>(child); node && node->getPosition() == Ogre::Vector3(1, 2, 3))
+            ++unnamed;
+    EXPECT_EQ(unnamed, 1u);
+    // A number as long as the limit reads; one longer reads as missing, so 0.
+    ASSERT_NE(findNode("b"), nullptr);
+    EXPECT_EQ(findNode("b")->getPosition(), Ogre::Vector3(5, 1, 0));
+    EXPECT_TRUE(loggedLine("[DotSceneLoader] Missing attribute z in <position>, read as 0")) << logText();
 }

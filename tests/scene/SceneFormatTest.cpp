@@ -193,3 +193,29 @@ TEST(SceneFormat, LightTypeAndFogModeNamesGoBothWays)
     for (const char* unknown : {"", "none", "EXP"})
         EXPECT_EQ(fogModeFromName(unknown), FogMode::None) << unknown;
 }
+
+TEST(SceneFormat, MeasureCountsElementsAttributesAndTheLongestValue)
+{
+    const struct
+    {
+        std::string text;
+        uint64_t elements, mostAttributes, longestValue;
+        const char* why;
+    } cases[] = {
+        {"", 0, 0, 0, "nothing"},
+        {"<a/>", 1, 0, 0, "one empty element"},
+        {"<a x=\"1\" y='22'><b/><b z=\"333\"/></a>", 3, 2, 3, "closing tags are no elements"},
+        {"<a x=\"=\" y=\"a=b\"/>", 1, 2, 3, "a quoted '=' starts no attribute"},
+        {"<!-- <b x=\"1\" y=\"2\" z=\"3\"/> --><?xml v=\"1\"?><a/>", 1, 0, 0, "comments and declarations skipped"},
+        {"<a x=\"12345", 1, 1, 5, "a value cut off by the end of the text still counts"},
+        {"<a x=\"1\"\n\ty = \"22\"/>", 1, 2, 2, "white space around '='"},
+    };
+    for (const auto& c : cases)
+    {
+        const XmlMeasure m = measureXml(c.text);
+        EXPECT_EQ(m.elements, c.elements) << c.why;
+        EXPECT_EQ(m.mostAttributes, c.mostAttributes) << c.why;
+        EXPECT_EQ(m.longestValue, c.longestValue) << c.why;
+        EXPECT_EQ(m.depth, xmlNestingDepth(c.text)) << c.why;
+    }
+}

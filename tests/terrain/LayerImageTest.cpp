@@ -259,7 +259,7 @@ TEST_F(LayerImage, OwnPngReaderLoadsWhatTheEngineCodecLoads)
                 pixels.resize(size_t(h.width) * h.height * h.channels);
                 return pixels.data();
             },
-            header, problem);
+            header, problem, LayersTextures::MAX_SIDE);
         EXPECT_EQ(int(outcome), int(c.outcome));
         EXPECT_EQ(problem.empty(), outcome != Outcome::Failed) << problem;
 

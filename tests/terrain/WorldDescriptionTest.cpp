@@ -111,6 +111,30 @@ TEST(WorldDescription, AnAbsentFileIsTheOldSizeAndAFolderIsRefused)
     {
         EXPECT_NE(std::string(e.what()).find("dir.cfg: cannot be read"), std::string::npos) << e.what();
     }
+
+    // Refused by its length before it is read (sparse: it takes no disk);
+    // one byte less is read, and holds nothing but the size lines and blanks.
+    for (const uint64_t length : {WorldDescription::MAX_FILE_BYTES + 1, uint64_t(4) << 30})
+    {
+        const std::string big = (folder / "big.cfg").string();
+        std::ofstream(big) << "width = 2048\nheight = 512\n";
+        fs::resize_file(big, length);
+        try
+        {
+            WorldDescription::read(big);
+            ADD_FAILURE() << "a description of " << length << " bytes was read";
+        }
+        catch (const std::invalid_argument& e)
+        {
+            EXPECT_EQ(std::string(e.what()), big + ": is " + std::to_string(length) +
+                                                 " bytes; a world description is a few lines, at most 65536 bytes");
+        }
+    }
+    const std::string longest = (folder / "longest.cfg").string();
+    std::ofstream(longest) << "width = 2048\nheight = 512\n"
+                           << std::string(WorldDescription::MAX_FILE_BYTES - 26, '\n');
+    ASSERT_EQ(fs::file_size(longest), WorldDescription::MAX_FILE_BYTES);
+    EXPECT_EQ(WorldDescription::read(longest).width, 2048);
     fs::remove_all(folder);
 }
 

@@ -2,6 +2,7 @@
 // object file, on a headless engine holding the default world's media.
 #include "DataConnectSing.h"
 #include "EngineRoot.h"
+#include "FuzzScratch.h"
 #include "scene/DotSceneLoader.h"
 #include "scene/MySceneNode.h"
 
@@ -9,10 +10,8 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -26,11 +25,10 @@ struct Engine
         DataConnectSing::getSingleton()->data->sceneManager = scene;
 
         // The input is written to one file of its own location, read afresh on every open.
-        folder = "/tmp/kafle_fuzz_" + std::to_string(getpid());
-        std::system(("mkdir -p " + folder).c_str());
-        std::ofstream(folder + "/input.xml") << "<scene/>";
+        const std::string empty = "<scene/>";
+        FuzzScratch::shared().put("input.xml", reinterpret_cast<const uint8_t*>(empty.data()), empty.size());
         auto& groups = Ogre::ResourceGroupManager::getSingleton();
-        groups.addResourceLocation(folder, "FileSystem", "General");
+        groups.addResourceLocation(FuzzScratch::shared().folder(), "FileSystem", "General");
         for (const char* sub : {"", "/models", "/materials"})
             groups.addResourceLocation(media + sub, "FileSystem", "General");
         groups.addResourceLocation(media + "/objects", "FileSystem", "Objects");
@@ -66,7 +64,6 @@ struct Engine
 
     EngineRoot started;
     Ogre::SceneManager* scene;
-    std::string folder;
 };
 
 Engine& engine()
@@ -79,10 +76,7 @@ Engine& engine()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Engine& e = engine();
-    {
-        std::ofstream out(e.folder + "/input.xml", std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-    }
+    FuzzScratch::shared().put("input.xml", data, size);
     {
         Ogre::DotSceneLoader loader;
         loader.setClock([] { return 7ul; });

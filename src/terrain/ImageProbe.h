@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// What an image file's header claims, read by FreeImage without decoding
+// any pixel: a file that claims a huge picture can then be refused before
+// memory for its pixels is taken, whichever decoder was to read it. No
+// engine types.
+class ImageProbe
+{
+public:
+    enum class Result
+    {
+        Sized,       // header read: width, height, format and type hold it
+        NotAnImage,  // no format FreeImage reads
+        SizeUnknown, // a format whose header FreeImage cannot read alone
+        Damaged,     // the header cannot be read
+    };
+
+    struct Header
+    {
+        uint64_t width = 0;
+        uint64_t height = 0;
+        int format = -1;  // FREE_IMAGE_FORMAT
+        int type = 0;     // FREE_IMAGE_TYPE
+    };
+
+    // The bytes of a whole file (FreeImage seeks in it); at most 4 GiB.
+    static Result probe(const void* bytes, size_t size, Header& header);
+};
