@@ -346,6 +346,12 @@ void BaseApplication::createGameMap()
     worldEdits->history().setListener([this] {
         if (editorInterface)
             editorInterface->historyChanged();
+        // a ground edit, an import or their undo may have moved the ground
+        // under the player
+        // (the edit camera is the user's: only in walk mode does it follow)
+        if (player && player->settleOnGround(DataConnectSing::getSingleton()->data->editMode == EDIT_WALK))
+            LogManager::getSingleton().logMessage("Player: back on the ground at height " +
+                                                  StringConverter::toString(player->getPlayerPosition().y));
     });
 
     player = new Player(tilesNode);

@@ -14,6 +14,8 @@
 #include <OgreSceneNode.h>
 #include <OgreTimer.h>
 
+#include <cmath>
+
 namespace Ogre
 {
 
@@ -168,6 +170,21 @@ void Player::moveCamera()
 bool Player::getGroundPosition(Vector3& point)
 {
     return rays().snapToGround(point);
+}
+
+bool Player::settleOnGround(bool cameraFollows)
+{
+    if (node == nullptr || walk.isMoving())
+        return false;
+    Vector3 point = node->getPosition();
+    // a thousandth of a unit is rounding, not an edit
+    if (!getGroundPosition(point) || std::abs(point.y - node->getPosition().y) < 0.001f)
+        return false;
+    node->setPosition(point);
+    walk.setTarget(point);
+    if (cameraFollows)
+        moveCamera();
+    return true;
 }
 
 bool Player::colision(const Vector3& position, const Vector3& walkDirection)

@@ -55,6 +55,10 @@ public:
     void moveCamera();
 
     bool getGroundPosition(Vector3& point);
+    // A player standing still is put back on the ground under it when an
+    // edit has moved that ground (a walk snaps every step anyway), the
+    // camera with it when it follows the player. True when it moved.
+    bool settleOnGround(bool cameraFollows);
     bool colision(const Vector3& position, const Vector3& direction);
     bool angel(const Vector3& position, const Vector3& direction);
 

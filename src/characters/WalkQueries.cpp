@@ -9,7 +9,10 @@
 #include <OgreException.h>
 #include <OgreSceneNode.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace
@@ -69,7 +72,11 @@ bool snapToGround(Ogre::Vector3& point, int resultLimit)
 {
     Ogre::MyRaycast ray(resultLimit);
     ray.setRayMask(TERRAIN_QUERY_FLAG);
-    const Ogre::Vector3 from(point.x, point.y + 1000.0f, point.z);
+    // From above the highest ground a sample can hold, and at least 1000 units
+    // above the point: a character the ground has risen over (an import, a
+    // big sculpt) finds the surface again instead of staying under it.
+    const float top = std::max(point.y, float(std::numeric_limits<int16_t>::max()));
+    const Ogre::Vector3 from(point.x, top + 1000.0f, point.z);
     return ray.raycastFromPoint(from, Ogre::Vector3::NEGATIVE_UNIT_Y, point);
 }
 

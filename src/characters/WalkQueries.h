@@ -13,8 +13,10 @@ class SceneNode;
 // non-player characters; they differ only in the ray caster's result limit
 // and in whether their own entity is ignored by the obstacle test.
 
-// Ground under a point, looked for from 1000 units above it, straight down,
-// on terrain pages only. On a hit the point becomes the ground point and the
+// Ground under a point, looked for straight down from 1000 units above the
+// point or above the highest possible sample, whichever is higher, on terrain
+// pages only: the ground is one surface, so this is the surface at the
+// point's x and z even when the ground stands over the point. On a hit the point becomes the ground point and the
 // result is true; otherwise the point is unchanged.
 bool snapToGround(Ogre::Vector3& point, int resultLimit);
 

@@ -98,7 +98,8 @@ TEST_F(PlayerWalk, GearSetsSpeedOnFlatGround)
 }
 
 // The start position is taken as given; the first step snaps to the ground,
-// and where there is none the point keeps the height of the walk line.
+// however far above or below it is, and where there is none the point keeps
+// the height of the walk line.
 TEST_F(PlayerWalk, FirstStepSnapsToGroundWhereThereIsAny)
 {
     makeGround("ground.mesh", {-1000.0f, 1000.0f}, {-20.0f, -20.0f});
@@ -111,7 +112,9 @@ TEST_F(PlayerWalk, FirstStepSnapsToGroundWhereThereIsAny)
     } cases[] = {
         {"ground below", Vector3(0, 50, 0), -20.0f},
         {"ground above within 1000", Vector3(0, -900, 0), -20.0f},
-        {"ground more than 1000 above", Vector3(0, -1100, 0), -1100.0f},
+        // an import raised the ground thousands of units over the player, who
+        // stayed under it for good
+        {"ground more than 1000 above", Vector3(0, -3100, 0), -20.0f},
         {"no ground at all", Vector3(3000, 50, 0), 50.0f},
     };
     for (const auto& c : cases)
@@ -124,6 +127,44 @@ TEST_F(PlayerWalk, FirstStepSnapsToGroundWhereThereIsAny)
         EXPECT_NEAR(p.getPlayerPosition().y, c.expectedY, 1e-3f);
         EXPECT_NEAR(p.getPlayerPosition().x, c.start.x, 1e-3f);
         EXPECT_TRUE(p.movePlayer());
+    }
+}
+
+// A ground edit under a player standing still puts it on the new ground, with
+// the camera when that follows the player; a walking player is left to its
+// next step, and a player already on the ground or over no ground stays.
+TEST_F(PlayerWalk, SettlesOnGroundThatMovedUnderIt)
+{
+    makeGround("ground.mesh", {-1000.0f, 1000.0f}, {-20.0f, -20.0f});
+    place("ground.mesh", 4);
+    const struct
+    {
+        const char* why;
+        Vector3 start;
+        bool walking;
+        bool moves;
+        float expectedY;
+    } cases[] = {
+        {"ground rose far over it", Vector3(0, -2500, 0), false, true, -20.0f},
+        {"ground sank under it", Vector3(0, 300, 0), false, true, -20.0f},
+        {"on the ground already", Vector3(0, -20, 0), false, false, -20.0f},
+        {"over no ground", Vector3(3000, 50, 0), false, false, 50.0f},
+        {"walking", Vector3(0, 300, 0), true, false, 300.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        for (bool cameraFollows : {true, false})
+        {
+            Player& p = makePlayer(c.start);
+            if (c.walking)
+                p.moveToPoint(c.start + Vector3(0, 0, 500));
+            EXPECT_EQ(p.settleOnGround(cameraFollows), c.moves);
+            EXPECT_NEAR(p.getPlayerPosition().y, c.expectedY, 1e-3f);
+            EXPECT_NEAR(cameraPosition().y, (cameraFollows ? c.expectedY : c.start.y) + 700.0f, 1e-3f)
+                << (cameraFollows ? "the camera follows" : "the edit camera stays");
+            EXPECT_EQ(p.movePlayer(), c.walking);
+        }
     }
 }
 

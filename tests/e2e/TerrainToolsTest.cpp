@@ -5,6 +5,7 @@
 // before OK, and objects go back onto the ground and follow it.
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 #include <string>
 
@@ -207,6 +208,13 @@ TEST(TerrainTools, OutlinePreviewAndObjectsOnTheGround)
     EXPECT_EQ(heights.at(999, 999), 0);
     EXPECT_NEAR(followed.at.y, followed.ground, 0.5) << "the well stayed on the imported ground";
     EXPECT_GT(std::abs(followed.at.y - byButton.at.y), 100) << "the import moved the ground under the well";
+    // over a thousand units of new ground rose over the player, which stayed
+    // under it; the import's step puts it back on top before the import's line
+    const std::string log = s.readFile("Ogre.log");
+    const std::string settled = "Player: back on the ground at height ";
+    const size_t at = log.rfind(settled);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_GT(std::atof(log.c_str() + at + settled.size()), 1000.0) << log.substr(at, 80);
 
     EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }
