@@ -587,9 +587,21 @@ EscapeStep Interface::escape(OpenParts open)
         MyGUI::InputManager::getInstance().resetKeyFocusWidget();
         break;
     case EscapeStep::CloseList:
-        // a dropped list closes when it loses the keyboard
-        MyGUI::InputManager::getInstance().resetKeyFocusWidget();
+    {
+        // A dropped list closes when it loses the keyboard, but the first
+        // loss after the click that dropped it counts as that click's own
+        // while the cursor is over the box, and the list stays: it is given
+        // the keyboard once more and loses it again.
+        auto& input = MyGUI::InputManager::getInstance();
+        MyGUI::Widget* list = input.getKeyFocusWidget();
+        input.resetKeyFocusWidget();
+        if (list != nullptr && list->getVisible())
+        {
+            input.setKeyFocusWidget(list);
+            input.resetKeyFocusWidget();
+        }
         break;
+    }
     case EscapeStep::CloseNotice:
         tb1OknoZamknij(nullptr);
         break;

@@ -268,13 +268,22 @@ TEST_F(EditorWindowsGL, EscapeClosesTheInnermostThingFirst)
     EXPECT_FALSE(shown("pop/editmenu"));
     EXPECT_TRUE(shown("w2")) << "one thing per Escape";
 
-    // a combo box's list (the object groups, on the Objects sheet)
+    // a combo box's list (the object groups, on the Objects sheet), closed
+    // with the cursor still over the box, as it is right after the click that
+    // dropped it (the list stayed open there, and the next click only closed it)
     widget<MyGUI::TabControl>("tabs")->setIndexSelected(2);
     clickOn("tb3/combo");
+    MyGUI::Widget* list = MyGUI::InputManager::getInstance().getKeyFocusWidget();
+    ASSERT_TRUE(list != nullptr && list->getVisible()) << "the click dropped the list";
     Gui::OpenParts inField;
     inField.field = true;  // the combo box has the keyboard while its list is down
-    ASSERT_EQ(editorInterface->escape(inField), EscapeStep::CloseList) << "the click dropped the list";
+    ASSERT_EQ(editorInterface->escape(inField), EscapeStep::CloseList);
     EXPECT_EQ(MyGUI::InputManager::getInstance().getKeyFocusWidget(), nullptr);
+    EXPECT_FALSE(list->getVisible()) << "the list is still drawn";
+    clickOn("tb3/combo");
+    EXPECT_TRUE(list->getVisible()) << "one click drops it again";
+    ASSERT_EQ(editorInterface->escape(inField), EscapeStep::CloseList);
+    EXPECT_FALSE(list->getVisible());
     EXPECT_EQ(editorInterface->escape({}), EscapeStep::CloseNotice) << "the list is gone";
 
     Gui::OpenParts question;
