@@ -132,11 +132,16 @@ std::string probeImage(const std::string& path, std::vector<unsigned char>& byte
         if (!chunks.empty())
             return quoted(path) + " is damaged: " + chunks;
     }
+    // Imports are PNG: other formats are not handed to FreeImage at all, whose
+    // readers of them (icons, for one) write past their buffers on hostile
+    // files.
     ImageProbe::Header header;
-    switch (ImageProbe::probe(bytes.data(), bytes.size(), header))
+    switch (ImageProbe::probe(bytes.data(), bytes.size(), "png", header))
     {
     case ImageProbe::Result::NotAnImage:
         return quoted(path) + " is not an image";
+    case ImageProbe::Result::OtherFormat:
+        return quoted(path) + " is not a PNG image; save it as PNG";
     case ImageProbe::Result::SizeUnknown:
         return quoted(path) + " is an image of a format whose size cannot be checked before reading; save it as PNG";
     case ImageProbe::Result::Damaged:
@@ -366,8 +371,9 @@ std::string probeHeightmap(const std::string& path, HeightmapHeader& out)
     const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
     if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format))
         return quoted(path) + " is not an image";
-    if (!FreeImage_FIFSupportsNoPixels(format))
-        return quoted(path) + " is an image of a format whose size cannot be checked before reading; save it as PNG";
+    // as the import itself: PNG only
+    if (format != FIF_PNG)
+        return quoted(path) + " is not a PNG image; save it as PNG";
     Bitmap bitmap(FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS));
     if (!bitmap)
         return quoted(path) + " is damaged: its header cannot be read";
@@ -491,7 +497,7 @@ LayerImage importLayerImage(const std::string& path, long width, long height, Og
     try
     {
         Ogre::DataStreamPtr stream(new Ogre::MemoryDataStream(bytes.data(), bytes.size(), false, true));
-        decoded.load(stream);
+        decoded.load(stream, "png");
     }
     catch (const Ogre::Exception&)
     {

@@ -17,7 +17,7 @@ struct BitmapUnloader
 };
 } // namespace
 
-ImageProbe::Result ImageProbe::probe(const void* bytes, size_t size, Header& header)
+ImageProbe::Result ImageProbe::probe(const void* bytes, size_t size, const std::string& expectedName, Header& header)
 {
     header = Header();
     if (bytes == nullptr || size == 0 || size > std::numeric_limits<DWORD>::max())
@@ -31,6 +31,9 @@ ImageProbe::Result ImageProbe::probe(const void* bytes, size_t size, Header& hea
     if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format))
         return Result::NotAnImage;
     header.format = int(format);
+    const std::string name = expectedName.find('.') == std::string::npos ? "x." + expectedName : expectedName;
+    if (format != FreeImage_GetFIFFromFilename(name.c_str()))
+        return Result::OtherFormat;
     if (!FreeImage_FIFSupportsNoPixels(format))
         return Result::SizeUnknown;
     FreeImage_SeekMemory(memory.get(), 0, SEEK_SET);

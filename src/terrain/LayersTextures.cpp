@@ -141,7 +141,8 @@ void LayersTextures::loadWithEngineCodec()
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, "layer image '" + name + "' is damaged: " + chunks,
                     "LayersTextures::LayersTextures");
     ImageProbe::Header header;
-    if (ImageProbe::probe(start, bytes->size(), header) == ImageProbe::Result::Sized &&
+    // read as the engine's codec for its extension will read it, and only so
+    if (ImageProbe::probe(start, bytes->size(), name, header) == ImageProbe::Result::Sized &&
         (header.width > MAX_SIDE || header.height > MAX_SIDE))
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
                     "layer image '" + name + "' " +

@@ -125,10 +125,11 @@ TEST_F(HostileSizes, HugePictureHeadersAreRefusedByNameAndLimitBeforeDecoding)
         // Largest value a PNG header holds: libpng's own limit does not speak first.
         {"png-limit.png", [](const std::string& p) { writeBytes(p, pngHeader(0x7fffffff, 2, 8, 2)); },
          layerRefusal("png-limit.png", "2147483647 x 2"), importRefusal("2147483647 x 2")},
-        // Not a PNG: the engine's codec for its extension reads it; the header
-        // is checked first all the same.
+        // Not a PNG: as the world's layer image the engine's codec for its
+        // extension reads it, the header checked first all the same; imports
+        // take PNG only.
         {"huge.bmp", [](const std::string& p) { writeBytes(p, bmpHeader(100000, 100000)); },
-         layerRefusal("huge.bmp", "100000 x 100000"), importRefusal("100000 x 100000")},
+         layerRefusal("huge.bmp", "100000 x 100000"), "<p> is not a PNG image; save it as PNG"},
         // A raw heightmap, by its length (sparse: it takes no disk).
         {"huge.r16", [](const std::string& p) {
              writeBytes(p, "");

@@ -466,6 +466,13 @@ TEST_F(Interchange, BadFilesAreRefusedWithTheirMessage)
              fs::resize_file(p, 2ull * 20000 * 20000);  // sparse: takes no disk
          },
          "<p> is 20000 x 20000; the largest accepted is 8193 x 8193"},
+        // Imports read PNG only. An icon under a PNG's name (the fuzzer's
+        // input that made FreeImage's icon reader write past its buffer), and
+        // a BMP under its own name, are not handed to any other reader.
+        {"icon.png", [](const std::string& p) { fs::copy_file(fixture("icon-overflow.png"), p); },
+         "<p> is not a PNG image; save it as PNG"},
+        {"picture.bmp", [](const std::string& p) { writeBytes(p, "BM" + std::string(52, '\0')); },
+         "<p> is not a PNG image; save it as PNG"},
         {"missing.png", [](const std::string&) {}, "<p> does not exist"},
         {"no/such/folder.r16", [](const std::string&) {}, "<p> does not exist"},
         {"folder.png", [](const std::string&) {}, "<p> is a folder, not a file"},
@@ -612,6 +619,10 @@ TEST_F(Interchange, PreviewReadsOnceAndKeepsTheValuesForTheImport)
     EXPECT_EQ(preview.state(), State::Failed) << "refused by its header, no read";
     EXPECT_EQ(preview.error(), "'" + file("text.png") + "' is not an image");
     EXPECT_EQ(preview.values(), nullptr);
+    fs::copy_file(fixture("icon-overflow.png"), file("icon.png"));
+    preview.choose(file("icon.png"));
+    EXPECT_EQ(preview.state(), State::Failed) << "an icon's header is not read";
+    EXPECT_EQ(preview.error(), "'" + file("icon.png") + "' is not a PNG image; save it as PNG");
 
     preview.choose(file("a.png"));
     EXPECT_EQ(preview.header().width, 64u) << "the header at once";

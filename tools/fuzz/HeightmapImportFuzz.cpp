@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to heightmap import, as an image file (8- and 16-bit
-// grey PNG, colour PNG, whatever FreeImage reads) and as a raw file, fitted
-// to a small world. Every input gives samples or a message, never both.
+// grey PNG, colour PNG; other formats refused) and as a raw file, fitted to a
+// small world. Every input gives samples or a message, never both.
 #include "terrain/HeightmapInterchange.h"
 
 #include "FuzzScratch.h"

@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes to layer image import: any image FreeImage reads,
-// decoded by the engine's codec on a headless engine, converted and fitted to
-// a small world. Every input gives an image of the world's size or a message.
+// Feeds arbitrary bytes to layer image import: a PNG is decoded by the
+// engine's codec on a headless engine, converted and fitted to a small world;
+// anything else is refused. Every input gives an image of the world's size or
+// a message.
 #include "EngineRoot.h"
 #include "FuzzScratch.h"
 #include "terrain/HeightmapInterchange.h"
