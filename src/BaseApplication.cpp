@@ -346,12 +346,6 @@ void BaseApplication::createGameMap()
     worldEdits->history().setListener([this] {
         if (editorInterface)
             editorInterface->historyChanged();
-        // a ground edit, an import or their undo may have moved the ground
-        // under the player
-        // (the edit camera is the user's: only in walk mode does it follow)
-        if (player && player->settleOnGround(DataConnectSing::getSingleton()->data->editMode == EDIT_WALK))
-            LogManager::getSingleton().logMessage("Player: back on the ground at height " +
-                                                  StringConverter::toString(player->getPlayerPosition().y));
     });
 
     player = new Player(tilesNode);
@@ -448,6 +442,18 @@ bool BaseApplication::frameRenderingQueued(const FrameEvent& evt)
         shutDown = true;
     }
 
+    // A ground edit, an import or their undo may have moved the ground under
+    // the player; the edit camera is the user's, only in walk mode does it
+    // follow the player.
+    float ground = 0.0f;
+    const Vector3 standing = player->getPlayerPosition();
+    if (pager->getGround().heightAt(standing.x, standing.z, ground))
+        player->followGround(ground, mode == EDIT_WALK);
+    // one line for each edit that moved the ground under the player (a
+    // stroke's at its end)
+    if (!worldEdits->stroking() && player->takeFollowed())
+        LogManager::getSingleton().logMessage("Player: follows the ground to height " +
+                                              StringConverter::toString(player->getPlayerPosition().y));
     if (DataConnectSing::getSingleton()->data->editMode == EDIT_WALK)
         pager->dodajStrone(player->getPlayerPosition());
     else

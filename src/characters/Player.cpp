@@ -172,19 +172,34 @@ bool Player::getGroundPosition(Vector3& point)
     return rays().snapToGround(point);
 }
 
-bool Player::settleOnGround(bool cameraFollows)
+bool Player::followGround(float ground, bool cameraFollows)
 {
-    if (node == nullptr || walk.isMoving())
+    if (node == nullptr)
         return false;
-    Vector3 point = node->getPosition();
+    const Vector3 at = node->getPosition();
+    const bool stood = groundNoted && at.x == notedX && at.z == notedZ && !walk.isMoving();
+    const float moved = ground - notedGround;
+    groundNoted = true;
+    notedX = at.x;
+    notedZ = at.z;
+    notedGround = ground;
     // a thousandth of a unit is rounding, not an edit
-    if (!getGroundPosition(point) || std::abs(point.y - node->getPosition().y) < 0.001f)
+    if (!stood || std::abs(moved) < 0.001f)
         return false;
-    node->setPosition(point);
-    walk.setTarget(point);
+    const Vector3 after(at.x, at.y + moved, at.z);
+    node->setPosition(after);
+    walk.setTarget(after);
     if (cameraFollows)
         moveCamera();
+    followed = true;
     return true;
+}
+
+bool Player::takeFollowed()
+{
+    const bool was = followed;
+    followed = false;
+    return was;
 }
 
 bool Player::colision(const Vector3& position, const Vector3& walkDirection)

@@ -55,10 +55,15 @@ public:
     void moveCamera();
 
     bool getGroundPosition(Vector3& point);
-    // A player standing still is put back on the ground under it when an
-    // edit has moved that ground (a walk snaps every step anyway), the
-    // camera with it when it follows the player. True when it moved.
-    bool settleOnGround(bool cameraFollows);
+    // Once a frame, the height of the ground under the player (as the pages
+    // draw it): a player standing still keeps its height above the ground
+    // when an edit moves that ground, as placed objects do, and the camera
+    // with it when it follows the player. A walk snaps to the ground at every
+    // step, so a walking player, or one that has moved since the last call,
+    // only notes the ground. True when it moved.
+    bool followGround(float ground, bool cameraFollows);
+    // Whether followGround moved the player since the last call of this.
+    bool takeFollowed();
     bool colision(const Vector3& position, const Vector3& direction);
     bool angel(const Vector3& position, const Vector3& direction);
 
@@ -77,6 +82,10 @@ private:
     SceneNode* node = nullptr;
     Entity* entity = nullptr;
     WalkStep walk{PLAYER_WALK};
+    // The ground under the player at the last followGround, and where.
+    bool groundNoted = false;
+    float notedX = 0.0f, notedZ = 0.0f, notedGround = 0.0f;
+    bool followed = false;
 };
 
 } // namespace Ogre

@@ -130,40 +130,54 @@ TEST_F(PlayerWalk, FirstStepSnapsToGroundWhereThereIsAny)
     }
 }
 
-// A ground edit under a player standing still puts it on the new ground, with
-// the camera when that follows the player; a walking player is left to its
-// next step, and a player already on the ground or over no ground stays.
-TEST_F(PlayerWalk, SettlesOnGroundThatMovedUnderIt)
+// A player standing still keeps its height above the ground when an edit
+// moves the ground under it (an import raised it thousands of units, and the
+// player stayed under it), with the camera when that follows the player; a
+// walk snaps by itself, and a player that moved since the last look only
+// notes the ground there.
+TEST_F(PlayerWalk, KeepsItsHeightAboveGroundThatMovesUnderIt)
 {
-    makeGround("ground.mesh", {-1000.0f, 1000.0f}, {-20.0f, -20.0f});
-    place("ground.mesh", 4);
+    enum class Between
+    {
+        Nothing,
+        Walk,
+        MoveElsewhere
+    };
     const struct
     {
         const char* why;
-        Vector3 start;
-        bool walking;
+        float before, after;  // the ground under the player at two looks
+        Between between;
         bool moves;
-        float expectedY;
+        float rise;  // of the player between the looks
     } cases[] = {
-        {"ground rose far over it", Vector3(0, -2500, 0), false, true, -20.0f},
-        {"ground sank under it", Vector3(0, 300, 0), false, true, -20.0f},
-        {"on the ground already", Vector3(0, -20, 0), false, false, -20.0f},
-        {"over no ground", Vector3(3000, 50, 0), false, false, 50.0f},
-        {"walking", Vector3(0, 300, 0), true, false, 300.0f},
+        {"ground rose far under it", -20.0f, 2460.0f, Between::Nothing, true, 2480.0f},
+        {"ground sank under it", -20.0f, -120.0f, Between::Nothing, true, -100.0f},
+        {"ground stayed", -20.0f, -20.0f, Between::Nothing, false, 0.0f},
+        {"rounding only", -20.0f, -20.0004f, Between::Nothing, false, 0.0f},
+        {"walking", -20.0f, 500.0f, Between::Walk, false, 0.0f},
+        {"moved elsewhere", -20.0f, 500.0f, Between::MoveElsewhere, false, 0.0f},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.why);
         for (bool cameraFollows : {true, false})
         {
-            Player& p = makePlayer(c.start);
-            if (c.walking)
-                p.moveToPoint(c.start + Vector3(0, 0, 500));
-            EXPECT_EQ(p.settleOnGround(cameraFollows), c.moves);
-            EXPECT_NEAR(p.getPlayerPosition().y, c.expectedY, 1e-3f);
-            EXPECT_NEAR(cameraPosition().y, (cameraFollows ? c.expectedY : c.start.y) + 700.0f, 1e-3f)
+            Player& p = makePlayer(Vector3(0, 0, 0));
+            EXPECT_FALSE(p.followGround(c.before, cameraFollows)) << "the first look only notes the ground";
+            if (c.between == Between::Walk)
+                p.moveToPoint(Vector3(0, 0, 500));
+            if (c.between == Between::MoveElsewhere)
+                p.setStartPosition(Vector3(300, 0, 0));
+            const float y = p.getPlayerPosition().y;
+            const float cameraY = cameraPosition().y;
+            EXPECT_EQ(p.followGround(c.after, cameraFollows), c.moves);
+            EXPECT_NEAR(p.getPlayerPosition().y, y + c.rise, 1e-3f);
+            EXPECT_NEAR(cameraPosition().y, cameraY + (cameraFollows ? c.rise : 0.0f), 1e-3f)
                 << (cameraFollows ? "the camera follows" : "the edit camera stays");
-            EXPECT_EQ(p.movePlayer(), c.walking);
+            EXPECT_EQ(p.takeFollowed(), c.moves);
+            EXPECT_FALSE(p.takeFollowed()) << "told once";
+            EXPECT_EQ(p.movePlayer(), c.between == Between::Walk);
         }
     }
 }

@@ -200,6 +200,7 @@ TEST(TerrainTools, OutlinePreviewAndObjectsOnTheGround)
                              30))
         << s.readFile("Ogre.log");
     s.screenshot("ground-import-preview");
+    const size_t importAt = s.readFile("Ogre.log").size();
     click(s, kFileOk);
     ASSERT_TRUE(s.waitForLog("Import: heightmap read from", 30)) << s.readFile("Ogre.log");
     const Placed followed = savedWell(s);
@@ -208,13 +209,14 @@ TEST(TerrainTools, OutlinePreviewAndObjectsOnTheGround)
     EXPECT_EQ(heights.at(999, 999), 0);
     EXPECT_NEAR(followed.at.y, followed.ground, 0.5) << "the well stayed on the imported ground";
     EXPECT_GT(std::abs(followed.at.y - byButton.at.y), 100) << "the import moved the ground under the well";
-    // over a thousand units of new ground rose over the player, which stayed
-    // under it; the import's step puts it back on top before the import's line
+    // over a thousand units of new ground rose under the player, which stayed
+    // under it: it keeps its height above the ground instead
+    const std::string follows = "Player: follows the ground to height ";
+    ASSERT_TRUE(eventually([&] { return count(s.readFile("Ogre.log").substr(importAt), follows) > 0; }, 10))
+        << s.readFile("Ogre.log");
     const std::string log = s.readFile("Ogre.log");
-    const std::string settled = "Player: back on the ground at height ";
-    const size_t at = log.rfind(settled);
-    ASSERT_NE(at, std::string::npos) << log;
-    EXPECT_GT(std::atof(log.c_str() + at + settled.size()), 1000.0) << log.substr(at, 80);
+    const size_t at = log.rfind(follows);
+    EXPECT_GT(std::atof(log.c_str() + at + follows.size()), 1000.0) << log.substr(at, 80);
 
     EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }
