@@ -16,8 +16,9 @@ class SceneNode;
 // Ground under a point, looked for straight down from 1000 units above the
 // point or above the highest possible sample, whichever is higher, on terrain
 // pages only: the ground is one surface, so this is the surface at the
-// point's x and z even when the ground stands over the point. On a hit the point becomes the ground point and the
-// result is true; otherwise the point is unchanged.
+// point's x and z even when the ground stands over the point. On a hit the
+// point becomes the ground point and the result is true; otherwise the point
+// is unchanged.
 bool snapToGround(Ogre::Vector3& point, int resultLimit);
 
 // Half depth of the entity's local bounding box along z.
