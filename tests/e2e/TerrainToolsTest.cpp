@@ -209,8 +209,8 @@ TEST(TerrainTools, OutlinePreviewAndObjectsOnTheGround)
     EXPECT_EQ(heights.at(999, 999), 0);
     EXPECT_NEAR(followed.at.y, followed.ground, 0.5) << "the well stayed on the imported ground";
     EXPECT_GT(std::abs(followed.at.y - byButton.at.y), 100) << "the import moved the ground under the well";
-    // over a thousand units of new ground rose under the player, which stayed
-    // under it: it keeps its height above the ground instead
+    // the import raised the ground under the player by over a thousand units
+    // (it used to stay under the new ground): it keeps its height above it
     const std::string follows = "Player: follows the ground to height ";
     ASSERT_TRUE(eventually([&] { return count(s.readFile("Ogre.log").substr(importAt), follows) > 0; }, 10))
         << s.readFile("Ogre.log");
