@@ -116,7 +116,10 @@ TEST(TerrainTools, ExportAndImportThroughTheFileDialog)
     EXPECT_EQ(runCommand("identify -format '%w %h %z' '" + s.dir() + "/heightmap.png'"), "1000 1000 16");
     closeNotice(s);
 
-    // import the ramp onto heights -100..300 (the village stays on the ground)
+    // import the ramp onto heights -100..300 (the village stays on the
+    // ground), in Map mode: the edit camera stays where it is, while in walk
+    // mode it would follow the player up or down with the imported ground
+    chooseMode(s, kMapButton, "Edit map");
     const std::string start = s.screenshot("tools-before-import");
     openWorldMenuItem(s, kImportHeightsItem);
     type(s, kFileName, "ramp.png");
