@@ -28,6 +28,7 @@
 #include "Gui/InfoWindow.h"
 #include "Gui/Interface.h"
 #include "characters/Player.h"
+#include "characters/WalkMath.h"
 #include "scene/DotSceneLoader.h"
 #include "scene/DotSceneSaver.h"
 #include "scene/MyMovableObject.h"
@@ -350,7 +351,14 @@ void BaseApplication::createGameMap()
 
     player = new Player(tilesNode);
     player->preparePlayerNode();
-    player->setStartPosition(Vector3(100, 0, 350));
+    Vector3 start(100, 0, 350);
+    float ground = 0.0f;
+    const bool overGround = pager->getGround().heightAt(start.x, start.z, ground);
+    start.y = startHeight(start.y, overGround, ground);
+    if (start.y != 0.0f)
+        LogManager::getSingleton().logMessage("Player: starts on the ground at height " +
+                                              StringConverter::toString(start.y));
+    player->setStartPosition(start);
     pager->dodajStrone(player->getPlayerPosition());
 }
 

@@ -14,6 +14,11 @@ float npcStepTime(int32_t gear, float milliseconds)
     return milliseconds / 1000.0f * static_cast<float>(gear);
 }
 
+float startHeight(float given, bool overGround, float ground)
+{
+    return overGround && ground > given ? ground : given;
+}
+
 float halfDepth(float minZ, float maxZ, bool isNull, bool isInfinite)
 {
     if (isNull)

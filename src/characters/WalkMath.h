@@ -22,6 +22,11 @@ float playerStepLength(uint16_t gear, float seconds);
 // the character advances this times NPC_SPEED.
 float npcStepTime(int32_t gear, float milliseconds);
 
+// The height the player starts at: the given one, or the ground's where the
+// ground stands above it (an imported or sculpted world), so that it never
+// starts under the ground. Over no ground (false), the given one.
+float startHeight(float given, bool overGround, float ground);
+
 // Half the z extent of a local bounding box; 0 for a null box and +infinity
 // for an infinite one.
 float halfDepth(float minZ, float maxZ, bool isNull, bool isInfinite);

@@ -75,6 +75,31 @@ TEST(SlopeTooSteep, SpreadOfFlooredSamples)
         EXPECT_EQ(slopeTooSteep(c.positionY, c.ground), c.steep) << c.why;
 }
 
+// The start position's height holds (the default world's ground there is a
+// little below it) unless the ground stands over it: a saved world whose
+// imported ground rose 1300 units there started the player, and the walk
+// camera, under the ground, showing nothing of the world.
+TEST(StartHeight, OnTheGroundOnlyWhereTheGroundIsAbove)
+{
+    const struct
+    {
+        const char* why;
+        float given;
+        bool overGround;
+        float ground;
+        float expected;
+    } cases[] = {
+        {"ground a little below: as given", 0.0f, true, -1.8f, 0.0f},
+        {"ground far below: as given", 0.0f, true, -500.0f, 0.0f},
+        {"ground at the point", 0.0f, true, 0.0f, 0.0f},
+        {"ground above", 0.0f, true, 1321.0f, 1321.0f},
+        {"ground just above", 0.0f, true, 0.25f, 0.25f},
+        {"no ground there", 0.0f, false, 1321.0f, 0.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(startHeight(c.given, c.overGround, c.ground), c.expected) << c.why;
+}
+
 TEST(HalfDepth, BoxKinds)
 {
     EXPECT_EQ(halfDepth(-30.0f, 30.0f, false, false), 30.0f);
