@@ -1,6 +1,10 @@
 #pragma once
 
 #include "DataConnector.h"
+#include "Kafle.h"
+
+namespace kafle
+{
 
 // Holder of the one DataConnector; both are created on first access and never
 // deleted, so pointers read from the record stay valid until the process ends.
@@ -21,3 +25,5 @@ public:
         return da;
     }
 };
+
+} // namespace kafle

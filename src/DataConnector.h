@@ -1,16 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include "Kafle.h"
 
 namespace Ogre
 {
-class MyMovableObject;
-class SceneManager;
-class DotSceneLoader;
-class DotSceneSaver;
 class Camera;
-class Stronicowanie;
+class SceneManager;
 }
+
+namespace kafle
+{
+
+class PickedObject;
+class SceneReader;
+class SceneWriter;
+class TerrainPager;
 
 // Edit modes held in DataConnector::editMode.
 enum EditMode : int32_t
@@ -27,16 +32,18 @@ enum EditMode : int32_t
 class DataConnector
 {
 public:
-    Ogre::MyMovableObject* selectedObject = nullptr;
+    PickedObject* selectedObject = nullptr;
     int32_t editMode = 0;
     uint32_t brushSize = 0;
     int32_t brushHeight = 0;
     Ogre::SceneManager* sceneManager = nullptr;
-    Ogre::DotSceneLoader* sceneLoader = nullptr;
-    Ogre::DotSceneSaver* sceneSaver = nullptr;
+    SceneReader* sceneLoader = nullptr;
+    SceneWriter* sceneSaver = nullptr;
     float lastMouseX = 0.0f;
     float lastMouseY = 0.0f;
     float lastMouseZ = 0.0f;
     Ogre::Camera* camera = nullptr;
-    Ogre::Stronicowanie* pager = nullptr;
+    TerrainPager* pager = nullptr;
 };
+
+} // namespace kafle

@@ -1,6 +1,10 @@
 #include "ExceptionText.h"
 
 #include <OgreException.h>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 std::string exceptionText(const std::exception& error)
 {
@@ -13,3 +17,5 @@ std::string exceptionText(const std::exception& error)
     }
     return error.what();
 }
+
+} // namespace kafle

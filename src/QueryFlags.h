@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 // Query flags of the world's entities, and the masks of the ray queries that
 // look for them. Picking compares an entity's whole flag value with
@@ -11,3 +15,5 @@ constexpr uint32_t TERRAIN_QUERY_FLAG = 4;
 // What stops a walk: the player, the 3D pointer, and the scene objects whose
 // file gives them `queryflag` 1 (houses, trees, rocks...).
 constexpr uint32_t OBSTACLE_QUERY_FLAG = 2;
+
+} // namespace kafle

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <OgreException.h>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 // A collaborator that the caller must have set up, such as the registry's
 // scene manager: missing, it is a programming error, not bad data. Instead of
@@ -15,3 +19,5 @@ T* required(T* collaborator, const char* howToFix)
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALID_STATE, howToFix, "required");
     return collaborator;
 }
+
+} // namespace kafle

@@ -44,8 +44,8 @@ struct GlEngine
         // The engine's own shader library (shadows, and the terrain
         // component's generated shaders), shipped with its runtime package.
         groups.addResourceLocation("/usr/share/OGRE/Media/ShadowVolume", "FileSystem", "OgreInternal");
-        DataConnectSing::getSingleton()->data->sceneManager = scene;
-        DataConnectSing::getSingleton()->data->camera = camera;
+        kafle::DataConnectSing::getSingleton()->data->sceneManager = scene;
+        kafle::DataConnectSing::getSingleton()->data->camera = camera;
     }
 
     // Call once every location is added.
@@ -53,8 +53,8 @@ struct GlEngine
 
     ~GlEngine()
     {
-        DataConnectSing::getSingleton()->data->sceneManager = nullptr;
-        DataConnectSing::getSingleton()->data->camera = nullptr;
+        kafle::DataConnectSing::getSingleton()->data->sceneManager = nullptr;
+        kafle::DataConnectSing::getSingleton()->data->camera = nullptr;
     }
 
     GlEngine(const GlEngine&) = delete;

@@ -11,16 +11,18 @@
 
 #include "../common/GlEngine.h"
 
-#include "WorldEdits.h"
-#include "scene/DotSceneLoader.h"
+#include "world/WorldEdits.h"
+#include "scene/SceneReader.h"
 #include "scene/NodeLookup.h"
-#include "terrain/LayersTextures.h"
-#include "terrain/Stronicowanie.h"
+#include "terrain/LayerImage.h"
+#include "terrain/TerrainPager.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <memory>
+
+using namespace kafle;
 
 namespace
 {
@@ -37,12 +39,12 @@ struct World
         engine.initialiseGroups();
         Ogre::SceneManager* scene = engine.scene;
         Ogre::SceneNode* kafle = scene->getRootSceneNode()->createChildSceneNode("Kafle");
-        pager.reset(new Ogre::Stronicowanie(kafle));
+        pager.reset(new kafle::TerrainPager(kafle));
         pager->loadTerrain("mapa.bin", 1000, 1000);
         pager->loadLayers("terrain.png");
-        pager->dodajStrone(START);
+        pager->followViewer(START);
         DataConnectSing::getSingleton()->data->pager = pager.get();
-        loader.reset(new Ogre::DotSceneLoader());
+        loader.reset(new kafle::SceneReader());
         loader->parseDotScene("scene.xml", "General", scene);
         edits.reset(new WorldEdits(scene, pager.get(), loader.get()));
         // every step its own: nothing merges
@@ -66,8 +68,8 @@ struct World
     }
 
     bench::GlEngine engine;
-    std::unique_ptr<Ogre::Stronicowanie> pager;
-    std::unique_ptr<Ogre::DotSceneLoader> loader;
+    std::unique_ptr<kafle::TerrainPager> pager;
+    std::unique_ptr<kafle::SceneReader> loader;
     std::unique_ptr<WorldEdits> edits;
     uint64_t clock = 0;
 };

@@ -16,7 +16,7 @@
 // scripts/bench-scale runs it for each size.
 
 #include "../common/GlEngine.h"
-#include "terrain/Stronicowanie.h"
+#include "terrain/TerrainPager.h"
 #include "terrain/WorldDescription.h"
 
 #include <Ogre.h>
@@ -27,6 +27,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+
+using namespace kafle;
 
 namespace
 {
@@ -52,10 +54,10 @@ struct Engine : bench::GlEngine
         size = WorldDescription::read(bench::worldDir() + "/" + WorldDescription::FILE_NAME);
     }
 
-    std::unique_ptr<Ogre::Stronicowanie> pager()
+    std::unique_ptr<kafle::TerrainPager> pager()
     {
-        std::unique_ptr<Ogre::Stronicowanie> made(
-            new Ogre::Stronicowanie(scene->getRootSceneNode()->createChildSceneNode()));
+        std::unique_ptr<kafle::TerrainPager> made(
+            new kafle::TerrainPager(scene->getRootSceneNode()->createChildSceneNode()));
         made->loadTerrain("mapa.bin", size.width, size.height);
         made->loadLayers("terrain.png");
         return made;
@@ -63,9 +65,9 @@ struct Engine : bench::GlEngine
 
     // Moves the pager's centre and the camera above (x, 0), as the follow
     // camera sees the ground around the player.
-    void viewAt(Ogre::Stronicowanie& pager, float x)
+    void viewAt(kafle::TerrainPager& pager, float x)
     {
-        pager.dodajStrone(Ogre::Vector3(x, 0, 0));
+        pager.followViewer(Ogre::Vector3(x, 0, 0));
         cameraNode->setPosition(x, 2500.0f, 4000.0f);
         cameraNode->lookAt(Ogre::Vector3(x, 0, 0), Ogre::Node::TS_WORLD);
     }
@@ -82,7 +84,7 @@ Engine& engine()
 void page_move(benchmark::State& state)
 {
     Engine& e = engine();
-    std::unique_ptr<Ogre::Stronicowanie> pager;
+    std::unique_ptr<kafle::TerrainPager> pager;
     float x = 8000.0f;
     for (auto _ : state)
     {
@@ -97,7 +99,7 @@ void page_move(benchmark::State& state)
             state.ResumeTiming();
         }
         x += PAGE;
-        pager->dodajStrone(Ogre::Vector3(x, 0, 0));
+        pager->followViewer(Ogre::Vector3(x, 0, 0));
         state.PauseTiming();
         e.viewAt(*pager, x);
         e.root->renderOneFrame();
@@ -115,7 +117,7 @@ void walk_across_and_back(benchmark::State& state)
     const float west = -half + PAGE / 2.0f, east = half - PAGE / 2.0f;
     for (auto _ : state)
     {
-        std::unique_ptr<Ogre::Stronicowanie> pager = e.pager();
+        std::unique_ptr<kafle::TerrainPager> pager = e.pager();
         e.viewAt(*pager, west);
         e.root->renderOneFrame();
         const double start = statusMB("VmRSS");

@@ -20,11 +20,11 @@
 // build's default world.
 
 #include "../common/GlEngine.h"
-#include "terrain/LayersTextures.h"
+#include "terrain/LayerImage.h"
 #include "terrain/PageId.h"
-#include "terrain/Strona.h"
-#include "terrain/Stronicowanie.h"
-#include "terrain/Terrain.h"
+#include "terrain/TerrainPage.h"
+#include "terrain/TerrainPager.h"
+#include "terrain/Heightmap.h"
 #include "terrain/TerrainMath.h"
 
 #include <Ogre.h>
@@ -43,6 +43,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+using namespace kafle;
 
 namespace
 {
@@ -91,10 +93,10 @@ struct Engine : bench::GlEngine
 
     ~Engine() { delete options_; }
 
-    std::unique_ptr<Ogre::Stronicowanie> pager()
+    std::unique_ptr<kafle::TerrainPager> pager()
     {
-        std::unique_ptr<Ogre::Stronicowanie> made(
-            new Ogre::Stronicowanie(scene->getRootSceneNode()->createChildSceneNode()));
+        std::unique_ptr<kafle::TerrainPager> made(
+            new kafle::TerrainPager(scene->getRootSceneNode()->createChildSceneNode()));
         made->loadTerrain("mapa.bin", MAP, MAP);
         made->loadLayers("terrain.png");
         return made;
@@ -102,7 +104,7 @@ struct Engine : bench::GlEngine
 
     // Our heights as floats on an n x n grid covering `samples` of our map
     // from (column, row), nearest sample, clamped to the map.
-    static std::vector<float> heights(const ::Terrain& map, int column, int row, int samples, int n)
+    static std::vector<float> heights(const kafle::Heightmap& map, int column, int row, int samples, int n)
     {
         std::vector<float> out(size_t(n) * n);
         for (int y = 0; y < n; ++y)
@@ -169,8 +171,8 @@ int strength(int k)
 void ourStroke(benchmark::State& state, int layer)
 {
     const long r = long(state.range(0));
-    std::unique_ptr<Ogre::Stronicowanie> pager = engine().pager();
-    pager->dodajStrone(Ogre::Vector3(0, 0, 0));
+    std::unique_ptr<kafle::TerrainPager> pager = engine().pager();
+    pager->followViewer(Ogre::Vector3(0, 0, 0));
     pager->setSelectedLayer(layer);
     int k = 0;
     for (auto _ : state)
@@ -187,7 +189,7 @@ void ourStroke(benchmark::State& state, int layer)
     const int per = pager->getSamplesPerPage();
     int pages = 0;
     double texels = 0;
-    for (const Ogre::Strona* page : pager->getPages())
+    for (const kafle::TerrainPage* page : pager->getPages())
     {
         const PageId* id = page->getId();
         if (id->firstColumn >= s.column + r + 1 || id->firstColumn + per < s.column - r ||
@@ -219,7 +221,7 @@ BENCHMARK(ours_paint)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 void ourStampOnly(benchmark::State& state, int layer)
 {
     const long r = long(state.range(0));
-    std::unique_ptr<Ogre::Stronicowanie> pager = engine().pager();
+    std::unique_ptr<kafle::TerrainPager> pager = engine().pager();
     pager->setSelectedLayer(layer);
     int k = 0;
     for (auto _ : state)
@@ -242,7 +244,7 @@ BENCHMARK(ours_paint_stamp)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillise
 // j * samples + offset), 20 units a sample, heights from the default world.
 struct PeerGroup
 {
-    PeerGroup(::Terrain& map, int vertices, int samples, int offset, int blendSize)
+    PeerGroup(kafle::Heightmap& map, int vertices, int samples, int offset, int blendSize)
         : map(map), vertices(vertices), samples(samples), offset(offset)
     {
         Engine& e = engine();
@@ -294,7 +296,7 @@ struct PeerGroup
         return n;
     }
 
-    ::Terrain& map;
+    kafle::Heightmap& map;
     int vertices;
     int samples;
     int offset;
@@ -316,7 +318,7 @@ struct StrokePeer
             for (int j = 6; j <= 10; ++j)
                 peer.load(i, j);
     }
-    ::Terrain map;
+    kafle::Heightmap map;
     PeerGroup peer;
 };
 
@@ -440,9 +442,9 @@ void ours_disc(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        std::unique_ptr<Ogre::Stronicowanie> pager = engine().pager();
+        std::unique_ptr<kafle::TerrainPager> pager = engine().pager();
         state.ResumeTiming();
-        pager->dodajStrone(Ogre::Vector3(100, 0, 350));
+        pager->followViewer(Ogre::Vector3(100, 0, 350));
         state.PauseTiming();
         state.counters["pages"] = double(pager->getPages().size());
         pager.reset();
@@ -458,11 +460,11 @@ void ours_move(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        std::unique_ptr<Ogre::Stronicowanie> pager = engine().pager();
-        pager->dodajStrone(Ogre::Vector3(0, 0, 0));
+        std::unique_ptr<kafle::TerrainPager> pager = engine().pager();
+        pager->followViewer(Ogre::Vector3(0, 0, 0));
         const size_t before = pager->getPages().size();
         state.ResumeTiming();
-        pager->dodajStrone(Ogre::Vector3(1000, 0, 0));
+        pager->followViewer(Ogre::Vector3(1000, 0, 0));
         state.PauseTiming();
         state.counters["created"] = double(pager->getPages().size() - before);
         pager.reset();
@@ -473,7 +475,7 @@ BENCHMARK(ours_move)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void peer_disc(benchmark::State& state)
 {
-    std::unique_ptr<Ogre::Stronicowanie> ours = engine().pager();
+    std::unique_ptr<kafle::TerrainPager> ours = engine().pager();
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -490,7 +492,7 @@ BENCHMARK(peer_disc)->Arg(17)->Arg(33)->Arg(65)->Unit(benchmark::kMillisecond)->
 
 void peer_move(benchmark::State& state)
 {
-    std::unique_ptr<Ogre::Stronicowanie> ours = engine().pager();
+    std::unique_ptr<kafle::TerrainPager> ours = engine().pager();
     for (auto _ : state)
     {
         state.PauseTiming();

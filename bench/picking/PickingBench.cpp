@@ -13,12 +13,12 @@
 
 #include "../common/GlEngine.h"
 
-#include "characters/Npc.h"
+#include "characters/Villager.h"
 #include "characters/Player.h"
-#include "picking/MouseActions.h"
-#include "scene/DotSceneLoader.h"
-#include "terrain/Stronicowanie.h"
-#include "terrain/Terrain.h"
+#include "picking/MousePicking.h"
+#include "scene/SceneReader.h"
+#include "terrain/TerrainPager.h"
+#include "terrain/Heightmap.h"
 #include "terrain/TerrainMath.h"
 
 #include <benchmark/benchmark.h>
@@ -29,6 +29,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+using namespace kafle;
 
 namespace
 {
@@ -42,15 +44,15 @@ struct World
         engine.initialiseGroups();
         Ogre::SceneManager* scene = engine.scene;
         Ogre::SceneNode* kafle = scene->getRootSceneNode()->createChildSceneNode("Kafle");
-        pager.reset(new Ogre::Stronicowanie(kafle));
+        pager.reset(new kafle::TerrainPager(kafle));
         pager->loadTerrain("mapa.bin", 1000, 1000);
         pager->loadLayers("terrain.png");
-        pager->dodajStrone(START);
+        pager->followViewer(START);
         DataConnectSing::getSingleton()->data->pager = pager.get();
-        loader.reset(new Ogre::DotSceneLoader());
+        loader.reset(new kafle::SceneReader());
         loader->parseDotScene("scene.xml", "General", scene);
 
-        player.reset(new Ogre::Player(kafle));
+        player.reset(new kafle::Player(kafle));
         player->preparePlayerNode();
         player->setStartPosition(ground(START));
 
@@ -101,11 +103,11 @@ struct World
     }
 
     bench::GlEngine engine;
-    std::unique_ptr<Ogre::Stronicowanie> pager;
-    std::unique_ptr<Ogre::DotSceneLoader> loader;
-    std::unique_ptr<Ogre::Player> player;
-    Ogre::Npc npc;
-    Ogre::MouseActions picker;
+    std::unique_ptr<kafle::TerrainPager> pager;
+    std::unique_ptr<kafle::SceneReader> loader;
+    std::unique_ptr<kafle::Player> player;
+    kafle::Villager npc;
+    kafle::MousePicking picker;
     OIS::MouseState mouse;
     std::vector<std::pair<int, int>> objectCursors;
 };
@@ -174,14 +176,14 @@ void player_step(benchmark::State& s)
     int n = 0;
     for (auto _ : s)
     {
-        if (!w.player->movePlayer())
+        if (!w.player->isWalking())
         {
             s.PauseTiming();
             w.player->setStartPosition(w.ground(START));
             w.player->moveToPoint(w.ground(target(n++)));
             s.ResumeTiming();
         }
-        w.player->movePlayer(1.0f / 60);
+        w.player->advance(1.0f / 60);
     }
     s.counters["walks"] = n;
 }

@@ -1,7 +1,7 @@
 // Cost of the terrain's editing and paging work on a headless engine: one
 // brush stroke of radius 20 (stamp plus refresh of the pages around it) for
 // heights and for paint, creating the disc of 69 pages around the viewer, and
-// one dodajStrone call that moves the centre page by one.
+// one followViewer call that moves the centre page by one.
 //
 // Without a render system the blend textures are registered but not uploaded,
 // so paint strokes and page creation measure the CPU side only. Writes its
@@ -10,8 +10,8 @@
 
 #include "DataConnectSing.h"
 #include "EngineRoot.h"
-#include "terrain/Stronicowanie.h"
-#include "terrain/Terrain.h"
+#include "terrain/TerrainPager.h"
+#include "terrain/Heightmap.h"
 
 #include <Ogre.h>
 #include <OgreHighLevelGpuProgramManager.h>
@@ -24,6 +24,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+using namespace kafle;
 
 namespace
 {
@@ -60,10 +62,10 @@ struct Engine
         std::filesystem::remove_all(folder, ignored);
     }
 
-    std::unique_ptr<Ogre::Stronicowanie> pager()
+    std::unique_ptr<kafle::TerrainPager> pager()
     {
-        std::unique_ptr<Ogre::Stronicowanie> made(
-            new Ogre::Stronicowanie(scene->getRootSceneNode()->createChildSceneNode()));
+        std::unique_ptr<kafle::TerrainPager> made(
+            new kafle::TerrainPager(scene->getRootSceneNode()->createChildSceneNode()));
         made->loadTerrain("mapa.bin", 1000, 1000);
         made->loadLayers("terrain.png");
         return made;
@@ -90,8 +92,8 @@ Engine& engine()
 // Stroke as the mouse handler makes it: world point to sample, stamp, refresh.
 void stroke(benchmark::State& state, int layer)
 {
-    std::unique_ptr<Ogre::Stronicowanie> pager = engine().pager();
-    pager->dodajStrone(Ogre::Vector3(0, 0, 0));
+    std::unique_ptr<kafle::TerrainPager> pager = engine().pager();
+    pager->followViewer(Ogre::Vector3(0, 0, 0));
     pager->setSelectedLayer(layer);
     int k = 0;
     for (auto _ : state)
@@ -122,9 +124,9 @@ void BM_CreateDisc(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        std::unique_ptr<Ogre::Stronicowanie> pager = engine().pager();
+        std::unique_ptr<kafle::TerrainPager> pager = engine().pager();
         state.ResumeTiming();
-        pager->dodajStrone(Ogre::Vector3(100, 0, 350));
+        pager->followViewer(Ogre::Vector3(100, 0, 350));
         state.PauseTiming();
         pager.reset();
         state.ResumeTiming();
@@ -136,7 +138,7 @@ BENCHMARK(BM_CreateDisc)->Unit(benchmark::kMillisecond);
 // a fresh pager at the far edge.
 void BM_MoveCentreByOnePage(benchmark::State& state)
 {
-    std::unique_ptr<Ogre::Stronicowanie> pager;
+    std::unique_ptr<kafle::TerrainPager> pager;
     int page = 9;
     for (auto _ : state)
     {
@@ -146,11 +148,11 @@ void BM_MoveCentreByOnePage(benchmark::State& state)
             pager.reset();
             pager = engine().pager();
             page = -9;
-            pager->dodajStrone(Ogre::Vector3(page * 1000.0f, 0, 0));
+            pager->followViewer(Ogre::Vector3(page * 1000.0f, 0, 0));
             state.ResumeTiming();
         }
         ++page;
-        pager->dodajStrone(Ogre::Vector3(page * 1000.0f, 0, 0));
+        pager->followViewer(Ogre::Vector3(page * 1000.0f, 0, 0));
     }
     pager.reset();
 }

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+using namespace kafle;
+
 namespace
 {
 const long SIDE = 1000;
@@ -230,7 +232,7 @@ void BM_ImportLayerImagePng(benchmark::State& state)
     HeightmapInterchange::exportLayerImage(path, layerImage());
     for (auto _ : state)
     {
-        const HeightmapInterchange::LayerImage l =
+        const HeightmapInterchange::ImportedLayers l =
             HeightmapInterchange::importLayerImage(path, SIDE, SIDE, Ogre::PF_BYTE_RGB);
         if (!l.ok())
             state.SkipWithError(l.error.c_str());

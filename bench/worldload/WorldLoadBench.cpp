@@ -15,8 +15,8 @@
 
 #include "../common/GlEngine.h"
 #include "EngineRoot.h"
-#include "terrain/LayersTextures.h"
-#include "terrain/Terrain.h"
+#include "terrain/LayerImage.h"
+#include "terrain/Heightmap.h"
 #include "terrain/WorldDescription.h"
 
 #include <Ogre.h>
@@ -24,6 +24,8 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+
+using namespace kafle;
 
 namespace
 {
@@ -59,7 +61,7 @@ void heightmap_read(benchmark::State& state)
     const WorldDescription& size = engine().size;
     for (auto _ : state)
     {
-        Terrain terrain("mapa.bin", size.width, size.height);
+        Heightmap terrain("mapa.bin", size.width, size.height);
         benchmark::DoNotOptimize(terrain.getTerrainDataPtr());
     }
     megabytes(state, double(size.width) * size.height * 2);
@@ -87,7 +89,7 @@ void layers_own_reader(benchmark::State& state)
     size_t bytes = 0;
     for (auto _ : state)
     {
-        LayersTextures layers("terrain.png");
+        LayerImage layers("terrain.png");
         bytes = layers.getImage().getSize();
         benchmark::DoNotOptimize(layers.getImage().getData());
     }

@@ -1,8 +1,9 @@
 #include "characters/ListenerNode.h"
+#include "Kafle.h"
 
-namespace Ogre
+namespace kafle
 {
 
 ListenerNode::~ListenerNode() = default;
 
-} // namespace Ogre
+} // namespace kafle

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <OgreNode.h>
+#include "Kafle.h"
 
-namespace Ogre
+namespace kafle
 {
 
 // Node listener that the scene loader installs on every node it creates.
@@ -14,4 +15,4 @@ public:
     ~ListenerNode() override;
 };
 
-} // namespace Ogre
+} // namespace kafle

@@ -15,8 +15,9 @@
 #include <OgreTimer.h>
 
 #include <cmath>
+#include "Kafle.h"
 
-namespace Ogre
+namespace kafle
 {
 
 namespace
@@ -93,7 +94,7 @@ RayWalkProbe Player::rays() const
                         PLAYER_WALK.ignoresOwnEntity);
 }
 
-void Player::movePlayer(float seconds)
+void Player::advance(float seconds)
 {
     RayWalkProbe probe = rays();
     const WalkStep::Result step = walk.step(seconds, node ? node->getPosition() : Vector3::ZERO, probe);
@@ -118,7 +119,7 @@ void Player::movePlayer(float seconds)
     }
 }
 
-bool Player::movePlayer()
+bool Player::isWalking()
 {
     return walk.isMoving();
 }
@@ -215,7 +216,7 @@ bool Player::angel(const Vector3& position, const Vector3& walkDirection)
 bool Player::objectRendering(const MovableObject*, const Camera*)
 {
     nowTime = static_cast<uint32_t>(timer->getMilliseconds());
-    movePlayer(static_cast<float>(elapsedMilliseconds(nowTime, lastTime)) * 0.001f);
+    advance(static_cast<float>(elapsedMilliseconds(nowTime, lastTime)) * 0.001f);
     lastTime = nowTime;
     return true;
 }
@@ -226,4 +227,4 @@ void Player::objectDestroyed(MovableObject* object)
         entity = nullptr;
 }
 
-} // namespace Ogre
+} // namespace kafle

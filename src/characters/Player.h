@@ -8,6 +8,7 @@
 #include <OgreVector.h>
 
 #include <cstdint>
+#include "Kafle.h"
 
 namespace Ogre
 {
@@ -15,6 +16,10 @@ class Camera;
 class Entity;
 class SceneNode;
 class Timer;
+}
+
+namespace kafle
+{
 
 // The character walked over the terrain in walk mode. It is its own entity's
 // render listener: each time the entity is rendered it takes one step sized
@@ -41,9 +46,9 @@ public:
     // Starts a straight walk from the current position to point.
     void moveToPoint(const Vector3& point);
     // One walking step for the given elapsed time.
-    void movePlayer(float seconds);
+    void advance(float seconds);
     // Whether a walk is in progress.
-    bool movePlayer();
+    bool isWalking();
 
     void setGear(int gear);
     int getGear();
@@ -88,4 +93,4 @@ private:
     bool followed = false;
 };
 
-} // namespace Ogre
+} // namespace kafle

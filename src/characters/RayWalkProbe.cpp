@@ -1,8 +1,9 @@
 #include "characters/RayWalkProbe.h"
 
 #include "characters/WalkQueries.h"
+#include "Kafle.h"
 
-namespace Ogre
+namespace kafle
 {
 
 RayWalkProbe::RayWalkProbe(Entity* entity, int groundLimit, int obstacleLimit, bool ignoreOwnEntity)
@@ -13,17 +14,17 @@ RayWalkProbe::RayWalkProbe(Entity* entity, int groundLimit, int obstacleLimit, b
 
 bool RayWalkProbe::snapToGround(Vector3& point)
 {
-    return ::snapToGround(point, groundLimit);
+    return kafle::snapToGround(point, groundLimit);
 }
 
 bool RayWalkProbe::obstacleOnStep(const Vector3& from, const Vector3& to)
 {
-    return ::obstacleOnStep(from, to, half, obstacleLimit, self);
+    return kafle::obstacleOnStep(from, to, half, obstacleLimit, self);
 }
 
 bool RayWalkProbe::obstacleAhead(const Vector3& position, const Vector3& direction, const Vector3& walkStart)
 {
-    return ::obstacleAhead(position, direction, walkStart, half, groundLimit, obstacleLimit, self);
+    return kafle::obstacleAhead(position, direction, walkStart, half, groundLimit, obstacleLimit, self);
 }
 
 bool RayWalkProbe::tooSteep(const Vector3& position, const Vector3& direction)
@@ -31,4 +32,4 @@ bool RayWalkProbe::tooSteep(const Vector3& position, const Vector3& direction)
     return groundTooSteep(position, direction, half, groundLimit);
 }
 
-} // namespace Ogre
+} // namespace kafle

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "characters/WalkProbe.h"
+#include "Kafle.h"
 
 namespace Ogre
 {
 class Entity;
+}
+
+namespace kafle
+{
 
 // The walk probe of a character in the scene: ray queries against terrain
 // pages (query flag 4) and obstacles (query flag 2), sized by the half depth
@@ -28,4 +33,4 @@ private:
     Entity* self;
 };
 
-} // namespace Ogre
+} // namespace kafle

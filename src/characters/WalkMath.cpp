@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 float playerStepLength(uint16_t gear, float seconds)
 {
@@ -62,3 +66,5 @@ int wanderRandom()
     static_assert(span % 32768ULL == 0, "rand() range must be a multiple of 32768");
     return static_cast<int>(static_cast<unsigned long long>(std::rand()) / (span / 32768ULL));
 }
+
+} // namespace kafle

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 #include <vector>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 // Arithmetic of the characters' walk, free of engine types so that it can be
 // checked on its own. Distances are world units.
@@ -49,3 +53,5 @@ float wanderOffset(int r);
 // wander offsets assume exactly this range; glibc's rand() reaches 2^31 - 1,
 // so wider generators are scaled down here.
 int wanderRandom();
+
+} // namespace kafle

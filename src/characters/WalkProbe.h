@@ -1,8 +1,9 @@
 #pragma once
 
 #include <OgreVector.h>
+#include "Kafle.h"
 
-namespace Ogre
+namespace kafle
 {
 
 // What a walking character asks of the world around it. In the program ray
@@ -26,4 +27,4 @@ public:
     virtual bool tooSteep(const Vector3& position, const Vector3& direction) = 0;
 };
 
-} // namespace Ogre
+} // namespace kafle

@@ -2,7 +2,7 @@
 
 #include "QueryFlags.h"
 #include "characters/WalkMath.h"
-#include "picking/MyRaycast.h"
+#include "picking/RayCaster.h"
 
 #include <OgreAnimationState.h>
 #include <OgreEntity.h>
@@ -14,6 +14,10 @@
 #include <cstdint>
 #include <limits>
 #include <vector>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 namespace
 {
@@ -54,7 +58,7 @@ bool obstacleHit(const Ogre::Vector3& origin, const Ogre::Vector3& direction, in
     try
     {
         QueryFlagsOff hidden(self);
-        Ogre::MyRaycast ray(obstacleLimit);
+        RayCaster ray(obstacleLimit);
         ray.setRayMask(OBSTACLE_QUERY_FLAG);
         if (!ray.raycastFromPoint(Ogre::Ray(origin, direction), hit, hitEntity))
             return false;
@@ -70,7 +74,7 @@ bool obstacleHit(const Ogre::Vector3& origin, const Ogre::Vector3& direction, in
 
 bool snapToGround(Ogre::Vector3& point, int resultLimit)
 {
-    Ogre::MyRaycast ray(resultLimit);
+    RayCaster ray(resultLimit);
     ray.setRayMask(TERRAIN_QUERY_FLAG);
     // From above the highest ground a sample can hold, and at least 1000 units
     // above the point: a character the ground has risen over (an import, a
@@ -182,3 +186,5 @@ Ogre::Vector3 beginWalk(Ogre::SceneNode* node, Ogre::Entity* entity, const Ogre:
     enableWalkAnimation(entity, true);
     return direction;
 }
+
+} // namespace kafle

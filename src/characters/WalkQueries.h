@@ -1,6 +1,7 @@
 #pragma once
 
 #include <OgreVector.h>
+#include "Kafle.h"
 
 namespace Ogre
 {
@@ -8,6 +9,9 @@ class AnimationState;
 class Entity;
 class SceneNode;
 }
+
+namespace kafle
+{
 
 // Ray questions and animation access shared by the player and the
 // non-player characters; they differ only in the ray caster's result limit
@@ -61,3 +65,5 @@ void advanceWalkAnimation(Ogre::Entity* entity, float time);
 // direction (zero for a walk of no length).
 Ogre::Vector3 beginWalk(Ogre::SceneNode* node, Ogre::Entity* entity, const Ogre::Vector3& from,
                         const Ogre::Vector3& target);
+
+} // namespace kafle

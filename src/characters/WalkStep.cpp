@@ -1,8 +1,9 @@
 #include "characters/WalkStep.h"
 
 #include "characters/WalkMath.h"
+#include "Kafle.h"
 
-namespace Ogre
+namespace kafle
 {
 
 const WalkPolicy PLAYER_WALK{WalkPolicy::TimeUnit::Seconds, 2, 3, true};
@@ -90,4 +91,4 @@ void WalkStep::stop(const Vector3& point)
     target = point;
 }
 
-} // namespace Ogre
+} // namespace kafle

@@ -3,8 +3,9 @@
 #include "characters/WalkProbe.h"
 
 #include <OgreVector.h>
+#include "Kafle.h"
 
-namespace Ogre
+namespace kafle
 {
 
 // How one kind of character walks; the player and the villagers differ only
@@ -103,4 +104,4 @@ private:
     Vector3 target = Vector3::ZERO;
 };
 
-} // namespace Ogre
+} // namespace kafle

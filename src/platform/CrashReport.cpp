@@ -6,6 +6,10 @@
 
 #include <cstring>
 #include <initializer_list>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 namespace
 {
@@ -37,3 +41,5 @@ void installCrashReport()
     for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
         signal(sig, onFatalSignal);
 }
+
+} // namespace kafle

@@ -3,6 +3,10 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 std::string displayProblem()
 {
@@ -17,3 +21,5 @@ std::string displayProblem()
         return "No X display: DISPLAY is not set. Start Kafle from a desktop session.";
     return std::string("Cannot open the X display '") + name + "'.";
 }
+
+} // namespace kafle

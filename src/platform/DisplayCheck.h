@@ -1,6 +1,10 @@
 #pragma once
 
 #include <string>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 // Empty when the X display the program would use (DISPLAY) can be opened,
 // otherwise a sentence saying which display could not be opened.
@@ -10,3 +14,5 @@
 // unloads the plug-in while the plug-in's exception is still in flight, so
 // ending the catch that reports it ran code that was no longer mapped.
 std::string displayProblem();
+
+} // namespace kafle

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 #include <sys/mman.h>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 void preferHugePages(void* data, size_t bytes)
 {
@@ -11,3 +15,5 @@ void preferHugePages(void* data, size_t bytes)
     if (data != nullptr && end > first)
         madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE); // advice only: failure changes nothing
 }
+
+} // namespace kafle

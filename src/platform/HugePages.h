@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 // Asks the kernel to back the whole 2 MB pages inside [data, data + bytes)
 // with transparent huge pages (in the kernel's "madvise" mode, as on the
@@ -11,3 +15,5 @@
 // the memory is first written. Does nothing where the kernel offers no huge
 // pages.
 void preferHugePages(void* data, size_t bytes);
+
+} // namespace kafle

@@ -5,6 +5,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 namespace
 {
@@ -209,3 +213,5 @@ bool replaceFileContents(const std::string& path, const void* data, size_t size)
 {
     return writeTemporary(path, data, size) && commitTemporary(path) && flushFolder(folderOf(path));
 }
+
+} // namespace kafle

@@ -3,6 +3,10 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 // Writes size bytes to path through a temporary file beside it ("<path>.saving"),
 // flushed to disk, renamed over path, and the folder flushed so that the
@@ -62,3 +66,5 @@ enum class FileStep
 using SafeFileStepHook = std::function<bool(FileStep step, const std::string& path)>;
 void setSafeFileStepHook(SafeFileStepHook hook);
 const char* fileStepName(FileStep step);
+
+} // namespace kafle

@@ -8,6 +8,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 namespace
 {
@@ -410,3 +414,5 @@ SaveCommit::Recovered SaveCommit::recover(const std::string& folder, const std::
     }
     return r;
 }
+
+} // namespace kafle

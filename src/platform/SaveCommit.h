@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 // Replaces a set of files of one folder as one, so that after a failure or
 // a crash at any instant the set is all old or all new. Each file's new
@@ -89,3 +93,5 @@ public:
     static std::string journalPath(const std::string& folder);
     static std::string keptPath(const std::string& path);
 };
+
+} // namespace kafle

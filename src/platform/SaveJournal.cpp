@@ -4,6 +4,10 @@
 
 #include <cstdio>
 #include <set>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 namespace
 {
@@ -203,3 +207,5 @@ uint32_t SaveJournal::checksum(const void* data, size_t size, uint32_t running)
     // crc32_z takes any length; the running value starts at 0
     return uint32_t(crc32_z(running, static_cast<const Bytef*>(data), size));
 }
+
+} // namespace kafle

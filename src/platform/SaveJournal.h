@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 // The note a save leaves in the folder of its files before it replaces the
 // first of them, and removes once the last is in place. Found at start, it
@@ -62,3 +66,5 @@ public:
     // CRC-32 (zlib's) of bytes; continue a running one by passing it back.
     static uint32_t checksum(const void* data, size_t size, uint32_t running = 0);
 };
+
+} // namespace kafle

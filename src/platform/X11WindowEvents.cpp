@@ -4,6 +4,10 @@
 #include <OgreWindowEventUtilities.h>
 
 #include <X11/Xlib.h>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 X11WindowEvents::X11WindowEvents(Ogre::RenderWindow* window, OgreBites::WindowEventListener* listener)
     : window(window), listener(listener)
@@ -49,3 +53,5 @@ void X11WindowEvents::pump()
         }
     }
 }
+
+} // namespace kafle

@@ -1,13 +1,18 @@
 #pragma once
+#include "Kafle.h"
 
 namespace Ogre
 {
 class RenderWindow;
 }
+
 namespace OgreBites
 {
 class WindowEventListener;
 }
+
+namespace kafle
+{
 
 // Window events of the render window on X11: close requests and size changes.
 // The engine's own pump registers no usable WM_DELETE_WINDOW protocol on this
@@ -31,3 +36,5 @@ private:
     unsigned long xwindow = 0;
     unsigned long deleteAtom = 0;
 };
+
+} // namespace kafle

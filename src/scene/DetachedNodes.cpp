@@ -5,6 +5,10 @@
 #include <algorithm>
 
 #include "scene/NodeLookup.h"
+#include "Kafle.h"
+
+namespace kafle
+{
 
 void DetachedNodes::add(Ogre::SceneNode* node)
 {
@@ -26,3 +30,5 @@ bool DetachedNodes::holdsName(const Ogre::String& name) const
             return true;
     return false;
 }
+
+} // namespace kafle

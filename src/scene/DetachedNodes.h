@@ -4,6 +4,10 @@
 #include <OgreString.h>
 
 #include <vector>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 // Placed objects taken out of the scene graph by a delete (or by undoing an
 // insert) and kept whole for undo: not drawn, not picked, not saved, but
@@ -21,3 +25,5 @@ public:
 private:
     std::vector<Ogre::SceneNode*> nodes;
 };
+
+} // namespace kafle

@@ -1,4 +1,8 @@
 #include "scene/DropMath.h"
+#include "Kafle.h"
+
+namespace kafle
+{
 
 namespace DropMath
 {
@@ -13,3 +17,5 @@ float restingHeight(float ground, float bottom, float top)
     return restOf(bottom, top) == Rest::LowestPoint ? ground - bottom : ground;
 }
 }
+
+} // namespace kafle

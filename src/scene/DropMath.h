@@ -1,4 +1,8 @@
 #pragma once
+#include "Kafle.h"
+
+namespace kafle
+{
 
 // How a placed object rests on the ground: the rule of "Drop to ground" and
 // of the objects that follow an edit of the ground under them. Heights in
@@ -35,3 +39,5 @@ inline float followingHeight(float originHeight, float before, float after)
     return originHeight + (after - before);
 }
 }
+
+} // namespace kafle

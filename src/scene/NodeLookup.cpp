@@ -4,6 +4,10 @@
 #include <OgreLight.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 namespace NodeLookup
 {
@@ -67,3 +71,5 @@ Ogre::SceneNode* find(Ogre::SceneManager* sceneManager, const Ogre::String& key)
 }
 
 } // namespace NodeLookup
+
+} // namespace kafle

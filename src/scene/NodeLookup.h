@@ -2,6 +2,10 @@
 
 #include <OgrePrerequisites.h>
 #include <OgreString.h>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 // Stable names of scene nodes for steps of the edit history: a node's own
 // name, or, for an unnamed node, "#" plus the name of the first entity or
@@ -19,3 +23,5 @@ Ogre::SceneNode* find(Ogre::SceneManager* sceneManager, const Ogre::String& key)
 Ogre::SceneNode* findBelow(Ogre::SceneNode* top, const Ogre::String& name);
 
 } // namespace NodeLookup
+
+} // namespace kafle

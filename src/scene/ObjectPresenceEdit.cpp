@@ -7,10 +7,11 @@
 #include <algorithm>
 
 #include "scene/DetachedNodes.h"
-#include "scene/MySceneNode.h"
+#include "scene/PlacedNode.h"
 #include "scene/NodeLookup.h"
+#include "Kafle.h"
 
-namespace Ogre
+namespace kafle
 {
 
 namespace
@@ -170,10 +171,10 @@ void ObjectPresenceEdit::destroySubtree(SceneManager* sceneManager, SceneNode* n
         for (MovableObject* object : attached)
             sceneManager->destroyMovableObject(object);
     });
-    if (auto* placed = dynamic_cast<MySceneNode*>(node))
+    if (auto* placed = dynamic_cast<PlacedNode*>(node))
         placed->destroyAllNodes();
     else
         sceneManager->destroySceneNode(node);
 }
 
-} // namespace Ogre
+} // namespace kafle

@@ -6,12 +6,13 @@
 #include <functional>
 #include <vector>
 
-#include "EditCommand.h"
+#include "world/EditCommand.h"
+#include "Kafle.h"
+
+namespace kafle
+{
 
 class DetachedNodes;
-
-namespace Ogre
-{
 
 // Inserting or deleting a placed object as a step of the edit history. The
 // object's subtree is never destroyed while the step may bring it back: it is
@@ -63,4 +64,4 @@ private:
     std::vector<String> litLights;
 };
 
-} // namespace Ogre
+} // namespace kafle

@@ -5,6 +5,10 @@
 #include <limits>
 #include <locale>
 #include <sstream>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 namespace SceneFormat
 {
@@ -205,3 +209,5 @@ int xmlNestingDepth(const std::string& text)
 }
 
 } // namespace SceneFormat
+
+} // namespace kafle

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 #include <string>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 // Pure rules of the scene file format, shared by the loader and the saver.
 // No engine types here, so tests can call them directly.
@@ -85,3 +89,5 @@ struct XmlMeasure
 XmlMeasure measureXml(const std::string& text);
 
 } // namespace SceneFormat
+
+} // namespace kafle

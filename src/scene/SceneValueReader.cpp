@@ -6,8 +6,9 @@
 #include <tinyxml.h>
 
 #include <cmath>
+#include "Kafle.h"
 
-namespace Ogre
+namespace kafle
 {
 
 namespace
@@ -149,4 +150,4 @@ bool SceneValueReader::sane(const Vector3& v)
     return SceneFormat::saneCoordinate(v.x) && SceneFormat::saneCoordinate(v.y) && SceneFormat::saneCoordinate(v.z);
 }
 
-} // namespace Ogre
+} // namespace kafle

@@ -7,10 +7,11 @@
 #include <OgreVector.h>
 
 #include <functional>
+#include "Kafle.h"
 
 class TiXmlElement;
 
-namespace Ogre
+namespace kafle
 {
 
 // Reads the values of scene and object file elements, and says whether a
@@ -61,4 +62,4 @@ private:
     Log report;
 };
 
-} // namespace Ogre
+} // namespace kafle

@@ -4,8 +4,12 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
-#include "Stronicowanie/basics/DynamicLines.h"
+#include "picking/DynamicLines.h"
 #include "terrain/OutlineMath.h"
+#include "Kafle.h"
+
+namespace kafle
+{
 
 namespace
 {
@@ -76,3 +80,5 @@ void BrushOutline::hide()
     node->setVisible(false);
     visible = false;
 }
+
+} // namespace kafle

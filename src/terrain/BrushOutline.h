@@ -4,13 +4,18 @@
 
 #include "terrain/BrushTools.h"
 #include "terrain/GroundSurface.h"
+#include "Kafle.h"
 
-class DynamicLines;
 namespace Ogre
 {
 class SceneManager;
 class SceneNode;
 }
+
+namespace kafle
+{
+
+class DynamicLines;
 
 // The brush drawn on the ground where the next stamp would go: its rim (in
 // "Kafle/BrushOutline") and the marks of its fall-off ("Kafle/BrushMarks"),
@@ -66,3 +71,5 @@ private:
     uint64_t shownRevision = 0;
     unsigned madeCount = 0;
 };
+
+} // namespace kafle

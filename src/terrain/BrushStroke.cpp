@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 namespace
 {
@@ -91,3 +95,5 @@ BrushStroke::Before BrushStroke::end()
     stampAt = nullptr;
     return before;
 }
+
+} // namespace kafle

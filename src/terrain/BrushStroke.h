@@ -5,6 +5,10 @@
 
 #include "terrain/GridRectEdit.h"
 #include "terrain/StrokePath.h"
+#include "Kafle.h"
+
+namespace kafle
+{
 
 // A brush dragged with the button held: stamps along the path the cursor
 // takes, and the cells the stroke touches as they were before it, so that
@@ -47,3 +51,5 @@ private:
     CellRect kept;                  // the cells held in `original`
     std::vector<unsigned char> original;
 };
+
+} // namespace kafle

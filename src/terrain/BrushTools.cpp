@@ -7,6 +7,10 @@
 #include <limits>
 #include <optional>
 #include <vector>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 namespace BrushTools
 {
@@ -316,3 +320,5 @@ void paintStamp(unsigned char* pixels, long width, long height, size_t pixelByte
     }
 }
 }
+
+} // namespace kafle

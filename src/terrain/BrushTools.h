@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 // The sculpt tools and brush fall-offs. One stamp works on a plain grid of
-// 16-bit samples (two's-complement heights, row-major, as Terrain holds them),
+// 16-bit samples (two's-complement heights, row-major, as Heightmap holds them),
 // so tests and benchmarks call it without an engine and the pager only hands
 // its grid over.
 namespace BrushTools
@@ -112,3 +116,5 @@ void paintStamp(unsigned char* pixels, long width, long height, size_t pixelByte
 // height under the first stamp of the stroke.
 int16_t heightAt(const uint16_t* grid, long width, long height, long column, long row);
 }
+
+} // namespace kafle

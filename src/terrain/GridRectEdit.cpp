@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 CellRect stampRect(long column, long row, long radius)
 {
@@ -113,3 +117,5 @@ size_t GridRectEdit::bytes() const
 {
     return before.capacity() + after.capacity() + sizeof(*this) + title.capacity();
 }
+
+} // namespace kafle

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "EditCommand.h"
+#include "world/EditCommand.h"
+#include "Kafle.h"
+
+namespace kafle
+{
 
 // A grid of fixed-size cells as it is now: the heightmap (2-byte samples) or
 // the layer image (one pixel per sample). Rows follow one another.
@@ -74,3 +78,5 @@ private:
     size_t cellBytes = 0;
     std::vector<unsigned char> before, after;
 };
+
+} // namespace kafle

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 namespace
 {
@@ -115,3 +119,5 @@ long GroundSurface::reach() const
     const int segments = segmentsOf(*this);
     return long(std::ceil(float(samplesPerPage) / float(segments))) + 1;
 }
+
+} // namespace kafle

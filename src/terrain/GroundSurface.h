@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 // The ground as the terrain pages draw it, in world units. Sample (column,
 // row) of the heightmap stands at world x = (column - width / 2) * spacing,
@@ -51,3 +55,5 @@ struct GroundSurface
     // away does.
     long reach() const;
 };
+
+} // namespace kafle

@@ -18,6 +18,10 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 namespace HeightmapInterchange
 {
@@ -475,9 +479,9 @@ std::string exportHeightmap(const std::string& path, const uint16_t* samples, lo
     return writeFile(path, data, size);
 }
 
-LayerImage importLayerImage(const std::string& path, long width, long height, Ogre::PixelFormat format)
+ImportedLayers importLayerImage(const std::string& path, long width, long height, Ogre::PixelFormat format)
 {
-    LayerImage result;
+    ImportedLayers result;
     if (width < 1 || height < 1 || format == Ogre::PF_UNKNOWN)
     {
         result.error = "the world has no layer image to import into";
@@ -537,3 +541,5 @@ std::string exportLayerImage(const std::string& path, const Ogre::Image& image)
     return writeFile(path, bytes.data(), bytes.size());
 }
 }
+
+} // namespace kafle

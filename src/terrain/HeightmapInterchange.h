@@ -8,6 +8,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 // Heightmaps and layer images to and from the files other tools use.
 //
@@ -97,7 +101,7 @@ std::string previewText(const HeightmapHeader& header, const HeightmapFile* valu
 // Empty on success, else why not ("cannot write '<path>': Permission denied").
 std::string exportHeightmap(const std::string& path, const uint16_t* samples, long width, long height);
 
-struct LayerImage
+struct ImportedLayers
 {
     Ogre::Image image;  // width x height in the requested format
     std::string error;
@@ -106,7 +110,7 @@ struct LayerImage
 
 // Reads an image and fits it to width x height (bilinear) in the pixel
 // format of the editor's layer image.
-LayerImage importLayerImage(const std::string& path, long width, long height, Ogre::PixelFormat format);
+ImportedLayers importLayerImage(const std::string& path, long width, long height, Ogre::PixelFormat format);
 
 // Writes the image as PNG (the name must end in ".png").
 std::string exportLayerImage(const std::string& path, const Ogre::Image& image);
@@ -114,3 +118,5 @@ std::string exportLayerImage(const std::string& path, const Ogre::Image& image);
 // Lower-case extension of a path's file name without the dot, or empty.
 std::string extensionOf(const std::string& path);
 }
+
+} // namespace kafle

@@ -2,6 +2,10 @@
 
 #include <chrono>
 #include <sys/stat.h>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 HeightmapPreview::~HeightmapPreview()
 {
@@ -125,3 +129,5 @@ void HeightmapPreview::forget()
     current = State::None;
     problem.clear();
 }
+
+} // namespace kafle

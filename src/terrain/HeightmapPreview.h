@@ -6,6 +6,10 @@
 #include <string>
 
 #include "terrain/HeightmapInterchange.h"
+#include "Kafle.h"
+
+namespace kafle
+{
 
 // What a heightmap file holds, for the import dialog to show before OK and
 // for the import itself: the header at once, the values (their lowest and
@@ -85,3 +89,5 @@ private:
     std::future<Read> running;     // the read under way, of `runningKey`
     Key runningKey;
 };
+
+} // namespace kafle

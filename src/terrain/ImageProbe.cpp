@@ -4,6 +4,10 @@
 
 #include <limits>
 #include <memory>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 namespace
 {
@@ -46,3 +50,5 @@ ImageProbe::Result ImageProbe::probe(const void* bytes, size_t size, const std::
     header.type = int(FreeImage_GetImageType(bitmap.get()));
     return Result::Sized;
 }
+
+} // namespace kafle

@@ -3,6 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 // What an image file's header claims, read by FreeImage without decoding
 // any pixel: a file that claims a huge picture can then be refused before
@@ -35,3 +39,5 @@ public:
     // ("terrain.png", or just "png").
     static Result probe(const void* bytes, size_t size, const std::string& expectedName, Header& header);
 };
+
+} // namespace kafle

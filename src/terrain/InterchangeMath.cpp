@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 namespace InterchangeMath
 {
@@ -175,3 +179,5 @@ std::vector<uint16_t> fitLevels(const std::vector<uint16_t>& levels, uint64_t so
     return out;
 }
 }
+
+} // namespace kafle

@@ -4,6 +4,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 // Arithmetic of heightmap import and export, without files or images: size
 // limits, raw file sides, the mapping of file values onto heights and the
@@ -135,3 +139,5 @@ inline double luminance(double red, double green, double blue)
     return 0.2126 * red + 0.7152 * green + 0.0722 * blue;
 }
 }
+
+} // namespace kafle

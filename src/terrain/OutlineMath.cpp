@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 namespace OutlineMath
 {
@@ -116,3 +120,5 @@ Outline outline(const GroundSurface& ground, long column, long row, long radius,
     return result;
 }
 }
+
+} // namespace kafle

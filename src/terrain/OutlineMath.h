@@ -4,6 +4,10 @@
 
 #include "terrain/BrushTools.h"
 #include "terrain/GroundSurface.h"
+#include "Kafle.h"
+
+namespace kafle
+{
 
 // The brush's outline on the ground: where a stamp at the cursor reaches and
 // how its weight falls off, as lines draped over the heightmap. No engine
@@ -49,3 +53,5 @@ struct Outline
 Outline outline(const GroundSurface& ground, long column, long row, long radius, BrushTools::Falloff falloff,
                 float lift);
 }
+
+} // namespace kafle

@@ -7,6 +7,10 @@
 #include <csetjmp>
 #include <cstring>
 #include <memory>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 namespace
 {
@@ -205,3 +209,5 @@ PngDecoder::Outcome PngDecoder::decode(const Source& source, const Allocate& all
     png_destroy_read_struct(&png, &info, nullptr);
     return Outcome::Decoded;
 }
+
+} // namespace kafle

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 // Reads 8-bit RGB and RGBA PNG images into memory the caller gives: blue
 // first (BGR, BGRA), top row first, rows packed, as the engine's image codec
@@ -67,3 +71,5 @@ public:
     // The problem text of TooLarge.
     static std::string sizeProblem(uint32_t width, uint32_t height, uint32_t maxSide);
 };
+
+} // namespace kafle

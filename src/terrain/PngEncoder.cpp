@@ -5,6 +5,10 @@
 #include <csetjmp>
 #include <memory>
 #include <new>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 namespace
 {
@@ -92,3 +96,5 @@ bool PngEncoder::encode(const unsigned char* pixels, uint32_t width, uint32_t he
     png_destroy_write_struct(&png, &info);
     return true;
 }
+
+} // namespace kafle

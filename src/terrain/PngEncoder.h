@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 // Encodes 8-bit RGB or RGBA pixels (or BGR, BGRA in memory) as PNG, row by row, counting the rows it
 // has done, so a long encode (the layer image of a big world) can show its
@@ -23,3 +27,5 @@ public:
                        size_t rowSpan, std::vector<char>& out, std::string& problem,
                        std::atomic<uint32_t>* rowsDone = nullptr, int level = DEFAULT_LEVEL);
 };
+
+} // namespace kafle

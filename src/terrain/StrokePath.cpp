@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 double StrokePath::spacing(long radius)
 {
@@ -52,3 +56,5 @@ std::vector<StrokePath::Stamp> StrokePath::moveTo(long column, long row)
     }
     return stamps;
 }
+
+} // namespace kafle

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 #include <vector>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 // Where a dragged brush stamps: the first stamp where the button went down,
 // then one stamp every quarter radius (at least every sample) along the path
@@ -52,3 +56,5 @@ private:
     Stamp lastStamp;   // the last stamp as a sample
     Stamp start;
 };
+
+} // namespace kafle

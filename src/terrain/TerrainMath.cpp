@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 namespace TerrainMath
 {
@@ -82,3 +86,5 @@ float paintGain(int32_t strength)
 }
 
 }
+
+} // namespace kafle

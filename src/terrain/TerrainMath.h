@@ -6,6 +6,10 @@
 #include <limits>
 #include <string>
 #include <vector>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 // Arithmetic of the terrain: sample addressing, page indices and names, the
 // world-to-sample mapping and the brush. No engine types, so tests call it
@@ -157,3 +161,5 @@ inline float paintChannel(float value, float falloff, float gain)
     return std::clamp(value + falloff * gain, 0.0f, 1.0f);
 }
 }
+
+} // namespace kafle

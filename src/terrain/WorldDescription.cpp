@@ -10,6 +10,10 @@
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 namespace
 {
@@ -158,3 +162,5 @@ uint64_t WorldDescription::availableMemory()
     }
     return available;
 }
+
+} // namespace kafle

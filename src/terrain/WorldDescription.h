@@ -2,6 +2,10 @@
 
 #include <cstdint>
 #include <string>
+#include "Kafle.h"
+
+namespace kafle
+{
 
 // The size of a world's heightmap and layer image in samples, as the small
 // text file "Media/world.cfg" states it:
@@ -51,3 +55,5 @@ struct WorldDescription
     // less when an address-space limit is set. 0 when it cannot be told.
     static uint64_t availableMemory();
 };
+
+} // namespace kafle

@@ -4,13 +4,15 @@
 
 #include "CharacterWorld.h"
 
-#include "characters/Npc.h"
+#include "characters/Villager.h"
 #include "characters/Player.h"
 
 #include <OgreAnimationState.h>
 
 #include <memory>
 #include <string>
+
+using namespace kafle;
 
 using namespace Ogre;
 
@@ -56,7 +58,7 @@ protected:
         {
             entity = place("ninja.mesh", 1);
             entity->getParentSceneNode()->setPosition(start);
-            npc = std::make_unique<Npc>();
+            npc = std::make_unique<Villager>();
             npc->entity = entity;
             npc->setGear(2);
         }
@@ -74,11 +76,11 @@ protected:
     void step(float seconds)
     {
         if (player)
-            player->movePlayer(seconds);
+            player->advance(seconds);
         else
             npc->move(seconds * 1000.0f);
     }
-    bool isMoving() { return player ? player->movePlayer() : npc->isMoving(); }
+    bool isMoving() { return player ? player->isWalking() : npc->isMoving(); }
     // Steps until the walk ends; the number of steps.
     int walk(float seconds)
     {
@@ -111,7 +113,7 @@ protected:
 
     Kind kind = Kind::Player;
     std::unique_ptr<Player> player;
-    std::unique_ptr<Npc> npc;
+    std::unique_ptr<Villager> npc;
     Entity* entity = nullptr;
 };
 

@@ -8,6 +8,8 @@
 #include <OgreSkeletonManager.h>
 #include <OgreSubMesh.h>
 
+using namespace kafle;
+
 using namespace Ogre;
 
 namespace

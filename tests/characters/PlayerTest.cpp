@@ -5,6 +5,8 @@
 #include <OgreAnimationState.h>
 #include <OgreCamera.h>
 
+using namespace kafle;
+
 using namespace Ogre;
 
 namespace
@@ -14,8 +16,8 @@ namespace
 struct PlayerWalker
 {
     Player& player;
-    bool isMoving() { return player.movePlayer(); }
-    void move(float seconds) { player.movePlayer(seconds); }
+    bool isMoving() { return player.isWalking(); }
+    void move(float seconds) { player.advance(seconds); }
 };
 
 bool walkEnabled(Player& player)
@@ -50,7 +52,7 @@ protected:
         CharacterWorld::TearDown();
     }
     Vector3 cameraPosition() { return camera->getDerivedPosition(); }
-    int walk(Player& p, float seconds)
+    int advance(Player& p, float seconds)
     {
         PlayerWalker walker{p};
         return walkUntilStopped(walker, seconds);
@@ -73,7 +75,7 @@ TEST_F(PlayerWalk, PreparedNodeAndEntity)
     EXPECT_TRUE(entity->getCastShadows());
     EXPECT_EQ(entity->getListener(), &p);
     EXPECT_EQ(p.getGear(), 5);
-    EXPECT_FALSE(p.movePlayer());
+    EXPECT_FALSE(p.isWalking());
 }
 
 // The node reaches, at each step, the distance of the steps before it: after
@@ -84,15 +86,15 @@ TEST_F(PlayerWalk, GearSetsSpeedOnFlatGround)
     Player& p = makePlayer(Vector3::ZERO);
     p.moveToPoint(Vector3(4000, 0, 0));
     for (int i = 0; i < 11; ++i)
-        p.movePlayer(0.1f);
+        p.advance(0.1f);
     EXPECT_NEAR(p.getPlayerPosition().x, 675.0f, 1e-3f) << "gear 5 covers 675 units a second";
     EXPECT_NEAR(p.getPlayerPosition().y, 0.0f, 1e-4f);
     EXPECT_NEAR(p.getPlayerPosition().z, 0.0f, 1e-4f);
     EXPECT_EQ(p.getGear(), 5) << "walking never changes the gear";
 
     p.setGear(2);
-    p.movePlayer(0.1f); // places the node at the gear-5 distance, then adds 27
-    p.movePlayer(0.1f);
+    p.advance(0.1f); // places the node at the gear-5 distance, then adds 27
+    p.advance(0.1f);
     EXPECT_NEAR(p.getPlayerPosition().x, 742.5f + 27.0f, 1e-3f);
     EXPECT_EQ(p.getGear(), 2);
 }
@@ -123,10 +125,10 @@ TEST_F(PlayerWalk, FirstStepSnapsToGroundWhereThereIsAny)
         Player& p = makePlayer(c.start);
         EXPECT_EQ(p.getPlayerPosition(), c.start) << "no snap before the first step";
         p.moveToPoint(c.start + Vector3(0, 0, 500));
-        p.movePlayer(0.1f);
+        p.advance(0.1f);
         EXPECT_NEAR(p.getPlayerPosition().y, c.expectedY, 1e-3f);
         EXPECT_NEAR(p.getPlayerPosition().x, c.start.x, 1e-3f);
-        EXPECT_TRUE(p.movePlayer());
+        EXPECT_TRUE(p.isWalking());
     }
 }
 
@@ -177,7 +179,7 @@ TEST_F(PlayerWalk, KeepsItsHeightAboveGroundThatMovesUnderIt)
                 << (cameraFollows ? "the camera follows" : "the edit camera stays");
             EXPECT_EQ(p.takeFollowed(), c.moves);
             EXPECT_FALSE(p.takeFollowed()) << "told once";
-            EXPECT_EQ(p.movePlayer(), c.between == Between::Walk);
+            EXPECT_EQ(p.isWalking(), c.between == Between::Walk);
         }
     }
 }
@@ -205,7 +207,7 @@ TEST_F(PlayerWalk, ArrivalEndsWithinOneStepOfTheTarget)
         Player& p = makePlayer(Vector3::ZERO);
         const Vector3 target(c.distance, 0, 0);
         p.moveToPoint(target);
-        EXPECT_EQ(walk(p, 0.1f), c.expectedSteps);
+        EXPECT_EQ(advance(p, 0.1f), c.expectedSteps);
         EXPECT_NEAR(p.getPlayerPosition().x, c.expectedX, 1e-3f);
         EXPECT_LE(std::fabs(p.getPlayerPosition().x - c.distance), 67.5f);
         EXPECT_EQ(p.getTarget(), target) << "arrival keeps the target";
@@ -224,9 +226,9 @@ TEST_F(PlayerWalk, SteepGroundStopsTheWalkAtItsFoot)
     place("ridge.mesh", 4);
     Player& p = makePlayer(Vector3::ZERO);
     p.moveToPoint(Vector3(2000, 0, 0));
-    walk(p, 0.1f);
+    advance(p, 0.1f);
 
-    EXPECT_FALSE(p.movePlayer());
+    EXPECT_FALSE(p.isWalking());
     EXPECT_NEAR(p.getPlayerPosition().x, 945.0f, 1e-3f);
     EXPECT_NEAR(p.getPlayerPosition().y, 0.0f, 1e-3f);
     EXPECT_NEAR(p.getTarget().x, 1012.5f, 1e-3f);
@@ -243,10 +245,10 @@ TEST_F(PlayerWalk, GentleGroundIsWalkedOver)
     Player& p = makePlayer(Vector3::ZERO);
     p.moveToPoint(Vector3(2000, 0, 0));
     float highest = 0.0f;
-    while (p.movePlayer())
+    while (p.isWalking())
     {
         updateScene();
-        p.movePlayer(0.1f);
+        p.advance(0.1f);
         highest = std::max(highest, p.getPlayerPosition().y);
     }
     EXPECT_NEAR(p.getPlayerPosition().x, 2000.0f, 67.5f);
@@ -278,7 +280,7 @@ TEST_F(PlayerWalk, ObstaclesWithQueryFlagTwoStopTheWalk)
         Entity* wall = place("wall.mesh", c.wallFlags);
         Player& p = makePlayer(Vector3::ZERO);
         p.moveToPoint(Vector3(1500, 0, 0));
-        walk(p, 0.01f);
+        advance(p, 0.01f);
         EXPECT_FALSE(walkEnabled(p));
         if (c.stops)
         {
@@ -305,7 +307,7 @@ TEST_F(PlayerWalk, OwnEntityIsNoObstacle)
     Player& p = makePlayer(Vector3::ZERO);
     p.moveToPoint(Vector3(500, 0, 0));
     EXPECT_FALSE(p.colision(Vector3::ZERO, Vector3::UNIT_X));
-    walk(p, 0.01f);
+    advance(p, 0.01f);
     EXPECT_NEAR(p.getPlayerPosition().x, 500.0f, 6.75f);
 }
 
@@ -335,20 +337,20 @@ TEST_F(PlayerWalk, WalkAnimationRunsOnlyWhileWalking)
     EXPECT_FALSE(anim->getEnabled());
     p.moveToPoint(Vector3(300, 0, 0));
     EXPECT_TRUE(anim->getEnabled());
-    p.movePlayer(0.1f);
-    p.movePlayer(0.1f);
+    p.advance(0.1f);
+    p.advance(0.1f);
     EXPECT_NEAR(anim->getTimePosition(), 1.0f, 1e-4f);
-    walk(p, 0.1f);
+    advance(p, 0.1f);
     EXPECT_FALSE(anim->getEnabled());
     const float stoppedAt = anim->getTimePosition();
-    p.movePlayer(0.1f);
+    p.advance(0.1f);
     EXPECT_EQ(anim->getTimePosition(), stoppedAt) << "a stopped player does not animate";
 
     p.moveToPoint(Vector3(0, 0, 0));
-    p.movePlayer(0.1f);
+    p.advance(0.1f);
     p.stopPlayer();
     EXPECT_FALSE(anim->getEnabled());
-    EXPECT_FALSE(p.movePlayer());
+    EXPECT_FALSE(p.isWalking());
 }
 
 // The shipped character: it must have "Walk", and neither its own geometry
@@ -366,11 +368,11 @@ TEST_F(DefaultCharacter, WalksOverFlatGroundWithItsAnimation)
     ASSERT_TRUE(p.getPlayerEnt()->hasAnimationState("Walk"));
     AnimationState* anim = p.getPlayerEnt()->getAnimationState("Walk");
     p.moveToPoint(Vector3(-400, 0, 850));
-    p.movePlayer(0.02f);
-    p.movePlayer(0.02f);
+    p.advance(0.02f);
+    p.advance(0.02f);
     EXPECT_TRUE(anim->getEnabled());
     EXPECT_GT(anim->getTimePosition(), 0.0f);
-    walk(p, 0.02f);
+    advance(p, 0.02f);
     EXPECT_FALSE(anim->getEnabled());
     EXPECT_LE(p.getPlayerPosition().distance(Vector3(-400, 0, 850)), 13.5f);
 }

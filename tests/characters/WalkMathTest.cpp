@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+using namespace kafle;
+
 // Wander offsets are 700 * (r / 16383 - 1); they stay within about 700 of
 // home only if the random integers stay within 0..32767 (glibc's rand()
 // itself goes up to 2^31 - 1). The draws must also cover that range evenly.

@@ -11,16 +11,18 @@
 #include <string>
 #include <vector>
 
+using namespace kafle;
+
 using Ogre::Vector3;
-using Ogre::WalkPolicy;
-using Ogre::WalkStep;
+using kafle::WalkPolicy;
+using kafle::WalkStep;
 
 namespace
 {
 
 // A world answered by plain functions: flat ground at y 0 everywhere unless a
 // test says otherwise; no obstacles, no steep ground.
-struct FakeWorld : Ogre::WalkProbe
+struct FakeWorld : kafle::WalkProbe
 {
     std::function<bool(Vector3&)> ground = [](Vector3& p) {
         p.y = 0;
@@ -54,8 +56,8 @@ struct Kind
 };
 
 const Kind kKinds[] = {
-    {"player, gear 5, 0.1 s", Ogre::PLAYER_WALK, 5, 0.1f, 67.5f, 0.5f},
-    {"villager, gear 2, 100 ms", Ogre::VILLAGER_WALK, 2, 100.0f, 26.8f, 0.2f},
+    {"player, gear 5, 0.1 s", kafle::PLAYER_WALK, 5, 0.1f, 67.5f, 0.5f},
+    {"villager, gear 2, 100 ms", kafle::VILLAGER_WALK, 2, 100.0f, 26.8f, 0.2f},
 };
 
 WalkStep walkerOf(const Kind& kind)

@@ -18,6 +18,8 @@
 #include "platform/SafeFile.h"
 #include "platform/SaveJournal.h"
 
+using namespace kafle;
+
 namespace
 {
 

@@ -16,6 +16,8 @@
 #include "support/HeightmapFile.h"
 #include "support/WindowSession.h"
 
+using namespace kafle;
+
 namespace
 {
 HeightmapFile savedHeights(WindowSession& s)

@@ -3,9 +3,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "Gui/ColourMath.h"
+#include "gui/ColourMath.h"
 
-using Gui::ColourPlacement;
+using namespace kafle;
+
+using kafle::gui::ColourPlacement;
 using MyGUI::Colour;
 
 namespace
@@ -15,7 +17,7 @@ namespace
 // sector search depends on each (1, 0) pair occurring exactly once.
 TEST(HueStops, EachSectorHasOneConstantPairAndOneRunningComponent)
 {
-    const std::vector<Colour>& stops = Gui::hueStops();
+    const std::vector<Colour>& stops = kafle::gui::hueStops();
     ASSERT_EQ(stops.size(), 7u);
     EXPECT_EQ(stops.front(), stops.back());
 
@@ -28,12 +30,12 @@ TEST(HueStops, EachSectorHasOneConstantPairAndOneRunningComponent)
         SCOPED_TRACE(i);
         const Colour& a = stops[i];
         const Colour& b = stops[i + 1];
-        EXPECT_EQ(Gui::byIndex(a, table[i].one), 1.0f);
-        EXPECT_EQ(Gui::byIndex(b, table[i].one), 1.0f);
-        EXPECT_EQ(Gui::byIndex(a, table[i].zero), 0.0f);
-        EXPECT_EQ(Gui::byIndex(b, table[i].zero), 0.0f);
-        EXPECT_EQ(Gui::byIndex(a, table[i].running), table[i].rises ? 0.0f : 1.0f);
-        EXPECT_EQ(Gui::byIndex(b, table[i].running), table[i].rises ? 1.0f : 0.0f);
+        EXPECT_EQ(kafle::gui::byIndex(a, table[i].one), 1.0f);
+        EXPECT_EQ(kafle::gui::byIndex(b, table[i].one), 1.0f);
+        EXPECT_EQ(kafle::gui::byIndex(a, table[i].zero), 0.0f);
+        EXPECT_EQ(kafle::gui::byIndex(b, table[i].zero), 0.0f);
+        EXPECT_EQ(kafle::gui::byIndex(a, table[i].running), table[i].rises ? 0.0f : 1.0f);
+        EXPECT_EQ(kafle::gui::byIndex(b, table[i].running), table[i].rises ? 1.0f : 0.0f);
         EXPECT_EQ(a.alpha, 1.0f);
     }
 }
@@ -60,7 +62,7 @@ TEST(ColourPlacement, SectorAndStripPositionTable)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const ColourPlacement p = Gui::placeColour(c.colour, W, H, range);
+        const ColourPlacement p = kafle::gui::placeColour(c.colour, W, H, range);
         EXPECT_EQ(p.sector, c.sector);
         EXPECT_NEAR(p.offset, c.offset, 1e-6);
         EXPECT_EQ(p.stripPosition, c.strip);
@@ -84,11 +86,11 @@ TEST(ColourPlacement, PickerPointFromSaturationAndBrightness)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const ColourPlacement p = Gui::placeColour(c.colour, 160, 160, 600);
+        const ColourPlacement p = kafle::gui::placeColour(c.colour, 160, 160, 600);
         EXPECT_EQ(p.pickerX, c.x);
         EXPECT_EQ(p.pickerY, c.y);
     }
-    const ColourPlacement grey = Gui::placeColour(Colour(0.5f, 0.5f, 0.5f), 160, 160, 600);
+    const ColourPlacement grey = kafle::gui::placeColour(Colour(0.5f, 0.5f, 0.5f), 160, 160, 600);
     EXPECT_EQ(grey.stripPosition, 0u);
     EXPECT_EQ(grey.base, Colour(1, 0, 0, 1));
 }
@@ -102,8 +104,8 @@ TEST(ColourPlacement, PointOfPlacedColourGivesTheColourBack)
     const int size = 1000;  // fine enough that truncation stays small
     for (const Colour& c : colours)
     {
-        const ColourPlacement p = Gui::placeColour(c, size, size, 6000);
-        const Colour back = Gui::colourAtPoint(p.base, static_cast<float>(p.pickerX) / size,
+        const ColourPlacement p = kafle::gui::placeColour(c, size, size, 6000);
+        const Colour back = kafle::gui::colourAtPoint(p.base, static_cast<float>(p.pickerX) / size,
                                                static_cast<float>(p.pickerY) / size, Colour::White);
         EXPECT_NEAR(back.red, c.red, 0.005);
         EXPECT_NEAR(back.green, c.green, 0.005);
@@ -121,16 +123,16 @@ TEST(HueFromStrip, PositionsMapToSectorsAndNeverPastTheLast)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.position);
-        const Gui::StripHue hue = Gui::hueFromStrip(c.range, c.position);
+        const kafle::gui::StripHue hue = kafle::gui::hueFromStrip(c.range, c.position);
         EXPECT_EQ(hue.sector, c.sector);
         EXPECT_NEAR(hue.offset, c.offset, 1e-4);
     }
     // yellow 1/4 of the way to red: green has fallen to 0.75
-    const Gui::StripHue h = Gui::hueFromStrip(600, 525);
+    const kafle::gui::StripHue h = kafle::gui::hueFromStrip(600, 525);
     EXPECT_FLOAT_EQ(h.base.red, 1.0f);
     EXPECT_FLOAT_EQ(h.base.green, 0.75f);
     EXPECT_FLOAT_EQ(h.base.blue, 0.0f);
-    EXPECT_THROW(Gui::hueFromStrip(600, 600), std::out_of_range);
+    EXPECT_THROW(kafle::gui::hueFromStrip(600, 600), std::out_of_range);
 }
 
 TEST(ColourAtPoint, CornersAndClamping)
@@ -148,7 +150,7 @@ TEST(ColourAtPoint, CornersAndClamping)
     };
     for (const Case& c : cases)
     {
-        const Colour got = Gui::colourAtPoint(hue, c.x, c.y, alpha);
+        const Colour got = kafle::gui::colourAtPoint(hue, c.x, c.y, alpha);
         EXPECT_FLOAT_EQ(got.red, c.expected.red);
         EXPECT_FLOAT_EQ(got.green, c.expected.green);
         EXPECT_FLOAT_EQ(got.blue, c.expected.blue);
@@ -159,7 +161,7 @@ TEST(ColourAtPoint, CornersAndClamping)
 TEST(Gradient, ByteOrderIsBlueGreenRedAlpha)
 {
     std::vector<uint8_t> texels(32 * 32 * 4, 7);
-    Gui::fillGradient(texels.data(), Colour(1, 0.5f, 0));
+    kafle::gui::fillGradient(texels.data(), Colour(1, 0.5f, 0));
 
     auto at = [&](int i, int j) { return &texels[(j * 32 + i) * 4]; };
     const uint8_t* topLeft = at(0, 0);
@@ -215,7 +217,7 @@ TEST(TypedComponent, WholeNumbersFrom0To255)
     };
     for (const auto& c : cases)
     {
-        const Gui::NumberCheck check = Gui::checkComponent(c.text);
+        const kafle::gui::NumberCheck check = kafle::gui::checkComponent(c.text);
         EXPECT_EQ(check.ok, c.ok) << '"' << c.text << '"';
         EXPECT_EQ(check.reason, c.reason) << '"' << c.text << '"';
         if (c.ok)
@@ -227,11 +229,11 @@ TEST(TypedComponent, WholeNumbersFrom0To255)
 
 TEST(Saturate, ClampsColourComponentsAndKeepsAlpha)
 {
-    const Colour got = Gui::saturateColour(Colour(2, 0.5f, -1, 3));
+    const Colour got = kafle::gui::saturateColour(Colour(2, 0.5f, -1, 3));
     EXPECT_EQ(got, Colour(1, 0.5f, 0, 3));
-    EXPECT_EQ(Gui::componentToByte(got.red), 255);
-    EXPECT_EQ(Gui::componentToByte(got.green), 127);
-    EXPECT_EQ(Gui::componentToByte(got.blue), 0);
+    EXPECT_EQ(kafle::gui::componentToByte(got.red), 255);
+    EXPECT_EQ(kafle::gui::componentToByte(got.green), 127);
+    EXPECT_EQ(kafle::gui::componentToByte(got.blue), 0);
 }
 
 } // namespace

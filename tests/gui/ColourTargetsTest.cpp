@@ -1,6 +1,8 @@
 #include "support/HeadlessOgre.h"
 
-#include "Gui/ColourTargets.h"
+#include "gui/ColourTargets.h"
+
+using namespace kafle;
 
 namespace
 {
@@ -25,7 +27,7 @@ protected:
     const Ogre::ColourValue orange{1.0f, 0.5f, 0.0f};
     Ogre::Light* lamp = nullptr;
     Ogre::Light* other = nullptr;
-    Gui::ColourTargets targets;
+    kafle::gui::ColourTargets targets;
 };
 
 // The picker edits one thing at a time: opening it for a new target replaces
@@ -71,7 +73,7 @@ TEST_F(ColourTargets, ForgettingTheTargetedLightLeavesNothingArmed)
     targets.apply(orange, sceneManager);
     EXPECT_EQ(sceneManager->getAmbientLight(), grey);
 
-    Gui::ColourTargets ambient;
+    kafle::gui::ColourTargets ambient;
     ambient.armAmbient();
     ambient.forget(other);
     EXPECT_TRUE(ambient.armed()) << "the ambient target has no light to lose";

@@ -3,13 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "Gui/DialogRules.h"
+#include "gui/DialogRules.h"
+
+using namespace kafle;
 
 namespace
 {
 
-using Gui::EscapeStep;
-using Gui::OpenParts;
+using kafle::gui::EscapeStep;
+using kafle::gui::OpenParts;
 
 OpenParts parts(bool question, bool menu, bool list, bool fileDialog, bool field, bool notice, bool picker,
                 bool inspector)
@@ -50,7 +52,7 @@ TEST(EscapeOrder, TheInnermostOpenThingFirst)
         {parts(0, 0, 0, 0, 0, 0, 0, 0), EscapeStep::Quit, "nothing open: quit"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Gui::escapeStep(c.open), c.step) << c.why;
+        EXPECT_EQ(kafle::gui::escapeStep(c.open), c.step) << c.why;
 }
 
 // Quitting asks only when work would be lost: a save under way that writes
@@ -61,16 +63,16 @@ TEST(QuitStep, AsksOnlyWhenWorkWouldBeLost)
     {
         bool modified;
         bool saveCoversWorld;
-        Gui::QuitStep step;
+        kafle::gui::QuitStep step;
         const char* why;
     } cases[] = {
-        {false, false, Gui::QuitStep::QuitNow, "saved"},
-        {false, true, Gui::QuitStep::QuitNow, "saved, a save still running"},
-        {true, true, Gui::QuitStep::WaitForSave, "Escape right after Ctrl+S asked to save the world being saved"},
-        {true, false, Gui::QuitStep::Ask, "an edit came after the save's copy, or no save runs"},
+        {false, false, kafle::gui::QuitStep::QuitNow, "saved"},
+        {false, true, kafle::gui::QuitStep::QuitNow, "saved, a save still running"},
+        {true, true, kafle::gui::QuitStep::WaitForSave, "Escape right after Ctrl+S asked to save the world being saved"},
+        {true, false, kafle::gui::QuitStep::Ask, "an edit came after the save's copy, or no save runs"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Gui::quitStep(c.modified, c.saveCoversWorld), c.step) << c.why;
+        EXPECT_EQ(kafle::gui::quitStep(c.modified, c.saveCoversWorld), c.step) << c.why;
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include <limits>
 
 #include "DataConnector.h"
-#include "Gui/EditorMath.h"
+#include "gui/EditorMath.h"
+
+using namespace kafle;
 
 namespace
 {
@@ -20,22 +22,22 @@ TEST(NumberFormats, GeneralAndFixed)
         {2.5, 6, "2.5"},          {1234567.0, 6, "1.23457e+06"},
     };
     for (const Case& c : general)
-        EXPECT_EQ(Gui::formatGeneral(c.value, c.digits), c.text);
+        EXPECT_EQ(kafle::gui::formatGeneral(c.value, c.digits), c.text);
 
     // the float actually stored shows through nine decimals
-    EXPECT_EQ(Gui::realTostring(4.5f / 100.0f, 9), "0.045000002");
-    EXPECT_EQ(Gui::realTostring(75.0f / 10000.0f, 9), "0.007500000");
-    EXPECT_EQ(Gui::realTostring(4.5f, 9), "4.500000000");
-    EXPECT_EQ(Gui::realTostring(75.0f, 9), "75.000000000");
+    EXPECT_EQ(kafle::gui::realTostring(4.5f / 100.0f, 9), "0.045000002");
+    EXPECT_EQ(kafle::gui::realTostring(75.0f / 10000.0f, 9), "0.007500000");
+    EXPECT_EQ(kafle::gui::realTostring(4.5f, 9), "4.500000000");
+    EXPECT_EQ(kafle::gui::realTostring(75.0f, 9), "75.000000000");
 }
 
 TEST(NumberFormats, ReadOutLines)
 {
-    EXPECT_EQ(Gui::coordinateText(Ogre::Vector3(1, 2.5f, -3)), "X: 1 \nY: 2.5\nZ: -3");
-    EXPECT_EQ(Gui::positionText(Ogre::Vector3(12.345678f, 0, -3)), "X: 12.35, Y: 0, Z: -3");
-    EXPECT_EQ(Gui::sizeCaption(25), "Size (25)");
-    EXPECT_EQ(Gui::sizeCaption(0), "Size (0)");
-    EXPECT_EQ(Gui::heightCaption(-100), "Height (-100)");
+    EXPECT_EQ(kafle::gui::coordinateText(Ogre::Vector3(1, 2.5f, -3)), "X: 1 \nY: 2.5\nZ: -3");
+    EXPECT_EQ(kafle::gui::positionText(Ogre::Vector3(12.345678f, 0, -3)), "X: 12.35, Y: 0, Z: -3");
+    EXPECT_EQ(kafle::gui::sizeCaption(25), "Size (25)");
+    EXPECT_EQ(kafle::gui::sizeCaption(0), "Size (0)");
+    EXPECT_EQ(kafle::gui::heightCaption(-100), "Height (-100)");
 }
 
 TEST(BrushHeight, MiddleOfTheBarIsZero)
@@ -47,19 +49,19 @@ TEST(BrushHeight, MiddleOfTheBarIsZero)
         {100, 201, 0},  // the layout's start position
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Gui::brushHeightFromBar(c.position, c.range), c.height)
+        EXPECT_EQ(kafle::gui::brushHeightFromBar(c.position, c.range), c.height)
             << c.position << " of " << c.range;
 }
 
 TEST(ObjectFiles, SuffixIgnoresCase)
 {
-    EXPECT_TRUE(Gui::isObjectFileName("barrel.oxml"));
-    EXPECT_TRUE(Gui::isObjectFileName("BARREL.OXML"));
-    EXPECT_TRUE(Gui::isObjectFileName(".oXmL"));
-    EXPECT_FALSE(Gui::isObjectFileName("barrel.mesh"));
-    EXPECT_FALSE(Gui::isObjectFileName("barrel.oxml.bak"));
-    EXPECT_FALSE(Gui::isObjectFileName("xml"));
-    EXPECT_FALSE(Gui::isObjectFileName(""));
+    EXPECT_TRUE(kafle::gui::isObjectFileName("barrel.oxml"));
+    EXPECT_TRUE(kafle::gui::isObjectFileName("BARREL.OXML"));
+    EXPECT_TRUE(kafle::gui::isObjectFileName(".oXmL"));
+    EXPECT_FALSE(kafle::gui::isObjectFileName("barrel.mesh"));
+    EXPECT_FALSE(kafle::gui::isObjectFileName("barrel.oxml.bak"));
+    EXPECT_FALSE(kafle::gui::isObjectFileName("xml"));
+    EXPECT_FALSE(kafle::gui::isObjectFileName(""));
 }
 
 TEST(RangeRule, TermsFollowTheRange)
@@ -72,25 +74,25 @@ TEST(RangeRule, TermsFollowTheRange)
     };
     for (const Case& c : cases)
     {
-        const Gui::Attenuation a = Gui::attenuationForRange(c.range);
+        const kafle::gui::Attenuation a = kafle::gui::attenuationForRange(c.range);
         EXPECT_EQ(a.range, c.range);
         EXPECT_EQ(a.constant, 1.0f);
         EXPECT_FLOAT_EQ(a.linear, c.linear);
         EXPECT_FLOAT_EQ(a.quadratic, c.quadratic);
     }
     // a light read with range 250.7 is shown at the whole range 250
-    const Gui::Attenuation cut = Gui::attenuationForRange(std::trunc(250.7f));
+    const kafle::gui::Attenuation cut = kafle::gui::attenuationForRange(std::trunc(250.7f));
     EXPECT_EQ(cut.range, 250.0f);
-    EXPECT_TRUE(std::isinf(Gui::attenuationForRange(0).linear));
+    EXPECT_TRUE(std::isinf(kafle::gui::attenuationForRange(0).linear));
 }
 
 TEST(ParseReal, FieldsThatAreNotNumbersReadAsZero)
 {
-    EXPECT_FLOAT_EQ(Gui::parseReal("3"), 3.0f);
-    EXPECT_FLOAT_EQ(Gui::parseReal("0.25"), 0.25f);
-    EXPECT_FLOAT_EQ(Gui::parseReal("-5"), -5.0f);
-    EXPECT_FLOAT_EQ(Gui::parseReal("abc"), 0.0f);
-    EXPECT_FLOAT_EQ(Gui::parseReal(""), 0.0f);
+    EXPECT_FLOAT_EQ(kafle::gui::parseReal("3"), 3.0f);
+    EXPECT_FLOAT_EQ(kafle::gui::parseReal("0.25"), 0.25f);
+    EXPECT_FLOAT_EQ(kafle::gui::parseReal("-5"), -5.0f);
+    EXPECT_FLOAT_EQ(kafle::gui::parseReal("abc"), 0.0f);
+    EXPECT_FLOAT_EQ(kafle::gui::parseReal(""), 0.0f);
 }
 
 // Every number field refuses what it cannot use, with a reason, instead of
@@ -100,38 +102,38 @@ TEST(NumberFields, RefuseWhatTheFieldCannotUse)
     const struct
     {
         const char* text;
-        Gui::NumberRule rule;
+        kafle::gui::NumberRule rule;
         bool ok;
         float value;
         const char* reason;
     } cases[] = {
-        {"2", Gui::SIZE_RULE, true, 2.0f, ""},
-        {" 2.5 ", Gui::SIZE_RULE, true, 2.5f, ""},
-        {"2,5", Gui::SIZE_RULE, true, 2.5f, ""},  // a decimal comma is a point, not an end
-        {"1e2", Gui::SIZE_RULE, true, 100.0f, ""},
-        {"100.0001", Gui::SIZE_RULE, false, 0, "must be at most 100"},
-        {"abc", Gui::SIZE_RULE, false, 0, "not a number"},
-        {"", Gui::SIZE_RULE, false, 0, "not a number"},
-        {"2x", Gui::SIZE_RULE, false, 0, "not a number"},
-        {"1.2.3", Gui::SIZE_RULE, false, 0, "not a number"},
-        {"nan", Gui::SIZE_RULE, false, 0, "not a number"},
-        {"inf", Gui::SIZE_RULE, false, 0, "not a number"},
-        {"0x10", Gui::SIZE_RULE, false, 0, "not a number"},
-        {"1e30", Gui::SIZE_RULE, false, 0, "must be at most 100"},
-        {"1e400", Gui::SIZE_RULE, false, 0, "too large"},
-        {"0", Gui::SIZE_RULE, false, 0, "must be above 0"},
-        {"-1", Gui::SIZE_RULE, false, 0, "must be above 0"},  // would turn the object inside out
-        {"0.0001", Gui::SIZE_RULE, true, 0.0001f, ""},
-        {"100000", Gui::RANGE_RULE, true, 100000.0f, ""},
-        {"100001", Gui::RANGE_RULE, false, 0, "must be at most 100000"},
-        {"-5", Gui::RANGE_RULE, false, 0, "must be above 0"},
-        {"0", Gui::ATTENUATION_RULE, true, 0.0f, ""},
-        {"-0.001", Gui::ATTENUATION_RULE, false, 0, "must be at least 0"},
-        {"0,0045", Gui::ATTENUATION_RULE, true, 0.0045f, ""},
+        {"2", kafle::gui::SIZE_RULE, true, 2.0f, ""},
+        {" 2.5 ", kafle::gui::SIZE_RULE, true, 2.5f, ""},
+        {"2,5", kafle::gui::SIZE_RULE, true, 2.5f, ""},  // a decimal comma is a point, not an end
+        {"1e2", kafle::gui::SIZE_RULE, true, 100.0f, ""},
+        {"100.0001", kafle::gui::SIZE_RULE, false, 0, "must be at most 100"},
+        {"abc", kafle::gui::SIZE_RULE, false, 0, "not a number"},
+        {"", kafle::gui::SIZE_RULE, false, 0, "not a number"},
+        {"2x", kafle::gui::SIZE_RULE, false, 0, "not a number"},
+        {"1.2.3", kafle::gui::SIZE_RULE, false, 0, "not a number"},
+        {"nan", kafle::gui::SIZE_RULE, false, 0, "not a number"},
+        {"inf", kafle::gui::SIZE_RULE, false, 0, "not a number"},
+        {"0x10", kafle::gui::SIZE_RULE, false, 0, "not a number"},
+        {"1e30", kafle::gui::SIZE_RULE, false, 0, "must be at most 100"},
+        {"1e400", kafle::gui::SIZE_RULE, false, 0, "too large"},
+        {"0", kafle::gui::SIZE_RULE, false, 0, "must be above 0"},
+        {"-1", kafle::gui::SIZE_RULE, false, 0, "must be above 0"},  // would turn the object inside out
+        {"0.0001", kafle::gui::SIZE_RULE, true, 0.0001f, ""},
+        {"100000", kafle::gui::RANGE_RULE, true, 100000.0f, ""},
+        {"100001", kafle::gui::RANGE_RULE, false, 0, "must be at most 100000"},
+        {"-5", kafle::gui::RANGE_RULE, false, 0, "must be above 0"},
+        {"0", kafle::gui::ATTENUATION_RULE, true, 0.0f, ""},
+        {"-0.001", kafle::gui::ATTENUATION_RULE, false, 0, "must be at least 0"},
+        {"0,0045", kafle::gui::ATTENUATION_RULE, true, 0.0045f, ""},
     };
     for (const auto& c : cases)
     {
-        const Gui::NumberCheck check = Gui::checkNumber(c.text, c.rule);
+        const kafle::gui::NumberCheck check = kafle::gui::checkNumber(c.text, c.rule);
         EXPECT_EQ(check.ok, c.ok) << '"' << c.text << '"';
         EXPECT_EQ(check.reason, c.reason) << '"' << c.text << '"';
         if (c.ok)
@@ -163,7 +165,7 @@ TEST(BrushRefusal, OnlyARefusedHeightThatTheStampReadsHoldsItUp)
         {false, false, "abc", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Gui::brushRefusal(c.sculpting, c.usesTypedHeight, c.typed), c.refusal)
+        EXPECT_EQ(kafle::gui::brushRefusal(c.sculpting, c.usesTypedHeight, c.typed), c.refusal)
             << c.sculpting << c.usesTypedHeight << " '" << c.typed << "'";
 }
 
@@ -179,20 +181,20 @@ TEST(ToolSheets, ModeAndSheetAgree)
                  {EDIT_OBJECTS, 2, "button3"}, {EDIT_WALK, 3, "button4"}};
     for (const auto& c : cases)
     {
-        EXPECT_EQ(Gui::sheetOfMode(c.mode), c.sheet) << "mode " << c.mode;
-        EXPECT_STREQ(Gui::modeButtonOfSheet(c.sheet), c.button) << "sheet " << c.sheet;
+        EXPECT_EQ(kafle::gui::sheetOfMode(c.mode), c.sheet) << "mode " << c.mode;
+        EXPECT_STREQ(kafle::gui::modeButtonOfSheet(c.sheet), c.button) << "sheet " << c.sheet;
     }
-    EXPECT_EQ(Gui::modeButtonOfSheet(4), nullptr);
-    EXPECT_EQ(Gui::brushBarName(0, false), "tb1/bar/size");
-    EXPECT_EQ(Gui::brushBarName(1, true), "tb2/bar/height");
+    EXPECT_EQ(kafle::gui::modeButtonOfSheet(4), nullptr);
+    EXPECT_EQ(kafle::gui::brushBarName(0, false), "tb1/bar/size");
+    EXPECT_EQ(kafle::gui::brushBarName(1, true), "tb2/bar/height");
 }
 
 TEST(ScaleSlider, SizeAtTheEndOfTheRange)
 {
-    EXPECT_FLOAT_EQ(Gui::scaleFromSlider(2, 50, 100), 1.0f);
-    EXPECT_FLOAT_EQ(Gui::scaleFromSlider(2, 99, 100), 1.98f);
-    EXPECT_FLOAT_EQ(Gui::scaleFromSlider(2, 0, 100), 0.0f);
-    EXPECT_FLOAT_EQ(Gui::scaleFromSlider(3, 99, 100), 2.97f);
+    EXPECT_FLOAT_EQ(kafle::gui::scaleFromSlider(2, 50, 100), 1.0f);
+    EXPECT_FLOAT_EQ(kafle::gui::scaleFromSlider(2, 99, 100), 1.98f);
+    EXPECT_FLOAT_EQ(kafle::gui::scaleFromSlider(2, 0, 100), 0.0f);
+    EXPECT_FLOAT_EQ(kafle::gui::scaleFromSlider(3, 99, 100), 2.97f);
 }
 
 bool sameRotation(const Ogre::Quaternion& a, const Ogre::Quaternion& b)
@@ -204,37 +206,37 @@ TEST(RotationSlider, TurnsAboutLocalAxesFromTheBase)
 {
     const Ogre::Quaternion base = Ogre::Quaternion::IDENTITY;
     // y chosen, slider 90 of 360: a quarter turn about local y
-    const Ogre::Quaternion yawed = Gui::rotationFromSlider(base, 90.0f / 360, false, true, false);
+    const Ogre::Quaternion yawed = kafle::gui::rotationFromSlider(base, 90.0f / 360, false, true, false);
     EXPECT_TRUE(sameRotation(yawed, Ogre::Quaternion(Ogre::Degree(90), Ogre::Vector3::UNIT_Y)));
     EXPECT_TRUE((yawed * Ogre::Vector3::UNIT_Z).positionEquals(Ogre::Vector3::UNIT_X, 1e-5f));
 
     // x chosen afterwards from the yawed base, slider 45: pitch about the
     // turned (local) x axis, which now points along world -z
-    const Ogre::Quaternion pitched = Gui::rotationFromSlider(yawed, 45.0f / 360, true, false, false);
+    const Ogre::Quaternion pitched = kafle::gui::rotationFromSlider(yawed, 45.0f / 360, true, false, false);
     EXPECT_TRUE(sameRotation(pitched, yawed * Ogre::Quaternion(Ogre::Degree(45), Ogre::Vector3::UNIT_X)));
     EXPECT_TRUE((pitched * Ogre::Vector3::UNIT_X).positionEquals(Ogre::Vector3::NEGATIVE_UNIT_Z, 1e-5f));
 
     // slider back at 0 returns to the base
-    EXPECT_TRUE(sameRotation(Gui::rotationFromSlider(yawed, 0, true, false, false), yawed));
+    EXPECT_TRUE(sameRotation(kafle::gui::rotationFromSlider(yawed, 0, true, false, false), yawed));
 }
 
 TEST(ImprintPoints, GridOverTheBoxAndNothingForBadBoxes)
 {
     // half 30 x 10 around (100, -50): i = -30, -10, 10; j = -10
-    const auto points = Gui::imprintPoints(30, 10, 100, -50);
+    const auto points = kafle::gui::imprintPoints(30, 10, 100, -50);
     const std::vector<std::pair<int, int>> expected = {{70, -60}, {90, -60}, {110, -60}};
     EXPECT_EQ(points, expected);
 
     // truncation toward zero of the start and of each point
-    const auto odd = Gui::imprintPoints(5.5f, 5.5f, 0.75f, -0.75f);
+    const auto odd = kafle::gui::imprintPoints(5.5f, 5.5f, 0.75f, -0.75f);
     const std::vector<std::pair<int, int>> oddExpected = {{-4, -5}};
     EXPECT_EQ(odd, oddExpected);
 
     const float inf = std::numeric_limits<float>::infinity();
-    EXPECT_TRUE(Gui::imprintPoints(inf, 10, 0, 0).empty());
-    EXPECT_TRUE(Gui::imprintPoints(std::nanf(""), 10, 0, 0).empty());
-    EXPECT_TRUE(Gui::imprintPoints(-1, -1, 0, 0).empty()) << "a null box";
-    EXPECT_TRUE(Gui::imprintPoints(1e9f, 1e9f, 0, 0).empty()) << "no endless loop";
+    EXPECT_TRUE(kafle::gui::imprintPoints(inf, 10, 0, 0).empty());
+    EXPECT_TRUE(kafle::gui::imprintPoints(std::nanf(""), 10, 0, 0).empty());
+    EXPECT_TRUE(kafle::gui::imprintPoints(-1, -1, 0, 0).empty()) << "a null box";
+    EXPECT_TRUE(kafle::gui::imprintPoints(1e9f, 1e9f, 0, 0).empty()) << "no endless loop";
 }
 
 } // namespace

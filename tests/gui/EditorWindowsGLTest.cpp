@@ -18,18 +18,20 @@
 #include <vector>
 
 #include "DataConnectSing.h"
-#include "WorldEdits.h"
-#include "Gui/BrushControls.h"
-#include "Gui/ChoiceDialog.h"
-#include "Gui/FieldMark.h"
-#include "Gui/InfoWindow.h"
-#include "Gui/Interface.h"
-#include "scene/MyMovableObject.h"
-#include "scene/MySceneNode.h"
+#include "world/WorldEdits.h"
+#include "gui/BrushControls.h"
+#include "gui/ChoiceDialog.h"
+#include "gui/FieldMark.h"
+#include "gui/InfoWindow.h"
+#include "gui/Interface.h"
+#include "scene/PickedObject.h"
+#include "scene/PlacedNode.h"
 #include "terrain/BrushTools.h"
-#include "terrain/Stronicowanie.h"
+#include "terrain/TerrainPager.h"
 
-using Gui::EscapeStep;
+using namespace kafle;
+
+using kafle::gui::EscapeStep;
 
 namespace
 {
@@ -61,7 +63,7 @@ protected:
 
         DataConnectSing::getSingleton()->data->sceneManager = sceneManager;
         // the editor's windows live until the process ends, as in the editor
-        editorInterface = new Gui::Interface(gui);
+        editorInterface = new kafle::gui::Interface(gui);
         edits = std::make_unique<WorldEdits>(sceneManager, nullptr, nullptr);
         edits->setClock([this] { return clock; });
         edits->history().setListener([this] { editorInterface->historyChanged(); });
@@ -148,27 +150,27 @@ protected:
     }
     bool markedRefused(const std::string& field) const
     {
-        return !Gui::refusalOf(widget<MyGUI::EditBox>(field)).empty();
+        return !kafle::gui::refusalOf(widget<MyGUI::EditBox>(field)).empty();
     }
 
     // A placed object (a cube on its joint node) or a lamp, as the scene
     // reader makes them.
-    Ogre::MySceneNode* place(const std::string& name, int type)
+    kafle::PlacedNode* place(const std::string& name, int type)
     {
-        auto* joint = new Ogre::MySceneNode(sceneManager, name);
+        auto* joint = new kafle::PlacedNode(sceneManager, name);
         joint->setJoint(true);
         joint->setTyp(type);
         sceneManager->getRootSceneNode()->addChild(joint);
-        if (type == Ogre::MySceneNode::TYPE_OBJECT)
+        if (type == kafle::PlacedNode::TYPE_OBJECT)
             joint->attachObject(sceneManager->createEntity(name + "Entity", Ogre::SceneManager::PT_CUBE));
         else
             joint->attachObject(sceneManager->createLight(name + "Light1"));
         return joint;
     }
-    Gui::InfoWindow* inspect(Ogre::MySceneNode* joint)
+    kafle::gui::InfoWindow* inspect(kafle::PlacedNode* joint)
     {
-        Ogre::MyMovableObject* held = Ogre::MyMovableObject::from(joint->getAttachedObject(0));
-        Gui::InfoWindow* inspector = editorInterface->selectWindow(held);
+        kafle::PickedObject* held = kafle::PickedObject::from(joint->getAttachedObject(0));
+        kafle::gui::InfoWindow* inspector = editorInterface->selectWindow(held);
         editorInterface->hideInspectors();
         inspector->setObject(held);
         inspector->showWindow();
@@ -185,7 +187,7 @@ protected:
 
     MyGUI::OgrePlatform* platform = nullptr;
     MyGUI::Gui* gui = nullptr;
-    Gui::Interface* editorInterface = nullptr;
+    kafle::gui::Interface* editorInterface = nullptr;
     std::unique_ptr<WorldEdits> edits;
     uint64_t clock = 1000;
 };
@@ -275,7 +277,7 @@ TEST_F(EditorWindowsGL, EscapeClosesTheInnermostThingFirst)
     clickOn("tb3/combo");
     MyGUI::Widget* list = MyGUI::InputManager::getInstance().getKeyFocusWidget();
     ASSERT_TRUE(list != nullptr && list->getVisible()) << "the click dropped the list";
-    Gui::OpenParts inField;
+    kafle::gui::OpenParts inField;
     inField.field = true;  // the combo box has the keyboard while its list is down
     ASSERT_EQ(editorInterface->escape(inField), EscapeStep::CloseList);
     EXPECT_EQ(MyGUI::InputManager::getInstance().getKeyFocusWidget(), nullptr);
@@ -286,7 +288,7 @@ TEST_F(EditorWindowsGL, EscapeClosesTheInnermostThingFirst)
     EXPECT_FALSE(list->getVisible());
     EXPECT_EQ(editorInterface->escape({}), EscapeStep::CloseNotice) << "the list is gone";
 
-    Gui::OpenParts question;
+    kafle::gui::OpenParts question;
     question.question = true;
     EXPECT_EQ(editorInterface->escape(question), EscapeStep::AnswerQuestion);
     EXPECT_TRUE(shown("WindowColorPanel")) << "the caller answers the question; nothing else closes";
@@ -304,7 +306,7 @@ TEST_F(EditorWindowsGL, EscapeClosesTheInnermostThingFirst)
 // could not be pressed.
 TEST_F(EditorWindowsGL, ANoticeWaitsUntilTheQuestionIsAnswered)
 {
-    Gui::ChoiceDialog question(gui, "w5", {"w5/save", "w5/discard", "w5/cancel"});
+    kafle::gui::ChoiceDialog question(gui, "w5", {"w5/save", "w5/discard", "w5/cancel"});
     editorInterface->showNotice("Saving the world... 40 %");
     ASSERT_TRUE(shown("w2"));
 
@@ -358,12 +360,12 @@ TEST_F(EditorWindowsGL, ANoticeFitsItsText)
 TEST_F(EditorWindowsGL, EscapeNeverDiscardsTheRecoveryCopy)
 {
     std::vector<size_t> answers;
-    Gui::ChoiceDialog quit(gui, "w5", {"w5/save", "w5/discard", "w5/cancel"});
+    kafle::gui::ChoiceDialog quit(gui, "w5", {"w5/save", "w5/discard", "w5/cancel"});
     quit.ask("Save changes before quitting?", [&](size_t a) { answers.push_back(a); });
     quit.keyPressed(MyGUI::KeyCode::Escape);
     EXPECT_FALSE(quit.isOpen());
 
-    Gui::ChoiceDialog restore(gui, "w6", {"w6/restore", "w6/discard"}, false);
+    kafle::gui::ChoiceDialog restore(gui, "w6", {"w6/restore", "w6/discard"}, false);
     restore.ask("Restore unsaved work from 2026-12-16 11:00?", [&](size_t a) { answers.push_back(a + 10); });
     EXPECT_TRUE(restore.keyPressed(MyGUI::KeyCode::Escape)) << "the key is the question's";
     EXPECT_TRUE(restore.isOpen()) << "Escape discarded the copy";
@@ -424,7 +426,7 @@ TEST_F(EditorWindowsGL, ColourFieldsRefuseWhatTheyCannotUse)
 TEST_F(EditorWindowsGL, InspectorsTakeEnterFollowUndoAndNameTheLight)
 {
     EXPECT_EQ(text("w3/save"), "Set size");
-    Ogre::MySceneNode* well = place("well", Ogre::MySceneNode::TYPE_OBJECT);
+    kafle::PlacedNode* well = place("well", kafle::PlacedNode::TYPE_OBJECT);
     inspect(well);
     ASSERT_EQ(text("w3/edit"), "1");
 
@@ -462,7 +464,7 @@ TEST_F(EditorWindowsGL, InspectorsTakeEnterFollowUndoAndNameTheLight)
                                               Ogre::Radian(1e-3f)))
         << "measured from the turn the object has";
 
-    Ogre::MySceneNode* lamp = place("lamp", Ogre::MySceneNode::TYPE_LIGHT);
+    kafle::PlacedNode* lamp = place("lamp", kafle::PlacedNode::TYPE_LIGHT);
     inspect(lamp);
     EXPECT_EQ(widget<MyGUI::Window>("w4")->getCaption().asUTF8(), "Light \u2014 lampLight1");
     type("w4/edit", "800");
@@ -483,8 +485,8 @@ TEST_F(EditorWindowsGL, InspectorsTakeEnterFollowUndoAndNameTheLight)
 TEST_F(EditorWindowsGL, ARefusedSetHeightKeepsTheBrushFromStamping)
 {
     Ogre::SceneNode* kafle = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle");
-    Ogre::Stronicowanie pager(kafle);
-    Gui::BrushControls brush(gui, &pager, edits.get());
+    kafle::TerrainPager pager(kafle);
+    kafle::gui::BrushControls brush(gui, &pager, edits.get());
     MyGUI::ComboBox* tool = widget<MyGUI::ComboBox>("tb1/tool");
     tool->setIndexSelected(size_t(BrushTools::Tool::SetHeight));
     tool->eventComboChangePosition(tool, size_t(BrushTools::Tool::SetHeight));

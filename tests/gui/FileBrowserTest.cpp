@@ -4,14 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "Gui/FileBrowser.h"
+#include "gui/FileBrowser.h"
 
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
+using namespace kafle;
+
 namespace fs = std::filesystem;
-using Gui::FileBrowser;
+using kafle::gui::FileBrowser;
 using Kind = FileBrowser::Choice::Kind;
 
 namespace

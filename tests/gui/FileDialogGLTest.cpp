@@ -5,7 +5,7 @@
 #include "support/GlOgre.h"
 #include "support/HeadlessOgre.h"
 
-#include "Gui/FileDialog.h"
+#include "gui/FileDialog.h"
 
 #include <MyGUI_OgrePlatform.h>
 
@@ -13,8 +13,10 @@
 #include <fstream>
 #include <unistd.h>
 
+using namespace kafle;
+
 namespace fs = std::filesystem;
-using Gui::FileDialog;
+using kafle::gui::FileDialog;
 
 namespace
 {
@@ -211,7 +213,7 @@ TEST_F(FileDialogGL, SavingOverAFileAsksFirst)
 {
     FileDialog::Request r;
     r.title = "Export heightmap";
-    r.purpose = Gui::FileBrowser::Purpose::Save;
+    r.purpose = kafle::gui::FileBrowser::Purpose::Save;
     r.extensions = {"png", "r16", "raw"};
     r.name = "heightmap.png";
     r.okCaption = "Export";

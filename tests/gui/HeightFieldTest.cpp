@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Gui/EditorMath.h"
+#include "gui/EditorMath.h"
+
+using namespace kafle;
 
 TEST(HeightField, TakesWholeHeightsOfTheSampleRange)
 {
@@ -30,7 +32,7 @@ TEST(HeightField, TakesWholeHeightsOfTheSampleRange)
     };
     for (const auto& c : cases)
     {
-        const Gui::NumberCheck check = Gui::checkHeight(c.text);
+        const kafle::gui::NumberCheck check = kafle::gui::checkHeight(c.text);
         EXPECT_EQ(check.ok, c.ok) << '"' << c.text << '"';
         if (c.ok)
         {
@@ -63,7 +65,7 @@ TEST(HeightField, RangeNeedsBothHeightsOrNeither)
     };
     for (const auto& c : cases)
     {
-        const Gui::HeightRangeCheck range = Gui::checkHeightRange(c.low, c.high);
+        const kafle::gui::HeightRangeCheck range = kafle::gui::checkHeightRange(c.low, c.high);
         EXPECT_EQ(range.ok, c.ok) << c.low << " .. " << c.high;
         EXPECT_EQ(range.given, c.given) << c.low << " .. " << c.high;
         EXPECT_EQ(range.reason, c.reason) << c.low << " .. " << c.high;
@@ -74,7 +76,7 @@ TEST(HeightField, RangeNeedsBothHeightsOrNeither)
         }
     }
     // the field that is wrong is the one marked
-    const Gui::HeightRangeCheck highWrong = Gui::checkHeightRange("5", "x");
+    const kafle::gui::HeightRangeCheck highWrong = kafle::gui::checkHeightRange("5", "x");
     EXPECT_TRUE(highWrong.low.ok);
     EXPECT_FALSE(highWrong.high.ok);
 }

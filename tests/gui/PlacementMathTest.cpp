@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "Gui/PlacementMath.h"
+#include "gui/PlacementMath.h"
+
+using namespace kafle;
 
 namespace
 {
 
-using Gui::Place;
+using kafle::gui::Place;
 
 constexpr int kBar = 26;  // the menu bar's height
 
@@ -37,7 +39,7 @@ TEST(WindowPlace, InsideTheViewBelowTheMenuBar)
     };
     for (const auto& c : cases)
     {
-        const Place p = Gui::placeInView(c.preferred, c.width, c.height, c.viewWidth, c.viewHeight, kBar);
+        const Place p = kafle::gui::placeInView(c.preferred, c.width, c.height, c.viewWidth, c.viewHeight, kBar);
         EXPECT_EQ(p.left, c.placed.left) << c.why;
         EXPECT_EQ(p.top, c.placed.top) << c.why;
     }
@@ -59,7 +61,7 @@ TEST(WindowPlace, NoticesAndDialogsInTheMiddle)
     };
     for (const auto& c : cases)
     {
-        const Place p = Gui::centreInView(c.width, c.height, c.viewWidth, c.viewHeight, kBar);
+        const Place p = kafle::gui::centreInView(c.width, c.height, c.viewWidth, c.viewHeight, kBar);
         EXPECT_EQ(p, c.placed) << c.width << "x" << c.height << " in " << c.viewWidth << "x" << c.viewHeight;
     }
 }

@@ -2,10 +2,12 @@
 
 #include <string>
 
-#include "Gui/SceneEdits.h"
-#include "scene/MySceneNode.h"
+#include "gui/SceneEdits.h"
+#include "scene/PlacedNode.h"
 
-using Ogre::MySceneNode;
+using namespace kafle;
+
+using kafle::PlacedNode;
 
 namespace
 {
@@ -17,12 +19,12 @@ protected:
     void SetUp() override
     {
         HeadlessOgre::SetUp();
-        joint = new MySceneNode(sceneManager, "J");
+        joint = new PlacedNode(sceneManager, "J");
         joint->setJoint(true);
         sceneManager->getRootSceneNode()->addChild(joint);
-        child = new MySceneNode(sceneManager, "B");
+        child = new PlacedNode(sceneManager, "B");
         joint->addChild(child);
-        grandchild = new MySceneNode(sceneManager, "C");
+        grandchild = new PlacedNode(sceneManager, "C");
         child->addChild(grandchild);
         joint->attachObject(sceneManager->createLight("j1"));
         joint->attachObject(sceneManager->createLight("j2"));
@@ -32,22 +34,22 @@ protected:
 
     bool casts(const char* light) { return sceneManager->getLight(light)->getCastShadows(); }
 
-    MySceneNode* joint = nullptr;
-    MySceneNode* child = nullptr;
-    MySceneNode* grandchild = nullptr;
+    PlacedNode* joint = nullptr;
+    PlacedNode* child = nullptr;
+    PlacedNode* grandchild = nullptr;
 };
 
 TEST_F(SceneEdits, ShadowsReachTheObjectAndOneLevelBelowTheJoint)
 {
     Ogre::Light* shown = sceneManager->getLight("j1");
-    Gui::setShadowsOneLevel(shown, joint, false);
+    kafle::gui::setShadowsOneLevel(shown, joint, false);
     EXPECT_FALSE(casts("j1")) << "the inspected object";
     EXPECT_FALSE(casts("b")) << "a direct child's object";
     EXPECT_TRUE(casts("j2")) << "another object on the joint itself";
     EXPECT_TRUE(casts("c")) << "two levels down";
 
     // toggling back restores what the objects had
-    Gui::setShadowsOneLevel(shown, joint, true);
+    kafle::gui::setShadowsOneLevel(shown, joint, true);
     for (const char* name : {"j1", "j2", "b", "c"})
         EXPECT_TRUE(casts(name)) << name;
 }
@@ -55,12 +57,12 @@ TEST_F(SceneEdits, ShadowsReachTheObjectAndOneLevelBelowTheJoint)
 TEST_F(SceneEdits, DeleteRemovesTheWholePlacedObject)
 {
     std::string error;
-    ASSERT_TRUE(Gui::deletePlacedObject(joint, error)) << error;
+    ASSERT_TRUE(kafle::gui::deletePlacedObject(joint, error)) << error;
     for (const char* name : {"j1", "j2"})
         EXPECT_FALSE(sceneManager->hasLight(name)) << name << " hung on the joint";
     EXPECT_EQ(sceneManager->getRootSceneNode()->numChildren(), 0u);
 
-    EXPECT_FALSE(Gui::deletePlacedObject(nullptr, error));
+    EXPECT_FALSE(kafle::gui::deletePlacedObject(nullptr, error));
     EXPECT_FALSE(error.empty());
 }
 

@@ -8,13 +8,15 @@
 
 #include "DataConnectSing.h"
 #include "characters/Player.h"
-#include "scene/DotSceneLoader.h"
-#include "terrain/Stronicowanie.h"
+#include "scene/SceneReader.h"
+#include "terrain/TerrainPager.h"
 
 #include "Heightfield.h"
 
 #include <cmath>
 #include <memory>
+
+using namespace kafle;
 
 namespace
 {
@@ -36,13 +38,13 @@ protected:
         registry->camera = camera;
 
         kafle = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle");
-        pager = std::make_unique<Ogre::Stronicowanie>(kafle);
+        pager = std::make_unique<kafle::TerrainPager>(kafle);
         pager->setAmbient(Ogre::ColourValue(0.3f, 0.3f, 0.3f));
         pager->loadTerrain("mapa.bin", 1000, 1000);
         pager->loadLayers("terrain.png");
-        Ogre::DotSceneLoader loader;
+        kafle::SceneReader loader;
         loader.parseDotScene("scene.xml", "General", sceneManager, nullptr, "");
-        player = std::make_unique<Ogre::Player>(kafle);
+        player = std::make_unique<kafle::Player>(kafle);
         player->preparePlayerNode();
     }
 
@@ -60,21 +62,21 @@ protected:
     Ogre::Vector3 walk(const Ogre::Vector3& from, const Ogre::Vector3& to)
     {
         player->setStartPosition(from);
-        pager->dodajStrone(from);
+        pager->followViewer(from);
         player->moveToPoint(to);
-        for (int step = 0; step < 5000 && player->movePlayer(); ++step)
+        for (int step = 0; step < 5000 && player->isWalking(); ++step)
         {
             updateScene();
-            player->movePlayer(0.02f);
+            player->advance(0.02f);
         }
-        EXPECT_FALSE(player->movePlayer()) << "still walking";
+        EXPECT_FALSE(player->isWalking()) << "still walking";
         return player->getPlayerPosition();
     }
 
     Ogre::Camera* camera = nullptr;
     Ogre::SceneNode* kafle = nullptr;
-    std::unique_ptr<Ogre::Stronicowanie> pager;
-    std::unique_ptr<Ogre::Player> player;
+    std::unique_ptr<kafle::TerrainPager> pager;
+    std::unique_ptr<kafle::Player> player;
 };
 
 float flatDistance(const Ogre::Vector3& a, const Ogre::Vector3& b)

@@ -58,11 +58,11 @@ TEST(WorldFiles, EncodingWritesLowByteFirst)
     EXPECT_EQ(bytes, expected);
 }
 
-class LayerImage : public HeadlessOgre
+class ShippedLayerImage : public HeadlessOgre
 {
 };
 
-TEST_F(LayerImage, DecodesToTheHeightmapSizeWithTheGeneratedWeights)
+TEST_F(ShippedLayerImage, DecodesToTheHeightmapSizeWithTheGeneratedWeights)
 {
     Ogre::Image image;
     std::ifstream in(worldPath("Media/terrain.png"), std::ios::binary);

@@ -1,8 +1,10 @@
 #include "support/HeadlessOgre.h"
 
-#include "Stronicowanie/basics/DynamicLines.h"
+#include "picking/DynamicLines.h"
 
 #include <vector>
+
+using namespace kafle;
 
 namespace
 {

@@ -3,8 +3,8 @@
 #include "support/ScratchWorld.h"
 
 #include "platform/SafeFile.h"
-#include "terrain/LayersTextures.h"
-#include "terrain/Terrain.h"
+#include "terrain/LayerImage.h"
+#include "terrain/Heightmap.h"
 
 #include <OgreColourValue.h>
 
@@ -32,15 +32,15 @@ protected:
         writeBytes(media("terrain.png"), pngBytes(mapSize, mapSize));
         writeBytes(media("scene.xml"), "<scene><nodes><node name=\"old\"/></nodes></scene>\n");
         reindex();
-        terrain = std::make_unique<Terrain>("mapa.bin", mapSize, mapSize);
+        terrain = std::make_unique<kafle::Heightmap>("mapa.bin", mapSize, mapSize);
         terrain->setPixel(5, 5, 1234);
-        layers = std::make_unique<LayersTextures>("terrain.png");
+        layers = std::make_unique<kafle::LayerImage>("terrain.png");
         layers->getImage().setColourAt(Ogre::ColourValue(1, 0, 0), 5, 5, 0);
     }
 
     void TearDown() override
     {
-        setSafeFileWriteHook(nullptr);
+        kafle::setSafeFileWriteHook(nullptr);
         terrain.reset();
         layers.reset();
         ScratchWorld::TearDown();
@@ -56,6 +56,6 @@ protected:
         return all;
     }
 
-    std::unique_ptr<Terrain> terrain;
-    std::unique_ptr<LayersTextures> layers;
+    std::unique_ptr<kafle::Heightmap> terrain;
+    std::unique_ptr<kafle::LayerImage> layers;
 };

@@ -6,18 +6,20 @@
 
 #include "ChangedWorld.h"
 
-#include "Recovery.h"
-#include "WorldSnapshot.h"
+#include "world/Recovery.h"
+#include "world/WorldSnapshot.h"
 #include "platform/SafeFile.h"
 #include "platform/SaveCommit.h"
 #include "platform/SaveJournal.h"
-#include "scene/DotSceneSaver.h"
+#include "scene/SceneWriter.h"
 
 #include <cerrno>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+using namespace kafle;
 
 namespace fs = std::filesystem;
 

@@ -1,11 +1,13 @@
 #include "support/ScratchWorld.h"
 
-#include "scene/DotSceneLoader.h"
-#include "scene/MySceneNode.h"
+#include "scene/SceneReader.h"
+#include "scene/PlacedNode.h"
 
 #include <OgreMeshSerializer.h>
 
 #include <filesystem>
+
+using namespace kafle;
 
 namespace fs = std::filesystem;
 
@@ -49,7 +51,7 @@ protected:
     {
         const Ogre::Node::ChildNodeMap children = sceneManager->getRootSceneNode()->getChildren();
         for (Ogre::Node* child : children)
-            if (auto* placed = dynamic_cast<Ogre::MySceneNode*>(child))
+            if (auto* placed = dynamic_cast<kafle::PlacedNode*>(child))
                 placed->destroyAllNodes();
     }
     Ogre::Node* find(const std::string& name, Ogre::Node* from = nullptr) const
@@ -65,7 +67,7 @@ protected:
         return nullptr;
     }
 
-    Ogre::DotSceneLoader loader;
+    kafle::SceneReader loader;
 };
 
 TEST_F(DamagedSceneFiles, UnreadableScenesLogALineAndBuildNothing)

@@ -1,10 +1,12 @@
 #include "TerrainWorldFolder.h"
 
-#include "terrain/LayersTextures.h"
-#include "terrain/Stronicowanie.h"
-#include "terrain/Terrain.h"
+#include "terrain/LayerImage.h"
+#include "terrain/TerrainPager.h"
+#include "terrain/Heightmap.h"
 
 #include <memory>
+
+using namespace kafle;
 
 namespace
 {
@@ -96,7 +98,7 @@ TEST_F(DamagedTerrainFiles, UsableDamageIsLoggedAndTheWorldGoesOn)
     {
         SCOPED_TRACE(c.why);
         logLines.clear();
-        pager = std::make_unique<Ogre::Stronicowanie>(sceneManager->getSceneNode("Kafle"));
+        pager = std::make_unique<kafle::TerrainPager>(sceneManager->getSceneNode("Kafle"));
         writeBytes(media("mapa.bin"), heightmapBytes(c.heightmapBytes));
         put("terrain.png", pngBytes(c.imageWidth, c.imageHeight));
 
@@ -112,7 +114,7 @@ TEST_F(DamagedTerrainFiles, UsableDamageIsLoggedAndTheWorldGoesOn)
         for (float x : {-100.0f, 1900.0f, -2100.0f})
             for (float z : {-100.0f, 1900.0f, -2100.0f})
             {
-                EXPECT_NO_THROW(pager->dodajStrone(Ogre::Vector3(x, 0, z)));
+                EXPECT_NO_THROW(pager->followViewer(Ogre::Vector3(x, 0, z)));
                 EXPECT_FALSE(pager->getPages().empty());
             }
         for (int layer = 0; layer <= 3; ++layer)

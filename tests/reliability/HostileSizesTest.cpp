@@ -8,7 +8,7 @@
 #include "support/ScratchWorld.h"
 
 #include "terrain/HeightmapInterchange.h"
-#include "terrain/LayersTextures.h"
+#include "terrain/LayerImage.h"
 #include "terrain/PngDecoder.h"
 
 #include <OgreException.h>
@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+
+using namespace kafle;
 
 namespace fs = std::filesystem;
 
@@ -151,8 +153,8 @@ TEST_F(HostileSizes, HugePictureHeadersAreRefusedByNameAndLimitBeforeDecoding)
         if (!c.atStart.empty())
         {
             EXPECT_EQ(HeightmapInterchange::importLayerImage(path, 64, 64, Ogre::PF_BYTE_RGB).error, imported);
-            EXPECT_EQ(layerImageError([&] { LayersTextures layers(c.name); }), c.atStart);
-            EXPECT_EQ(layerImageError([&] { LayersTextures layers(c.name, LayersTextures::readAhead(c.name)); }),
+            EXPECT_EQ(layerImageError([&] { LayerImage layers(c.name); }), c.atStart);
+            EXPECT_EQ(layerImageError([&] { LayerImage layers(c.name, LayerImage::readAhead(c.name)); }),
                       c.atStart)
                 << "read ahead";
         }
@@ -176,7 +178,7 @@ TEST_F(HostileSizes, HugePictureHeadersAreRefusedByNameAndLimitBeforeDecoding)
                 allocated = true;
                 return nullptr;
             },
-            header, problem, LayersTextures::MAX_SIDE);
+            header, problem, LayerImage::MAX_SIDE);
         EXPECT_EQ(int(outcome), int(PngDecoder::Outcome::TooLarge));
         EXPECT_FALSE(allocated);
         EXPECT_EQ("layer image '" + std::string(c.name) + "' " + problem, c.atStart);
@@ -190,10 +192,10 @@ TEST_F(HostileSizes, TheLargestWorldsLayerImageSizeIsNotRefused)
     writeBytes(media("limit.png"), pngHeader(8192, 8192, 8, 2));
     writeBytes(media("small.png"), pngBytes(3, 2));
     reindex();
-    EXPECT_EQ(layerImageError([] { LayersTextures layers("limit.png"); }),
+    EXPECT_EQ(layerImageError([] { LayerImage layers("limit.png"); }),
               "layer image 'limit.png' is damaged: its pixel data of 2 bytes cannot hold 8192 x 8192 pixels");
     EXPECT_TRUE(logged({"'limit.png'", "the engine's codec reads it instead"})) << logText();
-    EXPECT_EQ(layerImageError([] { LayersTextures layers("small.png"); }), "");
+    EXPECT_EQ(layerImageError([] { LayerImage layers("small.png"); }), "");
 }
 
 // A PNG chunk of text or colour profile claiming more bytes than the file has
@@ -239,8 +241,8 @@ TEST_F(HostileSizes, ChunksClaimingMoreThanTheFileHoldsAreRefusedBeforeDecoding)
         EXPECT_EQ(HeightmapInterchange::importHeightmap(path, 64, 64).error, imported);
         EXPECT_EQ(HeightmapInterchange::importLayerImage(path, 64, 64, Ogre::PF_BYTE_RGB).error, imported);
         const std::string atStart = "layer image '" + std::string(c.name) + "' is damaged: " + c.chunks;
-        EXPECT_EQ(layerImageError([&] { LayersTextures layers(c.name); }), atStart);
-        EXPECT_EQ(layerImageError([&] { LayersTextures layers(c.name, LayersTextures::readAhead(c.name)); }),
+        EXPECT_EQ(layerImageError([&] { LayerImage layers(c.name); }), atStart);
+        EXPECT_EQ(layerImageError([&] { LayerImage layers(c.name, LayerImage::readAhead(c.name)); }),
                   atStart)
             << "read ahead";
 
@@ -255,7 +257,7 @@ TEST_F(HostileSizes, ChunksClaimingMoreThanTheFileHoldsAreRefusedBeforeDecoding)
                 return n;
             },
             [](const PngDecoder::Header&) -> unsigned char* { return nullptr; }, header, problem,
-            LayersTextures::MAX_SIDE);
+            LayerImage::MAX_SIDE);
         EXPECT_EQ(int(outcome), int(PngDecoder::Outcome::Failed));
         EXPECT_EQ(problem, c.decoder);
     }

@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+using namespace kafle;
+
 namespace fs = std::filesystem;
 using namespace HeightmapInterchange;
 
@@ -43,7 +45,7 @@ TEST_F(InterchangePermissions, UnreadableFileIsNamed)
     const Heights heights = importHeightmap(path, 8, 8);
     EXPECT_EQ(heights.error, "cannot read '" + path + "': Permission denied");
     EXPECT_TRUE(heights.samples.empty());
-    const LayerImage layer = importLayerImage(path, 8, 8, Ogre::PF_BYTE_RGB);
+    const ImportedLayers layer = importLayerImage(path, 8, 8, Ogre::PF_BYTE_RGB);
     EXPECT_EQ(layer.error, "cannot read '" + path + "': Permission denied");
 }
 

@@ -1,10 +1,12 @@
 #include "TerrainWorldFolder.h"
 
-#include "terrain/Stronicowanie.h"
-#include "terrain/Terrain.h"
+#include "terrain/TerrainPager.h"
+#include "terrain/Heightmap.h"
 
 #include <malloc.h>
 #include <memory>
+
+using namespace kafle;
 
 namespace
 {
@@ -65,10 +67,10 @@ protected:
             for (int step = 0; step < 20; ++step)
             {
                 const float t = float(step) / 20.0f;
-                pager->dodajStrone(Ogre::Vector3(path[k][0] + (path[k + 1][0] - path[k][0]) * t, 0,
+                pager->followViewer(Ogre::Vector3(path[k][0] + (path[k + 1][0] - path[k][0]) * t, 0,
                                                  path[k][1] + (path[k + 1][1] - path[k][1]) * t));
             }
-        pager->dodajStrone(Ogre::Vector3(0, 0, 0));
+        pager->followViewer(Ogre::Vector3(0, 0, 0));
         // Deleted materials' passes are freed when a frame is rendered; stand in for the frames.
         Ogre::Pass::processPendingPassUpdates();
     }
@@ -77,7 +79,7 @@ protected:
 TEST_F(PageChurn, EveryPageGivesBackWhatItRegistered)
 {
     const Registered empty = count();
-    pager->dodajStrone(Ogre::Vector3(0, 0, 0));
+    pager->followViewer(Ogre::Vector3(0, 0, 0));
     const Registered first = count();
     ASSERT_EQ(first.pages, 69u);
     // What one page holds, from the first disc; the rest (ground textures

@@ -2,11 +2,13 @@
 // writes is accepted, and a manifest that could make the start-up read or
 // restore a file outside the copy's folder, or take one file for two, is not.
 
-#include "RecoveryManifest.h"
+#include "world/RecoveryManifest.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+using namespace kafle;
 
 namespace
 {

@@ -5,15 +5,15 @@
 
 #include "TerrainWorldFolder.h"
 
-#include "Recovery.h"
-#include "RecoveryRestore.h"
-#include "WorldSnapshot.h"
-#include "scene/DotSceneLoader.h"
-#include "scene/DotSceneSaver.h"
-#include "scene/MySceneNode.h"
-#include "terrain/LayersTextures.h"
-#include "terrain/Stronicowanie.h"
-#include "terrain/Terrain.h"
+#include "world/Recovery.h"
+#include "world/RecoveryRestore.h"
+#include "world/WorldSnapshot.h"
+#include "scene/SceneReader.h"
+#include "scene/SceneWriter.h"
+#include "scene/PlacedNode.h"
+#include "terrain/LayerImage.h"
+#include "terrain/TerrainPager.h"
+#include "terrain/Heightmap.h"
 
 #include <OgreMeshManager.h>
 #include <OgreSceneManager.h>
@@ -24,6 +24,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+using namespace kafle;
 
 namespace fs = std::filesystem;
 
@@ -67,8 +69,8 @@ protected:
         reindex();
         pager->loadTerrain("mapa.bin", mapSize, mapSize);
         pager->loadLayers("terrain.png");
-        loader = std::make_unique<Ogre::DotSceneLoader>();
-        saver = std::make_unique<Ogre::DotSceneSaver>(sceneManager);
+        loader = std::make_unique<kafle::SceneReader>();
+        saver = std::make_unique<kafle::SceneWriter>(sceneManager);
         loader->parseDotScene("scene.xml", "General", sceneManager);
         ASSERT_EQ(loader->errorCount(), 0u) << logText();
     }
@@ -76,7 +78,7 @@ protected:
     void TearDown() override
     {
         for (Ogre::Node* child : Ogre::Node::ChildNodeMap(sceneManager->getRootSceneNode()->getChildren()))
-            if (auto* placed = dynamic_cast<Ogre::MySceneNode*>(child))
+            if (auto* placed = dynamic_cast<kafle::PlacedNode*>(child))
                 placed->destroyAllNodes();
         loader.reset();
         saver.reset();
@@ -99,18 +101,18 @@ protected:
     std::string writtenAfterLoading(const std::string& sceneText)
     {
         Ogre::SceneManager* other = root->createSceneManager();
-        Ogre::DotSceneLoader otherLoader;
+        kafle::SceneReader otherLoader;
         otherLoader.parseDotSceneText(sceneText, "expected", "General", other);
-        const std::string text = Ogre::DotSceneSaver(other).sceneText();
+        const std::string text = kafle::SceneWriter(other).sceneText();
         for (Ogre::Node* child : Ogre::Node::ChildNodeMap(other->getRootSceneNode()->getChildren()))
-            if (auto* placed = dynamic_cast<Ogre::MySceneNode*>(child))
+            if (auto* placed = dynamic_cast<kafle::PlacedNode*>(child))
                 placed->destroyAllNodes();
         root->destroySceneManager(other);
         return text;
     }
 
-    std::unique_ptr<Ogre::DotSceneLoader> loader;
-    std::unique_ptr<Ogre::DotSceneSaver> saver;
+    std::unique_ptr<kafle::SceneReader> loader;
+    std::unique_ptr<kafle::SceneWriter> saver;
 };
 
 TEST_F(RecoveryRestoreTest, BringsBackTheWholeWorldOrLeavesItAsItWas)

@@ -1,10 +1,10 @@
 #include "NoPermissionOverride.h"
 #include "ChangedWorld.h"
 
-#include "scene/DotSceneSaver.h"
-#include "terrain/LayersTextures.h"
+#include "scene/SceneWriter.h"
+#include "terrain/LayerImage.h"
 #include "platform/SafeFile.h"
-#include "terrain/Terrain.h"
+#include "terrain/Heightmap.h"
 
 #include <csignal>
 #include <functional>
@@ -12,6 +12,8 @@
 #include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
+
+using namespace kafle;
 
 namespace fs = std::filesystem;
 
@@ -33,7 +35,7 @@ protected:
                 terrain->saveTerrainData();
             else if (file == "terrain.png")
                 layers->save();
-            else if (!Ogre::DotSceneSaver(sceneManager).saveSceneToXML("Media/scene.xml"))
+            else if (!kafle::SceneWriter(sceneManager).saveSceneToXML("Media/scene.xml"))
                 return "saveSceneToXML returned false";
         }
         catch (const Ogre::Exception& e)
@@ -151,7 +153,7 @@ TEST_F(SafeSave, PermissionFaultIsReal)
 TEST_F(SafeSave, SuccessfulSavesRoundTripByteIdentically)
 {
     const std::string heights = readBytes(media("mapa.bin"));
-    terrain = std::make_unique<Terrain>("mapa.bin", mapSize, mapSize);
+    terrain = std::make_unique<Heightmap>("mapa.bin", mapSize, mapSize);
     chmod(media("mapa.bin").c_str(), 0640);
     ASSERT_EQ(save("mapa.bin"), "");
     EXPECT_EQ(readBytes(media("mapa.bin")), heights);
@@ -168,7 +170,7 @@ TEST_F(SafeSave, SuccessfulSavesRoundTripByteIdentically)
         reindex();
         if (file == "terrain.png")
         {
-            layers = std::make_unique<LayersTextures>("terrain.png");
+            layers = std::make_unique<LayerImage>("terrain.png");
             EXPECT_EQ(layers->getImage().getColourAt(5, 5, 0), Ogre::ColourValue(1, 0, 0));
         }
         ASSERT_EQ(save(file), "");

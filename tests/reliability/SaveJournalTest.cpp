@@ -8,6 +8,8 @@
 
 #include <string>
 
+using namespace kafle;
+
 namespace
 {
 SaveJournal journalOf(std::initializer_list<SaveJournal::File> files)

@@ -1,9 +1,11 @@
 #include "TerrainWorldFolder.h"
 
 #include "DataConnectSing.h"
-#include "terrain/Stronicowanie.h"
+#include "terrain/TerrainPager.h"
 
 #include <OgreHighLevelGpuProgramManager.h>
+
+using namespace kafle;
 
 void TerrainWorldFolder::SetUp()
 {
@@ -13,7 +15,7 @@ void TerrainWorldFolder::SetUp()
     programs.createProgram("TerrainVP", "General", "glsl", Ogre::GPT_VERTEX_PROGRAM);
     programs.createProgram("TerrainFP", "General", "glsl", Ogre::GPT_FRAGMENT_PROGRAM);
     tiles = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle");
-    pager = std::make_unique<Ogre::Stronicowanie>(tiles);
+    pager = std::make_unique<kafle::TerrainPager>(tiles);
 }
 
 void TerrainWorldFolder::TearDown()

@@ -7,7 +7,11 @@
 namespace Ogre
 {
 class SceneNode;
-class Stronicowanie;
+}
+
+namespace kafle
+{
+class TerrainPager;
 }
 
 // A world folder set up as world creation does it for the terrain: the
@@ -20,5 +24,5 @@ protected:
     void TearDown() override;
 
     Ogre::SceneNode* tiles = nullptr;
-    std::unique_ptr<Ogre::Stronicowanie> pager;
+    std::unique_ptr<kafle::TerrainPager> pager;
 };

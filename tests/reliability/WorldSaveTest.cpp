@@ -5,14 +5,14 @@
 #include "NoPermissionOverride.h"
 #include "ChangedWorld.h"
 
-#include "Recovery.h"
-#include "WorldSnapshot.h"
-#include "WorldWriter.h"
-#include "scene/DotSceneSaver.h"
-#include "terrain/LayersTextures.h"
+#include "world/Recovery.h"
+#include "world/WorldSnapshot.h"
+#include "world/WorldWriter.h"
+#include "scene/SceneWriter.h"
+#include "terrain/LayerImage.h"
 #include "platform/SafeFile.h"
-#include "terrain/Stronicowanie.h"
-#include "terrain/Terrain.h"
+#include "terrain/TerrainPager.h"
+#include "terrain/Heightmap.h"
 
 #include <chrono>
 #include <cstring>
@@ -20,6 +20,8 @@
 #include <map>
 #include <memory>
 #include <thread>
+
+using namespace kafle;
 
 namespace fs = std::filesystem;
 
@@ -45,7 +47,7 @@ protected:
         s.heightmapPath = terrain->savePath();
         s.heights = terrain->fileBytes();
         s.scenePath = "Media/scene.xml";
-        s.sceneText = Ogre::DotSceneSaver(sceneManager).sceneText();
+        s.sceneText = kafle::SceneWriter(sceneManager).sceneText();
         return s;
     }
 
@@ -377,7 +379,7 @@ TEST_F(WorldSave, RecoveryTakesItsCopyIntoMemoryMadeReadyAhead)
 // shape must be replaced, not written past.
 TEST_F(WorldSave, ASnapshotTakenIntoReservedBuffersIsTheWorldInThoseBuffers)
 {
-    Ogre::Stronicowanie pager(sceneManager->getRootSceneNode()->createChildSceneNode());
+    kafle::TerrainPager pager(sceneManager->getRootSceneNode()->createChildSceneNode());
     pager.loadTerrain("mapa.bin", mapSize, mapSize);
     pager.loadLayers("terrain.png");
     pager.getTerrainPtr()->setPixel(7, 3, 4321);
@@ -464,8 +466,8 @@ TEST_F(BigWorldSave, A4096WorldSavesAndLoadsBackUnchanged)
     for (int round = 0; round < 2; ++round)
     {
         SCOPED_TRACE("save " + std::to_string(round + 1));
-        Terrain terrain("mapa.bin", size, size);
-        LayersTextures layers("terrain.png");
+        Heightmap terrain("mapa.bin", size, size);
+        LayerImage layers("terrain.png");
         ASSERT_EQ(layers.getImage().getWidth(), size_t(size));
         WorldSnapshot s;
         s.layersPath = layers.savePath();

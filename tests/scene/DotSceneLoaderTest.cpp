@@ -1,14 +1,16 @@
 #include "SceneFixture.h"
 
-#include "characters/ListenerEntity.h"
-#include "characters/Npc.h"
-#include "scene/DotSceneLoader.h"
+#include "characters/VillagerListener.h"
+#include "characters/Villager.h"
+#include "scene/SceneReader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-using Ogre::MySceneNode;
+using namespace kafle;
+
+using kafle::PlacedNode;
 using Ogre::Vector3;
 
 namespace
@@ -34,7 +36,7 @@ protected:
         return "<scene><nodes>" + nodes + "</nodes></scene>";
     }
 
-    Ogre::DotSceneLoader loader;
+    kafle::SceneReader loader;
 };
 
 bool near(const Vector3& a, const Vector3& b)
@@ -89,7 +91,7 @@ TEST_F(Loader, NodesTransformMovesTheAttachNode)
 TEST_F(Loader, NodeTransformIsAlsoItsInitialState)
 {
     loadScene(inNodes(R"(<node name="a"><position x="1" y="2" z="3"/><scale x="4" y="5" z="6"/></node>)"));
-    MySceneNode* a = findNode("a");
+    PlacedNode* a = findNode("a");
     EXPECT_TRUE(near(a->getInitialPosition(), Vector3(1, 2, 3)));
     EXPECT_TRUE(near(a->getInitialScale(), Vector3(4, 5, 6)));
     EXPECT_NE(a->getListener(), nullptr); // every loaded node has its listener
@@ -346,14 +348,14 @@ TEST_F(Loader, NestingUpToTheLimitLoads)
 {
     std::string open;
     std::string close;
-    for (int i = 0; i < Ogre::DotSceneLoader::MAX_NESTING - 2; ++i)
+    for (int i = 0; i < kafle::SceneReader::MAX_NESTING - 2; ++i)
     {
         open += "<node name=\"d" + std::to_string(i) + "\">";
         close += "</node>";
     }
     loadScene("<scene><nodes>" + open + close + "</nodes></scene>");
     EXPECT_NE(findNode("d0"), nullptr);
-    EXPECT_NE(findNode("d" + std::to_string(Ogre::DotSceneLoader::MAX_NESTING - 3)), nullptr);
+    EXPECT_NE(findNode("d" + std::to_string(kafle::SceneReader::MAX_NESTING - 3)), nullptr);
 }
 
 TEST_F(Loader, FileIsFoundInAnotherGroupAndPathIsStripped)
@@ -385,7 +387,7 @@ TEST_F(Loader, ObjectFilePlacementKeepsWholeUnits)
     for (const auto& c : cases)
     {
         loader.parseDotNode(c.file, "General", sceneManager, c.at.x, c.at.y, c.at.z);
-        MySceneNode* node = findNode(c.node);
+        PlacedNode* node = findNode(c.node);
         ASSERT_NE(node, nullptr) << c.node;
         EXPECT_EQ(node->getPosition(), c.placed) << c.node;
         EXPECT_TRUE(node->isJoint());
@@ -429,8 +431,8 @@ TEST_F(Loader, NameHelpers)
     loader.getAllNodes(kafle, appended);
     EXPECT_EQ(appended, std::vector<Ogre::String>({"x", "page"}));
     EXPECT_EQ(loader.getAllLights(), std::vector<Ogre::String>({"l1"}));
-    EXPECT_TRUE(Ogre::DotSceneLoader::nameExists(expected, "page"));
-    EXPECT_FALSE(Ogre::DotSceneLoader::nameExists(expected, "Page"));
+    EXPECT_TRUE(kafle::SceneReader::nameExists(expected, "page"));
+    EXPECT_FALSE(kafle::SceneReader::nameExists(expected, "Page"));
 }
 
 // ------------------------------------------------------------ characters
@@ -445,7 +447,7 @@ TEST_F(Loader, NpcEntityGetsAWanderingCharacter)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "walker\nstatue\nghost\n");
 
     auto* listener =
-        dynamic_cast<Ogre::ListenerEntity*>(sceneManager->getEntity("walker")->getListener());
+        dynamic_cast<kafle::VillagerListener*>(sceneManager->getEntity("walker")->getListener());
     ASSERT_NE(listener, nullptr);
     EXPECT_TRUE(listener->isEnabled());
     ASSERT_NE(listener->getNpc(), nullptr);

@@ -1,7 +1,7 @@
 #include "SceneFixture.h"
 
-#include "scene/DotSceneLoader.h"
-#include "scene/DotSceneSaver.h"
+#include "scene/SceneReader.h"
+#include "scene/SceneWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,9 @@
 #include <sstream>
 #include <unistd.h>
 
-using Ogre::MySceneNode;
+using namespace kafle;
+
+using kafle::PlacedNode;
 
 namespace
 {
@@ -25,13 +27,13 @@ protected:
 
     std::string save(Ogre::SceneManager* manager = nullptr, const std::string& name = "out.xml")
     {
-        Ogre::DotSceneSaver saver(manager ? manager : sceneManager);
+        kafle::SceneWriter saver(manager ? manager : sceneManager);
         EXPECT_TRUE(saver.saveSceneToXML(media(name)));
         reindex();
         return readBytes(media(name));
     }
 
-    Ogre::DotSceneLoader loader;
+    kafle::SceneReader loader;
 };
 
 // A placed-object graph in words, to compare two scenes.
@@ -39,7 +41,7 @@ void describe(Ogre::Node* node, std::ostringstream& out, int depth)
 {
     for (Ogre::Node* child : node->getChildren())
     {
-        auto* placed = dynamic_cast<MySceneNode*>(child);
+        auto* placed = dynamic_cast<PlacedNode*>(child);
         if (placed == nullptr)
             continue;
         out << std::string(depth * 2, ' ') << "node '" << placed->getName() << "' joint "
@@ -190,14 +192,14 @@ TEST_F(Saver, RootTransformIsNotSaved)
 TEST_F(Saver, DefaultPathIsMediaSceneXmlInTheWorkingDirectory)
 {
     // The world folder is the working folder.
-    Ogre::DotSceneSaver(sceneManager).saveSceneToXML();
+    kafle::SceneWriter(sceneManager).saveSceneToXML();
     const std::string text = readBytes(media("scene.xml"));
     EXPECT_EQ(text.rfind("<scene>", 0), 0u); // no XML declaration
 }
 
 TEST_F(Saver, UnwritablePathKeepsGoing)
 {
-    Ogre::DotSceneSaver saver(sceneManager);
+    kafle::SceneWriter saver(sceneManager);
     EXPECT_FALSE(saver.saveSceneToXML(media("no/such/folder/scene.xml")));
 }
 

@@ -6,6 +6,8 @@
 
 #include "scene/DropMath.h"
 
+using namespace kafle;
+
 TEST(DropMath, OriginOrLowestPointOnTheGround)
 {
     using DropMath::Rest;

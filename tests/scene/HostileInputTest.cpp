@@ -1,7 +1,7 @@
 #include "SceneFixture.h"
 
-#include "scene/DotSceneLoader.h"
-#include "scene/DotSceneSaver.h"
+#include "scene/SceneReader.h"
+#include "scene/SceneWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+
+using namespace kafle;
 
 namespace
 {
@@ -92,11 +94,11 @@ TEST_F(HostileInput, DamagedScenesNeverThrowOrCrash)
     {
         const std::string name = "d" + std::to_string(seed) + ".xml";
         put(name, damage(RICH, seed));
-        Ogre::DotSceneLoader loader;
+        kafle::SceneReader loader;
         EXPECT_NO_THROW(loader.parseDotScene(name, "General", sceneManager)) << seed;
         EXPECT_NO_THROW(loader.parseDotNode(name, "General", sceneManager, 1, 2, 3)) << seed;
         // What was built can be saved and deleted again.
-        EXPECT_NO_THROW(Ogre::DotSceneSaver(sceneManager).saveSceneToXML(media("s.xml")));
+        EXPECT_NO_THROW(kafle::SceneWriter(sceneManager).saveSceneToXML(media("s.xml")));
         destroyPlacedNodes(sceneManager);
         updateScene();
         sceneManager->_updateSceneGraph(nullptr);
@@ -108,7 +110,7 @@ TEST_F(HostileInput, UndamagedRichSceneLoadsEverything)
 {
     // The base text itself must be valid, or the damage above tests little.
     put("rich.xml", RICH);
-    Ogre::DotSceneLoader loader;
+    kafle::SceneReader loader;
     testing::internal::CaptureStdout();
     loader.parseDotScene("rich.xml", "General", sceneManager);
     testing::internal::GetCapturedStdout();
@@ -119,7 +121,7 @@ TEST_F(HostileInput, UndamagedRichSceneLoadsEverything)
     EXPECT_TRUE(sceneManager->hasCamera("c"));
     EXPECT_TRUE(sceneManager->hasLight("free"));
     EXPECT_TRUE(sceneManager->hasCamera("freeCam"));
-    EXPECT_EQ(findNode("a")->getTyp(), Ogre::MySceneNode::TYPE_LIGHT);
+    EXPECT_EQ(findNode("a")->getTyp(), kafle::PlacedNode::TYPE_LIGHT);
 }
 
 TEST_F(HostileInput, HugeFiniteNumbersDoNotAbortTheSceneUpdate)
@@ -130,7 +132,7 @@ TEST_F(HostileInput, HugeFiniteNumbersDoNotAbortTheSceneUpdate)
         <node name="b"><position x="3e38" y="3e38" z="-3e38"/><entity name="f" meshFile="box.mesh"/>
           <light name="l"/></node>
       </node></nodes></scene>)");
-    Ogre::DotSceneLoader loader;
+    kafle::SceneReader loader;
     testing::internal::CaptureStdout();
     loader.parseDotScene("huge.xml", "General", sceneManager);
     testing::internal::GetCapturedStdout();
@@ -157,7 +159,7 @@ TEST_F(HostileInput, NestedScalesCannotOverflow)
     put("nested.xml", "<scene><nodes>" + open +
                             "<node name=\"leaf\"><entity name=\"e\" meshFile=\"box.mesh\"/></node>" +
                             close + "</nodes></scene>");
-    Ogre::DotSceneLoader loader;
+    kafle::SceneReader loader;
     testing::internal::CaptureStdout();
     loader.parseDotScene("nested.xml", "General", sceneManager);
     testing::internal::GetCapturedStdout();
@@ -173,7 +175,7 @@ TEST_F(HostileInput, NestedScalesCannotOverflow)
 // memory, each with one line; the same counts one below the limit still load.
 TEST_F(HostileInput, AbsurdCountsAreRefusedBeforeParsing)
 {
-    using Loader = Ogre::DotSceneLoader;
+    using Loader = kafle::SceneReader;
     auto elements = [](uint64_t count) {
         // scene, nodes and the node "kept" are three of them
         std::string text = "<scene><nodes><node name=\"kept\"/>";
@@ -223,7 +225,7 @@ TEST_F(HostileInput, AbsurdCountsAreRefusedBeforeParsing)
         logLines.clear();
         c.write(media("c.xml"));
         reindex();
-        Ogre::DotSceneLoader loader;
+        kafle::SceneReader loader;
         loader.parseDotScene("c.xml", "General", sceneManager);
         if (c.line.empty())
         {
@@ -247,7 +249,7 @@ TEST_F(HostileInput, AbsurdCountsAreRefusedBeforeParsing)
 // element and the file are read as usual.
 TEST_F(HostileInput, OverlongAttributeValuesAreTakenAsAbsent)
 {
-    const size_t most = Ogre::SceneValueReader::MAX_VALUE_BYTES;
+    const size_t most = kafle::SceneValueReader::MAX_VALUE_BYTES;
     const std::string longest(most, 'n');
     const std::string over(most + 1, 'n');
     put("long.xml", "<scene author=\"" + over + "\"><nodes>" +
@@ -255,7 +257,7 @@ TEST_F(HostileInput, OverlongAttributeValuesAreTakenAsAbsent)
                         "<node name=\"" + over + "\" joint=\"1\"><position x=\"1\" y=\"2\" z=\"3\"/></node>" +
                         "<node name=\"b\"><position x=\"" + std::string(most - 1, '0') + "5\" y=\"1\" z=\"" +
                         "1" + std::string(most, '0') + "\"/></node></nodes></scene>");
-    Ogre::DotSceneLoader loader;
+    kafle::SceneReader loader;
     loader.parseDotScene("long.xml", "General", sceneManager);
 
     EXPECT_NE(findNode(longest), nullptr) << "a value as long as the limit is read";
@@ -269,7 +271,7 @@ TEST_F(HostileInput, OverlongAttributeValuesAreTakenAsAbsent)
     // The unnamed node: still placed, where its file says.
     size_t unnamed = 0;
     for (Ogre::Node* child : sceneManager->getRootSceneNode()->getChildren())
-        if (auto* node = dynamic_cast<Ogre::MySceneNode*>(child); node && node->getPosition() == Ogre::Vector3(1, 2, 3))
+        if (auto* node = dynamic_cast<kafle::PlacedNode*>(child); node && node->getPosition() == Ogre::Vector3(1, 2, 3))
             ++unnamed;
     EXPECT_EQ(unnamed, 1u);
     // A number as long as the limit reads; one longer reads as missing, so 0.

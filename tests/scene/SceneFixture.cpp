@@ -2,6 +2,8 @@
 
 #include <OgreManualObject.h>
 
+using namespace kafle;
+
 void SceneFixture::SetUp()
 {
     ScratchWorld::SetUp();
@@ -41,26 +43,26 @@ std::vector<std::string> SceneFixture::loaderLines() const
 
 namespace
 {
-Ogre::MySceneNode* search(Ogre::Node* node, const std::string& name)
+kafle::PlacedNode* search(Ogre::Node* node, const std::string& name)
 {
     for (Ogre::Node* child : node->getChildren())
     {
-        auto* placed = dynamic_cast<Ogre::MySceneNode*>(child);
+        auto* placed = dynamic_cast<kafle::PlacedNode*>(child);
         if (placed != nullptr && placed->getName() == name)
             return placed;
-        if (Ogre::MySceneNode* found = search(child, name))
+        if (kafle::PlacedNode* found = search(child, name))
             return found;
     }
     return nullptr;
 }
 } // namespace
 
-Ogre::MySceneNode* SceneFixture::findNode(const std::string& name) const
+kafle::PlacedNode* SceneFixture::findNode(const std::string& name) const
 {
     return findNode(sceneManager, name);
 }
 
-Ogre::MySceneNode* SceneFixture::findNode(Ogre::SceneManager* manager,
+kafle::PlacedNode* SceneFixture::findNode(Ogre::SceneManager* manager,
                                           const std::string& name) const
 {
     return search(manager->getRootSceneNode(), name);
@@ -70,6 +72,6 @@ void SceneFixture::destroyPlacedNodes(Ogre::SceneManager* manager)
 {
     const Ogre::Node::ChildNodeMap children = manager->getRootSceneNode()->getChildren();
     for (Ogre::Node* child : children)
-        if (auto* placed = dynamic_cast<Ogre::MySceneNode*>(child))
+        if (auto* placed = dynamic_cast<kafle::PlacedNode*>(child))
             placed->destroyAllNodes();
 }

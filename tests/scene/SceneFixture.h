@@ -2,7 +2,7 @@
 
 #include "support/ScratchWorld.h"
 
-#include "scene/MySceneNode.h"
+#include "scene/PlacedNode.h"
 
 #include <string>
 #include <vector>
@@ -20,8 +20,8 @@ protected:
     std::vector<std::string> loaderLines() const;
 
     // The placed node of that name anywhere below the root, or null.
-    Ogre::MySceneNode* findNode(const std::string& name) const;
-    Ogre::MySceneNode* findNode(Ogre::SceneManager* manager, const std::string& name) const;
+    kafle::PlacedNode* findNode(const std::string& name) const;
+    kafle::PlacedNode* findNode(Ogre::SceneManager* manager, const std::string& name) const;
 
     // Ends every placed node of a scene manager (the program owns them).
     static void destroyPlacedNodes(Ogre::SceneManager* manager);

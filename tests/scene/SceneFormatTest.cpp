@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+using namespace kafle;
+
 using namespace SceneFormat;
 
 TEST(SceneFormat, BoolIsExactAndCaseSensitive)

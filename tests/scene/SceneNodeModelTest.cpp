@@ -1,12 +1,14 @@
 #include "SceneFixture.h"
 
-#include "scene/DotSceneLoader.h"
-#include "scene/MyMovableObject.h"
+#include "scene/SceneReader.h"
+#include "scene/PickedObject.h"
 
 #include <algorithm>
 
-using Ogre::MyMovableObject;
-using Ogre::MySceneNode;
+using namespace kafle;
+
+using kafle::PickedObject;
+using kafle::PlacedNode;
 
 namespace
 {
@@ -37,53 +39,53 @@ protected:
 
     Ogre::Entity* entity(const char* name) { return sceneManager->getEntity(name); }
 
-    Ogre::DotSceneLoader loader;
+    kafle::SceneReader loader;
 };
 
 } // namespace
 
 TEST_F(SceneNodeModel, ObjectsResolveToTheNearestJointAbove)
 {
-    MySceneNode* a = findNode("A");
+    PlacedNode* a = findNode("A");
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(MyMovableObject::getJointNode(MyMovableObject::from(entity("eA"))), a); // on the joint node
-    EXPECT_EQ(MyMovableObject::getJointNode(MyMovableObject::from(entity("eB"))), a); // child without joint
-    EXPECT_EQ(MyMovableObject::getJointNode(MyMovableObject::from(entity("eC"))), a); // two levels down
-    EXPECT_EQ(MyMovableObject::jointNodeOf(sceneManager->getLight("lA")), a);
-    EXPECT_EQ(MyMovableObject::getJointNode(findNode("C")), a);
-    EXPECT_EQ(MyMovableObject::getJointNode(a), a);
+    EXPECT_EQ(PickedObject::getJointNode(PickedObject::from(entity("eA"))), a); // on the joint node
+    EXPECT_EQ(PickedObject::getJointNode(PickedObject::from(entity("eB"))), a); // child without joint
+    EXPECT_EQ(PickedObject::getJointNode(PickedObject::from(entity("eC"))), a); // two levels down
+    EXPECT_EQ(PickedObject::jointNodeOf(sceneManager->getLight("lA")), a);
+    EXPECT_EQ(PickedObject::getJointNode(findNode("C")), a);
+    EXPECT_EQ(PickedObject::getJointNode(a), a);
 }
 
 TEST_F(SceneNodeModel, HeldObjectConvertsBackToTheSameEngineObject)
 {
     Ogre::MovableObject* light = sceneManager->getLight("lA");
-    MyMovableObject* held = MyMovableObject::from(light);
-    EXPECT_EQ(MyMovableObject::engineObject(held), light);
-    EXPECT_EQ(MyMovableObject::engineObject(held)->getName(), "lA");
-    EXPECT_EQ(MyMovableObject::from(nullptr), nullptr);
-    EXPECT_EQ(MyMovableObject::engineObject(nullptr), nullptr);
+    PickedObject* held = PickedObject::from(light);
+    EXPECT_EQ(PickedObject::engineObject(held), light);
+    EXPECT_EQ(PickedObject::engineObject(held)->getName(), "lA");
+    EXPECT_EQ(PickedObject::from(nullptr), nullptr);
+    EXPECT_EQ(PickedObject::engineObject(nullptr), nullptr);
 }
 
 TEST_F(SceneNodeModel, NoJointOrNoNodeGivesNull)
 {
     // The climb from D stops at the scene root, which is no placed node.
-    EXPECT_EQ(MyMovableObject::getJointNode(MyMovableObject::from(entity("eD"))), nullptr);
-    EXPECT_EQ(MyMovableObject::getJointNode(findNode("D")), nullptr);
-    EXPECT_EQ(MyMovableObject::getJointNode(nullptr), nullptr);
-    EXPECT_EQ(MyMovableObject::getJointNode(MyMovableObject::from(nullptr)), nullptr);
+    EXPECT_EQ(PickedObject::getJointNode(PickedObject::from(entity("eD"))), nullptr);
+    EXPECT_EQ(PickedObject::getJointNode(findNode("D")), nullptr);
+    EXPECT_EQ(PickedObject::getJointNode(nullptr), nullptr);
+    EXPECT_EQ(PickedObject::getJointNode(PickedObject::from(nullptr)), nullptr);
 
     Ogre::Entity* loose = sceneManager->createEntity("loose", "box.mesh");
-    EXPECT_EQ(MyMovableObject::getJointNode(MyMovableObject::from(loose)), nullptr);
+    EXPECT_EQ(PickedObject::getJointNode(PickedObject::from(loose)), nullptr);
 
     // Below an engine-made node (like "Kafle") the climb stops there too.
     Ogre::SceneNode* kafle = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle");
     kafle->attachObject(loose);
-    EXPECT_EQ(MyMovableObject::getJointNode(MyMovableObject::from(loose)), nullptr);
+    EXPECT_EQ(PickedObject::getJointNode(PickedObject::from(loose)), nullptr);
 }
 
 TEST_F(SceneNodeModel, DeletingAJointRemovesItsSubtreeAndOnlyItsOwnObjects)
 {
-    MySceneNode* a = findNode("A");
+    PlacedNode* a = findNode("A");
     ASSERT_NE(a, nullptr);
     a->destroyAllAttachedMovableObjects();
     a->destroyAllNodes();
@@ -111,7 +113,7 @@ TEST_F(SceneNodeModel, DeletingKeepsForeignChildrenAlive)
 {
     // A node the scene manager made below a placed node belongs to the
     // manager: deleting the object lets go of it instead of freeing it.
-    MySceneNode* a = findNode("A");
+    PlacedNode* a = findNode("A");
     Ogre::SceneNode* foreign = sceneManager->createSceneNode("foreign");
     a->addChild(foreign);
     a->destroyAllNodes();
@@ -127,11 +129,11 @@ TEST_F(SceneFixture, NodeTypeAndJointFlagFromTheFile)
       <node name="j1" joint="1"/><node name="jtrue" joint="true"/>
       <node name="jTRUE" joint="TRUE"/><node name="jyes" joint="yes"/><node name="jnone"/>
     </nodes></scene>)");
-    Ogre::DotSceneLoader loader;
+    kafle::SceneReader loader;
     loader.parseDotScene("types.xml", "General", sceneManager);
 
-    EXPECT_EQ(findNode("lights2entity1")->getTyp(), MySceneNode::TYPE_LIGHT);
-    EXPECT_EQ(findNode("plain")->getTyp(), MySceneNode::TYPE_OBJECT);
+    EXPECT_EQ(findNode("lights2entity1")->getTyp(), PlacedNode::TYPE_LIGHT);
+    EXPECT_EQ(findNode("plain")->getTyp(), PlacedNode::TYPE_OBJECT);
 
     const struct
     {
@@ -142,13 +144,13 @@ TEST_F(SceneFixture, NodeTypeAndJointFlagFromTheFile)
     {
         ASSERT_NE(findNode(c.node), nullptr) << c.node;
         EXPECT_EQ(findNode(c.node)->isJoint(), c.joint) << c.node;
-        EXPECT_EQ(findNode(c.node)->getTyp(), MySceneNode::TYPE_OBJECT) << c.node;
+        EXPECT_EQ(findNode(c.node)->getTyp(), PlacedNode::TYPE_OBJECT) << c.node;
     }
 }
 
 TEST_F(SceneFixture, NodePropertyLookupIsExact)
 {
-    Ogre::DotSceneLoader loader;
+    kafle::SceneReader loader;
     EXPECT_EQ(loader.getProperty("any", "thing"), "");
     loader.nodeProperties.emplace_back("lamp", "colour", "red", "string");
     loader.nodeProperties.emplace_back("lamp", "colour", "blue", "string");

@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+using namespace kafle;
+
 using Ogre::Quaternion;
-using Ogre::SceneValueReader;
+using kafle::SceneValueReader;
 using Ogre::Vector3;
 
 namespace

@@ -22,18 +22,20 @@
 #include <unistd.h>
 
 #include "DataConnectSing.h"
-#include "EditHistory.h"
-#include "WorldEdits.h"
-#include "scene/DotSceneLoader.h"
-#include "scene/DotSceneSaver.h"
-#include "scene/MyMovableObject.h"
-#include "scene/MySceneNode.h"
+#include "world/EditHistory.h"
+#include "world/WorldEdits.h"
+#include "scene/SceneReader.h"
+#include "scene/SceneWriter.h"
+#include "scene/PickedObject.h"
+#include "scene/PlacedNode.h"
 #include "scene/NodeLookup.h"
 #include "terrain/BrushTools.h"
 #include "terrain/StrokePath.h"
-#include "terrain/LayersTextures.h"
-#include "terrain/Stronicowanie.h"
-#include "terrain/Terrain.h"
+#include "terrain/LayerImage.h"
+#include "terrain/TerrainPager.h"
+#include "terrain/Heightmap.h"
+
+using namespace kafle;
 
 namespace
 {
@@ -64,15 +66,15 @@ protected:
         registry->sceneManager = sceneManager;
 
         kafle = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle");
-        pager = std::make_unique<Ogre::Stronicowanie>(kafle);
+        pager = std::make_unique<kafle::TerrainPager>(kafle);
         pager->loadTerrain("mapa.bin", 1000, 1000);
         pager->loadLayers("terrain.png");
-        pager->dodajStrone(Ogre::Vector3(100, 0, 350));
+        pager->followViewer(Ogre::Vector3(100, 0, 350));
         registry->pager = pager.get();
-        loader = std::make_unique<Ogre::DotSceneLoader>();
+        loader = std::make_unique<kafle::SceneReader>();
         loader->setClock([] { return 7ul; });
         loader->parseDotScene("scene.xml", "General", sceneManager, nullptr, "");
-        saver = std::make_unique<Ogre::DotSceneSaver>(sceneManager);
+        saver = std::make_unique<kafle::SceneWriter>(sceneManager);
         edits = std::make_unique<WorldEdits>(sceneManager, pager.get(), loader.get());
         edits->setClock([this] { return clock; });
         edits->setLeaving([this](Ogre::SceneNode* node) { left.push_back(node->getName()); });
@@ -96,7 +98,7 @@ protected:
     Snapshot snapshot()
     {
         Snapshot s;
-        Terrain* terrain = pager->getTerrainPtr();
+        Heightmap* terrain = pager->getTerrainPtr();
         const auto* h = reinterpret_cast<const unsigned char*>(terrain->getTerrainDataPtr());
         s.heights.assign(h, h + size_t(terrain->getWidth()) * terrain->getHeight() * 2);
         Ogre::Image& image = pager->getLayersTexturesPtr()->getImage();
@@ -117,7 +119,7 @@ protected:
     {
         std::vector<std::string> names;
         for (Ogre::Node* child : sceneManager->getRootSceneNode()->getChildren())
-            if (auto* placed = dynamic_cast<Ogre::MySceneNode*>(child))
+            if (auto* placed = dynamic_cast<kafle::PlacedNode*>(child))
                 if (placed->isJoint() && !placed->getName().empty())
                     names.push_back(placed->getName());
         return names;
@@ -147,7 +149,7 @@ protected:
     }
     std::vector<uint16_t> heights()
     {
-        Terrain* terrain = pager->getTerrainPtr();
+        Heightmap* terrain = pager->getTerrainPtr();
         return std::vector<uint16_t>(terrain->getTerrainDataPtr(),
                                      terrain->getTerrainDataPtr() + size_t(terrain->getWidth()) * terrain->getHeight());
     }
@@ -173,9 +175,9 @@ protected:
     }
 
     Ogre::SceneNode* kafle = nullptr;
-    std::unique_ptr<Ogre::Stronicowanie> pager;
-    std::unique_ptr<Ogre::DotSceneLoader> loader;
-    std::unique_ptr<Ogre::DotSceneSaver> saver;
+    std::unique_ptr<kafle::TerrainPager> pager;
+    std::unique_ptr<kafle::SceneReader> loader;
+    std::unique_ptr<kafle::SceneWriter> saver;
     std::unique_ptr<WorldEdits> edits;
     std::vector<std::string> left;
     std::string scenePath;
@@ -214,7 +216,7 @@ TEST_F(EditHistoryWorld, EveryKindOfStepUndoesAndRedoesExactly)
         {"delete a nested object", [&] { return edits->deleteObject(node("crates")); }},
         {"delete a lamp", [&] { return edits->deleteObject(node("lamp1")); }},
         {"delete a wandering villager", [&] {
-             return edits->deleteObject(Ogre::MyMovableObject::jointNodeOf(sceneManager->getEntity("villager1")));
+             return edits->deleteObject(kafle::PickedObject::jointNodeOf(sceneManager->getEntity("villager1")));
          }},
         {"light range", [&] { return lightChange("lampLight2", [](LightSettings& s) { s.range = 640; s.linear = 0.01f; }); }},
         {"light shadows", [&] { return lightChange("lampLight2", [](LightSettings& s) { s.castShadows = !s.castShadows; }); }},
@@ -500,7 +502,7 @@ TEST_F(EditHistoryWorld, TheBudgetDropsTheOldestSteps)
 namespace
 {
 // The drawn ground under a node's origin.
-float groundUnder(Ogre::Stronicowanie* pager, const Ogre::Vector3& at)
+float groundUnder(kafle::TerrainPager* pager, const Ogre::Vector3& at)
 {
     float y = 0;
     EXPECT_TRUE(pager->getGround().heightAt(at.x, at.z, y)) << at;
@@ -611,7 +613,7 @@ TEST_F(EditHistoryWorld, ObjectsFollowTheGroundAnEditMovesUnderThem)
             {
                 Ogre::SceneNode* n = key == std::string("villager1") || key == std::string("villager2") ||
                                              key == std::string("farmer")
-                                         ? Ogre::MyMovableObject::jointNodeOf(sceneManager->getEntity(key))
+                                         ? kafle::PickedObject::jointNodeOf(sceneManager->getEntity(key))
                                          : node(key);
                 ASSERT_NE(n, nullptr) << key;
                 was[key] = {n->getPosition(), groundUnder(pager.get(), n->getPosition())};
@@ -621,7 +623,7 @@ TEST_F(EditHistoryWorld, ObjectsFollowTheGroundAnEditMovesUnderThem)
         EXPECT_EQ(history.undoCount(), depth + 1) << "one step";
         auto nodeOf = [&](const std::string& key) {
             return was.count(key) && (key == "villager1" || key == "villager2" || key == "farmer")
-                       ? Ogre::MyMovableObject::jointNodeOf(sceneManager->getEntity(key))
+                       ? kafle::PickedObject::jointNodeOf(sceneManager->getEntity(key))
                        : node(key);
         };
         for (const std::string& key : c.moved)

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "DataConnector.h"
-#include "EditorInput.h"
+#include "app/EditorInput.h"
+
+using namespace kafle;
 
 namespace
 {

@@ -8,6 +8,8 @@
 #include <new>
 #include <stdexcept>
 
+using namespace kafle;
+
 // The engine's three-argument constructor leaves the file and type names
 // unset; on memory full of junk its full description would read through them.
 TEST(ExceptionText, EngineExceptionFromTheShortConstructorIsDescribedWithoutItsUnsetFields)

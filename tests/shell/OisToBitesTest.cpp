@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "OisToBites.h"
+#include "app/OisToBites.h"
+
+using namespace kafle;
 
 // The camera controller only moves for the keys it knows; every editor
 // movement key must reach it under the name it expects, and others must not.

@@ -2,6 +2,8 @@
 
 #include "DataConnectSing.h"
 
+using namespace kafle;
+
 // The first access creates the record; it must come up all zero, and every
 // later access must reach the same holder and record.
 TEST(Registry, CreatedOnceWithAllSlotsZero)

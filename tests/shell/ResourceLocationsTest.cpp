@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ResourceLocations.h"
+#include "app/ResourceLocations.h"
+
+using namespace kafle;
 
 namespace fs = std::filesystem;
 

@@ -4,22 +4,24 @@
 
 #include "support/HeadlessOgre.h"
 
-#include "BaseApplication.h"
+#include "app/Application.h"
 #include "DataConnectSing.h"
-#include "terrain/Strona.h"
-#include "terrain/Stronicowanie.h"
+#include "terrain/TerrainPage.h"
+#include "terrain/TerrainPager.h"
+
+using namespace kafle;
 
 namespace
 {
 
 // Opens world creation to the test; engine start-up itself needs a window.
-class GameMapProbe : public Ogre::BaseApplication
+class GameMapProbe : public kafle::Application
 {
 public:
-    using BaseApplication::createGameMap;
-    using BaseApplication::pager;
-    using BaseApplication::player;
-    using BaseApplication::tilesNode;
+    using Application::createGameMap;
+    using Application::pager;
+    using Application::player;
+    using Application::tilesNode;
 };
 
 class ShellGameMap : public HeadlessOgre
@@ -96,7 +98,7 @@ TEST_F(ShellGameMap, BuildsTheTerrainRootPagesPlayerAndRegistry)
     const auto& pages = app.pager->getPages();
     ASSERT_FALSE(pages.empty());
     EXPECT_TRUE(app.pager->findPlaneOnList(0, 0));
-    for (Ogre::Strona* page : pages)
+    for (kafle::TerrainPage* page : pages)
     {
         ASSERT_NE(page->getNode(), nullptr);
         EXPECT_EQ(page->getNode()->getParentSceneNode(), kafle) << page->getNode()->getName();

@@ -7,8 +7,10 @@
 
 #include <cmath>
 
-#include "CameraMotion.h"
-#include "SteadyCameraMan.h"
+#include "app/CameraMotion.h"
+#include "app/SteadyCameraMan.h"
+
+using namespace kafle;
 
 namespace
 {

@@ -16,17 +16,19 @@
 #include <memory>
 #include <vector>
 
-#include "BrushCursor.h"
+#include "app/BrushCursor.h"
 #include "DataConnectSing.h"
-#include "Stronicowanie/basics/DynamicLines.h"
-#include "picking/MyRaycast.h"
+#include "picking/DynamicLines.h"
+#include "picking/RayCaster.h"
 #include "terrain/BrushOutline.h"
 #include "terrain/BrushTools.h"
 #include "terrain/GroundSurface.h"
 #include "terrain/OutlineMath.h"
-#include "terrain/Stronicowanie.h"
-#include "terrain/Strona.h"
-#include "terrain/Terrain.h"
+#include "terrain/TerrainPager.h"
+#include "terrain/TerrainPage.h"
+#include "terrain/Heightmap.h"
+
+using namespace kafle;
 
 namespace
 {
@@ -205,10 +207,10 @@ protected:
         initialiseGroups();
         DataConnectSing::getSingleton()->data->sceneManager = sceneManager;
         kafle = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle");
-        pager = std::make_unique<Ogre::Stronicowanie>(kafle);
+        pager = std::make_unique<kafle::TerrainPager>(kafle);
         pager->loadTerrain("mapa.bin", 1000, 1000);
         pager->loadLayers("terrain.png");
-        pager->dodajStrone(Ogre::Vector3(100, 0, 350));
+        pager->followViewer(Ogre::Vector3(100, 0, 350));
         outline = std::make_unique<BrushOutline>(sceneManager, kafle);
     }
     void TearDown() override
@@ -222,7 +224,7 @@ protected:
     // The drawn ground under (x, z): a ray from high above onto the pages.
     bool pageHeight(float x, float z, float& y)
     {
-        Ogre::MyRaycast ray(8);
+        kafle::RayCaster ray(8);
         ray.setRayMask(4);
         Ogre::Vector3 hit;
         if (!ray.raycastFromPoint(Ogre::Vector3(x, 30000, z), Ogre::Vector3::NEGATIVE_UNIT_Y, hit))
@@ -240,7 +242,7 @@ protected:
     }
 
     Ogre::SceneNode* kafle = nullptr;
-    std::unique_ptr<Ogre::Stronicowanie> pager;
+    std::unique_ptr<kafle::TerrainPager> pager;
     std::unique_ptr<BrushOutline> outline;
 };
 }
@@ -326,7 +328,7 @@ TEST_F(OutlineWorld, OutlineIsNoTargetAndCastsNoShadow)
                   lines == &outline->rim() ? "Kafle/BrushOutline" : "Kafle/BrushMarks");
     }
     const Ogre::Vector3 onRim = outline->rim().getPoint(0);
-    Ogre::MyRaycast any(8);
+    kafle::RayCaster any(8);
     Ogre::Vector3 hit;
     Ogre::Entity* entity = nullptr;
     ASSERT_TRUE(any.raycastFromPoint(Ogre::Ray(onRim + Ogre::Vector3(0, 500, 0), Ogre::Vector3::NEGATIVE_UNIT_Y),

@@ -7,6 +7,8 @@
 
 #include "terrain/BrushStroke.h"
 
+using namespace kafle;
+
 namespace
 {
 struct Grid

@@ -13,6 +13,8 @@
 #include <functional>
 #include <vector>
 
+using namespace kafle;
+
 using namespace BrushTools;
 
 namespace

@@ -15,7 +15,7 @@
 #include "terrain/HeightmapInterchange.h"
 #include "terrain/HeightmapPreview.h"
 #include "terrain/InterchangeMath.h"
-#include "terrain/LayersTextures.h"
+#include "terrain/LayerImage.h"
 #include "terrain/TerrainMath.h"
 
 #include <FreeImage.h>
@@ -28,6 +28,8 @@
 #include <map>
 #include <sys/stat.h>
 #include <thread>
+
+using namespace kafle;
 
 namespace fs = std::filesystem;
 using namespace HeightmapInterchange;
@@ -401,12 +403,12 @@ TEST_F(Interchange, LayerImageRoundTripAndResample)
 {
     writeBytes(media("terrain.png"), pngBytes(64, 48));
     reindex();
-    LayersTextures layers("terrain.png");
+    LayerImage layers("terrain.png");
     const Ogre::Image& held = layers.getImage();
     const Ogre::PixelFormat format = held.getFormat();
 
     // The same size: the pixels as the editor loads them.
-    const LayerImage same = importLayerImage(media("terrain.png"), 64, 48, format);
+    const ImportedLayers same = importLayerImage(media("terrain.png"), 64, 48, format);
     ASSERT_TRUE(same.ok()) << same.error;
     ASSERT_EQ(same.image.getSize(), held.getSize());
     EXPECT_EQ(0, std::memcmp(same.image.getData(), held.getData(), held.getSize()));
@@ -414,13 +416,13 @@ TEST_F(Interchange, LayerImageRoundTripAndResample)
 
     // Export, then import: the same bytes.
     ASSERT_EQ(exportLayerImage(file("layers.png"), held), "");
-    const LayerImage back = importLayerImage(file("layers.png"), 64, 48, format);
+    const ImportedLayers back = importLayerImage(file("layers.png"), 64, 48, format);
     ASSERT_TRUE(back.ok()) << back.error;
     EXPECT_EQ(0, std::memcmp(back.image.getData(), held.getData(), held.getSize()));
 
     // Another size and depth: fitted and converted.
     writeBytes(file("small.png"), greyPng(16, 12, [](unsigned, unsigned) { return BYTE(200); }));
-    const LayerImage fitted = importLayerImage(file("small.png"), 64, 48, format);
+    const ImportedLayers fitted = importLayerImage(file("small.png"), 64, 48, format);
     ASSERT_TRUE(fitted.ok()) << fitted.error;
     EXPECT_EQ(fitted.image.getWidth(), 64u);
     EXPECT_EQ(fitted.image.getHeight(), 48u);
@@ -490,7 +492,7 @@ TEST_F(Interchange, BadFilesAreRefusedWithTheirMessage)
         EXPECT_TRUE(heights.samples.empty()) << c.name;
         if (extensionOf(path) == "png")
         {
-            const LayerImage layer = importLayerImage(path, 64, 64, Ogre::PF_BYTE_RGB);
+            const ImportedLayers layer = importLayerImage(path, 64, 64, Ogre::PF_BYTE_RGB);
             EXPECT_EQ(layer.error, expected) << "as a layer image: " << c.name;
             EXPECT_EQ(layer.image.getSize(), 0u) << c.name;
         }

@@ -1,15 +1,17 @@
 #include "TerrainWorld.h"
 
-#include "terrain/Terrain.h"
+#include "terrain/Heightmap.h"
 #include "terrain/TerrainMath.h"
 
 #include <filesystem>
 
-class Heightmap : public TerrainWorld
+using namespace kafle;
+
+class HeightmapFiles : public TerrainWorld
 {
 };
 
-TEST_F(Heightmap, FullSizeLoadAndSaveAreByteIdentical)
+TEST_F(HeightmapFiles, FullSizeLoadAndSaveAreByteIdentical)
 {
     std::vector<unsigned char> bytes(2000000);
     uint32_t seed = 12345;
@@ -21,7 +23,7 @@ TEST_F(Heightmap, FullSizeLoadAndSaveAreByteIdentical)
     writeBytes("mapa.bin", bytes);
     openFolder();
 
-    Terrain terrain("mapa.bin", 1000, 1000);
+    Heightmap terrain("mapa.bin", 1000, 1000);
     ASSERT_EQ(terrain.getWidth(), 1000);
     ASSERT_EQ(terrain.getHeight(), 1000);
     EXPECT_EQ(terrain.getPixel(999, 999), bytes[1999998] | (bytes[1999999] << 8));
@@ -31,11 +33,11 @@ TEST_F(Heightmap, FullSizeLoadAndSaveAreByteIdentical)
     EXPECT_FALSE(std::filesystem::exists(path("mapa.bin.saving"))) << "no temporary file left";
 }
 
-TEST_F(Heightmap, SamplesReadLittleEndianAndSigned)
+TEST_F(HeightmapFiles, SamplesReadLittleEndianAndSigned)
 {
     writeBytes("m.bin", {0x01, 0x00, 0xFF, 0xFF, 0x00, 0x80, 0xFF, 0x7F});
     openFolder();
-    Terrain terrain("m.bin", 2, 2);
+    Heightmap terrain("m.bin", 2, 2);
     EXPECT_EQ(terrain.getPixel(0, 0), 1);
     EXPECT_EQ(terrain.getPixel(1, 0), 0xFFFF);
     EXPECT_EQ(TerrainMath::sampleHeight(terrain.getPixel(1, 0)), -1);
@@ -43,11 +45,11 @@ TEST_F(Heightmap, SamplesReadLittleEndianAndSigned)
     EXPECT_EQ(TerrainMath::sampleHeight(terrain.getPixel(1, 1)), 32767);
 }
 
-TEST_F(Heightmap, SampleAddressIsColumnPlusRowTimesWidth)
+TEST_F(HeightmapFiles, SampleAddressIsColumnPlusRowTimesWidth)
 {
     writeHeightmap("m.bin", 10, 4, 0);
     openFolder();
-    Terrain terrain("m.bin", 10, 4);
+    Heightmap terrain("m.bin", 10, 4);
     terrain.setPixel(3, 2, 0x1234);
     EXPECT_EQ(terrain.getTerrainDataPtr()[23], 0x1234);
     terrain.saveTerrainData();
@@ -57,16 +59,16 @@ TEST_F(Heightmap, SampleAddressIsColumnPlusRowTimesWidth)
     EXPECT_EQ(saved[47], 0x12);
     EXPECT_EQ(std::count(saved.begin(), saved.end(), 0), 78);
 
-    Terrain reloaded("m.bin", 10, 4);
+    Heightmap reloaded("m.bin", 10, 4);
     EXPECT_EQ(reloaded.getPixel(3, 2), 0x1234);
     EXPECT_FALSE(Ogre::ResourceGroupManager::getSingleton().resourceExists("General", "m.bin.saving"));
 }
 
-TEST_F(Heightmap, SetPixelOutsideTheGridChangesNothing)
+TEST_F(HeightmapFiles, SetPixelOutsideTheGridChangesNothing)
 {
     writeHeightmap("m.bin", 10, 4, 7);
     openFolder();
-    Terrain terrain("m.bin", 10, 4);
+    Heightmap terrain("m.bin", 10, 4);
     const std::vector<uint16_t> before(terrain.getTerrainDataPtr(), terrain.getTerrainDataPtr() + 40);
     const long cells[][2] = {{-1, 0}, {10, 0}, {0, 4}, {0, -1}, {-1, 1}, {10, 3}};
     for (const auto& c : cells)
@@ -76,22 +78,22 @@ TEST_F(Heightmap, SetPixelOutsideTheGridChangesNothing)
     EXPECT_EQ(terrain.getPixel(10, 0), 0);
 }
 
-TEST_F(Heightmap, LongerFileIsSavedBackAtGridSize)
+TEST_F(HeightmapFiles, LongerFileIsSavedBackAtGridSize)
 {
     std::vector<unsigned char> bytes(10 * 4 * 2 + 11, 0x05);
     writeBytes("m.bin", bytes);
     openFolder();
-    Terrain terrain("m.bin", 10, 4);
+    Heightmap terrain("m.bin", 10, 4);
     EXPECT_EQ(terrain.getPixel(9, 3), 0x0505);
     terrain.saveTerrainData();
     EXPECT_EQ(readBytes("m.bin"), std::vector<unsigned char>(80, 0x05));
 }
 
-TEST_F(Heightmap, ShortFileIsZeroFilledWithAWarning)
+TEST_F(HeightmapFiles, ShortFileIsZeroFilledWithAWarning)
 {
     writeBytes("short.bin", {0x09, 0x00, 0x08, 0x00, 0x07});
     openFolder();
-    Terrain terrain("short.bin", 3, 2);
+    Heightmap terrain("short.bin", 3, 2);
     EXPECT_EQ(terrain.getPixel(0, 0), 9);
     EXPECT_EQ(terrain.getPixel(1, 0), 8);
     for (long c = 2; c < 6; ++c)
@@ -100,17 +102,17 @@ TEST_F(Heightmap, ShortFileIsZeroFilledWithAWarning)
     EXPECT_NE(log.find("'short.bin' has 5 bytes, expected 12"), std::string::npos) << log;
 }
 
-TEST_F(Heightmap, MissingFileRaisesFileNotFound)
+TEST_F(HeightmapFiles, MissingFileRaisesFileNotFound)
 {
     openFolder();
-    EXPECT_THROW(Terrain("absent.bin", 4, 4), Ogre::FileNotFoundException);
+    EXPECT_THROW(Heightmap("absent.bin", 4, 4), Ogre::FileNotFoundException);
 }
 
-TEST_F(Heightmap, SetMapSizeGivesAZeroGrid)
+TEST_F(HeightmapFiles, SetMapSizeGivesAZeroGrid)
 {
     writeHeightmap("m.bin", 10, 4, 0x4444);
     openFolder();
-    Terrain terrain("m.bin", 10, 4);
+    Heightmap terrain("m.bin", 10, 4);
     const uint16_t* grid = terrain.setMapSize(5, 3);
     EXPECT_EQ(terrain.getWidth(), 5);
     EXPECT_EQ(terrain.getHeight(), 3);

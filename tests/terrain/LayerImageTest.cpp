@@ -1,8 +1,8 @@
 #include "TerrainWorld.h"
 
 #include "terrain/BrushTools.h"
-#include "terrain/LayersTextures.h"
-#include "terrain/MyImage.h"
+#include "terrain/LayerImage.h"
+#include "terrain/ImageCut.h"
 #include "terrain/PngDecoder.h"
 #include "terrain/PngEncoder.h"
 #include "terrain/TerrainMath.h"
@@ -19,6 +19,8 @@
 #include <fstream>
 #include <memory>
 #include <unistd.h>
+
+using namespace kafle;
 
 namespace
 {
@@ -99,7 +101,7 @@ bool sameRect(const Ogre::Image& cut, const Ogre::Image& source, unsigned x, uns
 }
 }
 
-TEST(MyImage, CropCopiesFittingRectanglesAndReturnsTheWholeImageOtherwise)
+TEST(ImageCut, CropCopiesFittingRectanglesAndReturnsTheWholeImageOtherwise)
 {
     const Ogre::Image source = patternImage();
     const struct
@@ -117,7 +119,7 @@ TEST(MyImage, CropCopiesFittingRectanglesAndReturnsTheWholeImageOtherwise)
     };
     for (const auto& c : cases)
     {
-        const Ogre::Image cut = MyImage::cropImage(source, c.x, c.y, c.w, c.h);
+        const Ogre::Image cut = ImageCut::cropImage(source, c.x, c.y, c.w, c.h);
         EXPECT_EQ(cut.getFormat(), source.getFormat()) << c.why;
         if (c.fits)
         {
@@ -135,7 +137,7 @@ TEST(MyImage, CropCopiesFittingRectanglesAndReturnsTheWholeImageOtherwise)
     }
 }
 
-TEST(MyImage, ClampedCropRepeatsTheEdgePixelsPastTheImage)
+TEST(ImageCut, ClampedCropRepeatsTheEdgePixelsPastTheImage)
 {
     const Ogre::Image source = patternImage();
     auto pixel = [](const Ogre::Image& image, unsigned x, unsigned y) {
@@ -152,7 +154,7 @@ TEST(MyImage, ClampedCropRepeatsTheEdgePixelsPastTheImage)
                  {-10, 975, "past the low and the high edge"}};
     for (const auto& c : cases)
     {
-        const Ogre::Image cut = MyImage::cropClamped(source, c.x, c.y, 50, 50);
+        const Ogre::Image cut = ImageCut::cropClamped(source, c.x, c.y, 50, 50);
         ASSERT_EQ(cut.getWidth(), 50u) << c.why;
         ASSERT_EQ(cut.getHeight(), 50u) << c.why;
         EXPECT_EQ(cut.getFormat(), source.getFormat());
@@ -167,14 +169,14 @@ TEST(MyImage, ClampedCropRepeatsTheEdgePixelsPastTheImage)
 }
 
 // The world folder is the working folder: saves go to its Media folder.
-using LayerImage = TerrainWorld;
+using LayerImageFiles = TerrainWorld;
 
-TEST_F(LayerImage, SaveThenReloadGivesThePaintedPixels)
+TEST_F(LayerImageFiles, SaveThenReloadGivesThePaintedPixels)
 {
     writeImage("terrain.png", 64, 48, 0, 0, 0);
     openFolder();
 
-    LayersTextures layers("terrain.png");
+    LayerImage layers("terrain.png");
     ASSERT_EQ(layers.getImage().getWidth(), 64u);
     layers.getImage().setColourAt(Ogre::ColourValue(1, 0, 0), 0, 0, 0);
     layers.getImage().setColourAt(Ogre::ColourValue(0, 128 / 255.0f, 1), 63, 47, 0);
@@ -193,21 +195,21 @@ TEST_F(LayerImage, SaveThenReloadGivesThePaintedPixels)
     EXPECT_EQ(reloaded.getColourAt(1, 0, 0), Ogre::ColourValue(0, 0, 0));
 }
 
-TEST_F(LayerImage, FailedSaveRaisesAndLeavesNoFile)
+TEST_F(LayerImageFiles, FailedSaveRaisesAndLeavesNoFile)
 {
     writeImage("terrain.png", 8, 8, 10, 20, 30);
     openFolder();
-    LayersTextures layers("terrain.png");
+    LayerImage layers("terrain.png");
     // No Media folder under the working folder.
     workIn(scratch);
     EXPECT_THROW(layers.save(), Ogre::Exception);
     EXPECT_FALSE(std::filesystem::exists(scratch / "Media"));
 }
 
-TEST_F(LayerImage, MissingImageRaises)
+TEST_F(LayerImageFiles, MissingImageRaises)
 {
     openFolder();
-    EXPECT_THROW(LayersTextures("absent.png"), Ogre::Exception);
+    EXPECT_THROW(LayerImage("absent.png"), Ogre::Exception);
 }
 
 // The layer image's own PNG reader: what it reads is, byte for byte, the
@@ -215,7 +217,7 @@ TEST_F(LayerImage, MissingImageRaises)
 // once or ahead on a worker. Other kinds of PNG, other files and damaged ones
 // go to the engine's codec, so the image is still the one it loads, or the
 // load fails as it did.
-TEST_F(LayerImage, OwnPngReaderLoadsWhatTheEngineCodecLoads)
+TEST_F(LayerImageFiles, OwnPngReaderLoadsWhatTheEngineCodecLoads)
 {
     using Outcome = PngDecoder::Outcome;
     const std::string rgb = pngOf(37, 23, {});
@@ -259,7 +261,7 @@ TEST_F(LayerImage, OwnPngReaderLoadsWhatTheEngineCodecLoads)
                 pixels.resize(size_t(h.width) * h.height * h.channels);
                 return pixels.data();
             },
-            header, problem, LayersTextures::MAX_SIDE);
+            header, problem, LayerImage::MAX_SIDE);
         EXPECT_EQ(int(outcome), int(c.outcome));
         EXPECT_EQ(problem.empty(), outcome != Outcome::Failed) << problem;
 
@@ -282,11 +284,11 @@ TEST_F(LayerImage, OwnPngReaderLoadsWhatTheEngineCodecLoads)
         for (bool ahead : {false, true})
         {
             SCOPED_TRACE(ahead ? "read ahead" : "read at once");
-            std::unique_ptr<LayersTextures> ours;
+            std::unique_ptr<LayerImage> ours;
             try
             {
-                ours.reset(ahead ? new LayersTextures(c.file, LayersTextures::readAhead(c.file))
-                                 : new LayersTextures(c.file));
+                ours.reset(ahead ? new LayerImage(c.file, LayerImage::readAhead(c.file))
+                                 : new LayerImage(c.file));
             }
             catch (const Ogre::Exception&)
             {
@@ -303,13 +305,13 @@ TEST_F(LayerImage, OwnPngReaderLoadsWhatTheEngineCodecLoads)
         }
     }
     EXPECT_TRUE(logged({"'cut.png'", "the engine's codec reads it instead"})) << logText();
-    EXPECT_THROW(LayersTextures("absent.png", LayersTextures::readAhead("absent.png")), Ogre::FileNotFoundException);
+    EXPECT_THROW(LayerImage("absent.png", LayerImage::readAhead("absent.png")), Ogre::FileNotFoundException);
 }
 
 // The save's row-by-row PNG encoder: what it writes decodes, through the
 // engine's own codec, to the pixels it was given, RGB and RGBA, with rows
 // that have padding at their ends; every row is counted; bad input is refused.
-TEST_F(LayerImage, RowByRowPngDecodesToTheSamePixels)
+TEST_F(LayerImageFiles, RowByRowPngDecodesToTheSamePixels)
 {
     for (int channels : {3, 4})
         for (bool bgr : {false, true})
@@ -378,7 +380,7 @@ TEST(LayerPaint, WritesWhatTheEnginesColourSetWould)
                     SCOPED_TRACE(Ogre::PixelUtil::getFormatName(format) + " channel " + std::to_string(channel) +
                                  " fall-off " + std::to_string(int(falloff)) + " radius " +
                                  std::to_string(stroke[2]) + " strength " + std::to_string(stroke[3]));
-                    const int at = MyImage::channelByte(format, channel);
+                    const int at = ImageCut::channelByte(format, channel);
                     ASSERT_GE(at, 0);
                     Ogre::Image fast(format, 60, 40), engine(format, 60, 40);
                     const size_t bytes = fast.getSize();
@@ -403,6 +405,6 @@ TEST(LayerPaint, WritesWhatTheEnginesColourSetWould)
                 }
 
     for (PixelFormat other : {Ogre::PF_R5G6B5, Ogre::PF_X8B8G8R8, Ogre::PF_FLOAT32_RGB, Ogre::PF_L16, Ogre::PF_DXT1})
-        EXPECT_EQ(MyImage::channelByte(other, 0), -1) << Ogre::PixelUtil::getFormatName(other);
-    EXPECT_EQ(MyImage::channelByte(Ogre::PF_BYTE_RGB, 3), -1) << "no alpha byte";
+        EXPECT_EQ(ImageCut::channelByte(other, 0), -1) << Ogre::PixelUtil::getFormatName(other);
+    EXPECT_EQ(ImageCut::channelByte(Ogre::PF_BYTE_RGB, 3), -1) << "no alpha byte";
 }

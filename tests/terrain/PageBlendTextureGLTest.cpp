@@ -5,10 +5,10 @@
 #include "support/HeadlessOgre.h"
 
 #include "DataConnectSing.h"
-#include "terrain/LayersTextures.h"
+#include "terrain/LayerImage.h"
 #include "terrain/PageId.h"
-#include "terrain/Strona.h"
-#include "terrain/Stronicowanie.h"
+#include "terrain/TerrainPage.h"
+#include "terrain/TerrainPager.h"
 
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreMesh.h>
@@ -21,6 +21,8 @@
 #include <map>
 #include <memory>
 #include <vector>
+
+using namespace kafle;
 
 namespace
 {
@@ -67,10 +69,10 @@ protected:
         groups.addResourceLocation(worldPath("Media/textures"), "FileSystem", "General");
         groups.initialiseAllResourceGroups();
 
-        pager.reset(new Ogre::Stronicowanie(scene->getRootSceneNode()->createChildSceneNode()));
+        pager.reset(new kafle::TerrainPager(scene->getRootSceneNode()->createChildSceneNode()));
         pager->loadTerrain("mapa.bin", mapSize, mapSize);
         pager->loadLayers("terrain.png");
-        pager->dodajStrone(Ogre::Vector3(0, 0, 0));
+        pager->followViewer(Ogre::Vector3(0, 0, 0));
         layers = pager->getLayersTexturesPtr();
         ASSERT_NE(layers, nullptr);
     }
@@ -96,14 +98,14 @@ protected:
         pager->refreshInRadius(int((column - mapSize / 2) * 20), int((row - mapSize / 2) * 20));
     }
 
-    static Ogre::TexturePtr blendTexture(const Ogre::Strona* page)
+    static Ogre::TexturePtr blendTexture(const kafle::TerrainPage* page)
     {
         return Ogre::TextureManager::getSingleton().getByName("AlphaBlendTexture" + page->getId()->name,
                                                               Ogre::RGN_DEFAULT);
     }
 
     // The page's cut of the layer image as it is now.
-    Ogre::Image cutOf(const Ogre::Strona* page) const
+    Ogre::Image cutOf(const kafle::TerrainPage* page) const
     {
         return layers->getCropImage(unsigned(page->getId()->firstColumn), unsigned(page->getId()->firstRow),
                                     50, 50);
@@ -141,8 +143,8 @@ protected:
 
     Ogre::SceneManager* scene = nullptr;
     std::string folder;
-    std::unique_ptr<Ogre::Stronicowanie> pager;
-    LayersTextures* layers = nullptr;
+    std::unique_ptr<kafle::TerrainPager> pager;
+    LayerImage* layers = nullptr;
 };
 
 struct PageObjects
@@ -155,11 +157,11 @@ TEST_F(PageBlendTextureGL, StrokesWriteTheNewCutIntoTheSameMaterialAndTexture)
 {
     // The 3 x 3 pages a stroke at sample (550, 550), the corner shared by
     // pages (0, 0), (1, 0), (0, 1) and (1, 1), refreshes.
-    std::map<Ogre::Strona*, PageObjects> before;
+    std::map<kafle::TerrainPage*, PageObjects> before;
     for (int i = 0; i <= 2; ++i)
         for (int j = 0; j <= 2; ++j)
         {
-            Ogre::Strona* page = pager->getPlaneFromList(i, j);
+            kafle::TerrainPage* page = pager->getPlaneFromList(i, j);
             ASSERT_NE(page, nullptr) << i << ", " << j;
             ASSERT_TRUE(page->getMaterial());
             ASSERT_TRUE(blendTexture(page));
@@ -168,7 +170,7 @@ TEST_F(PageBlendTextureGL, StrokesWriteTheNewCutIntoTheSameMaterialAndTexture)
             before[page] = {page->getMaterial().get(), blendTexture(page).get()};
         }
 
-    Ogre::Strona* corner = pager->getPlaneFromList(0, 0);
+    kafle::TerrainPage* corner = pager->getPlaneFromList(0, 0);
     const Ogre::Image unpainted = cutOf(corner);
     // Two strokes on different layers and spots; each time every refreshed
     // page must show its current cut, edge texels included.
@@ -206,7 +208,7 @@ struct PageContent
     bool operator==(const PageContent& o) const { return vertices == o.vertices && texels == o.texels; }
 };
 
-PageContent contentOf(const Ogre::Strona* page)
+PageContent contentOf(const kafle::TerrainPage* page)
 {
     PageContent c;
     const Ogre::MeshPtr mesh = page->getEntity()->getMesh();
@@ -258,11 +260,11 @@ TEST_F(PageBlendTextureGL, TouchedPagesRefreshEqualsAFullRebuild)
         SCOPED_TRACE(s.where);
         const bool heights = s.layer == 0;
         const int pi = int((s.column - 500) / 50), pj = int((s.row - 500) / 50);
-        std::map<Ogre::Strona*, PageContent> before;
+        std::map<kafle::TerrainPage*, PageContent> before;
         for (int i = pi - 1; i <= pi + 1; ++i)
             for (int j = pj - 1; j <= pj + 1; ++j)
             {
-                Ogre::Strona* page = pager->getPlaneFromList(i, j);
+                kafle::TerrainPage* page = pager->getPlaneFromList(i, j);
                 ASSERT_NE(page, nullptr) << i << ", " << j;
                 before[page] = contentOf(page);
             }
@@ -272,7 +274,7 @@ TEST_F(PageBlendTextureGL, TouchedPagesRefreshEqualsAFullRebuild)
         pager->drawCircle(s.column, s.row, s.radius, s.strength);
         pager->refreshSamples(s.column - s.radius, s.row - s.radius, s.column + s.radius + 1,
                               s.row + s.radius + 1, heights);
-        std::map<Ogre::Strona*, PageContent> touched;
+        std::map<kafle::TerrainPage*, PageContent> touched;
         int missed = 0;
         for (const auto& entry : before)
         {
@@ -313,7 +315,7 @@ TEST_F(PageBlendTextureGL, TouchedPagesRefreshEqualsAFullRebuild)
 // ambient colour, which the rebuild used to set.
 TEST_F(PageBlendTextureGL, InPlaceWriteKeepsTheMaterialShapeAndTakesTheAmbient)
 {
-    Ogre::Strona* page = pager->getPlaneFromList(0, 0);
+    kafle::TerrainPage* page = pager->getPlaneFromList(0, 0);
     ASSERT_NE(page, nullptr);
     const Ogre::ColourValue ambient(0.2f, 0.4f, 0.6f, 1);
     page->setAmbient(ambient);
@@ -335,7 +337,7 @@ TEST_F(PageBlendTextureGL, InPlaceWriteKeepsTheMaterialShapeAndTakesTheAmbient)
 // (the whole image): the page rebuilds its material and texture.
 TEST_F(PageBlendTextureGL, CutOfAnotherSizeRebuildsMaterialAndTexture)
 {
-    Ogre::Strona* page = pager->getPlaneFromList(4, 0);
+    kafle::TerrainPage* page = pager->getPlaneFromList(4, 0);
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->getId()->firstColumn, 700);
     const Ogre::Material* old = page->getMaterial().get();

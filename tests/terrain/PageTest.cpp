@@ -1,8 +1,8 @@
 #include "TerrainWorld.h"
 
-#include "terrain/LayersTextures.h"
-#include "terrain/Strona.h"
-#include "terrain/Terrain.h"
+#include "terrain/LayerImage.h"
+#include "terrain/TerrainPage.h"
+#include "terrain/Heightmap.h"
 
 #include <OgreEntity.h>
 #include <OgreSubEntity.h>
@@ -11,6 +11,8 @@
 #include <OgreTextureManager.h>
 
 #include <memory>
+
+using namespace kafle;
 
 // A 1000 x 1000 heightmap in memory and the terrain root node "Kafle".
 class Page : public TerrainWorld
@@ -29,10 +31,10 @@ protected:
         TerrainWorld::TearDown();
     }
 
-    Ogre::Strona* makePage(int i, int j, int* result = nullptr)
+    kafle::TerrainPage* makePage(int i, int j, int* result = nullptr)
     {
-        pages.emplace_back(new Ogre::Strona(root, &terrain, layers.get(), false));
-        Ogre::Strona* page = pages.back().get();
+        pages.emplace_back(new kafle::TerrainPage(root, &terrain, layers.get(), false));
+        kafle::TerrainPage* page = pages.back().get();
         page->setPlainSize(1000, 50);
         const int r = page->add(i, j);
         if (result)
@@ -41,7 +43,7 @@ protected:
     }
 
     // Page bounds with the engine's padding taken off.
-    static std::pair<float, float> heightBounds(const Ogre::Strona* page)
+    static std::pair<float, float> heightBounds(const kafle::TerrainPage* page)
     {
         const Ogre::AxisAlignedBox& box = page->getEntity()->getMesh()->getBounds();
         const float f = Ogre::MeshManager::getSingleton().getBoundsPaddingFactor();
@@ -51,10 +53,10 @@ protected:
         return {lo + f * extent, hi - f * extent};
     }
 
-    Terrain terrain;
-    std::unique_ptr<LayersTextures> layers;
+    Heightmap terrain;
+    std::unique_ptr<LayerImage> layers;
     Ogre::SceneNode* root = nullptr;
-    std::vector<std::unique_ptr<Ogre::Strona>> pages;
+    std::vector<std::unique_ptr<kafle::TerrainPage>> pages;
 };
 
 TEST_F(Page, NamesPositionsAndTheMapEdge)
@@ -78,7 +80,7 @@ TEST_F(Page, NamesPositionsAndTheMapEdge)
     for (const auto& c : cases)
     {
         int result = 0;
-        Ogre::Strona* page = makePage(c.i, c.j, &result);
+        kafle::TerrainPage* page = makePage(c.i, c.j, &result);
         EXPECT_EQ(result, c.result) << c.name;
         ASSERT_NE(page->getId(), nullptr);
         EXPECT_EQ(page->getId()->name, c.name);
@@ -101,7 +103,7 @@ TEST_F(Page, VerticesTakeSignedHeightsAndTheEdgeReadsTheNeighbour)
     terrain.setPixel(500, 500, -1);   // low-X, low-Z corner of page (0, 0)
     terrain.setPixel(525, 525, 1234); // centre
     terrain.setPixel(550, 550, 300);  // first sample of page (1, 1)
-    Ogre::Strona* page = makePage(0, 0);
+    kafle::TerrainPage* page = makePage(0, 0);
     const std::vector<float> y = pageHeights(page);
     ASSERT_EQ(y.size(), 289u);
     // Grid vertex (16, 0) sits at local (-500, -500); (0, 16) at (+500, +500).
@@ -120,14 +122,14 @@ TEST_F(Page, VerticesTakeSignedHeightsAndTheEdgeReadsTheNeighbour)
 
 TEST_F(Page, BoundsAlwaysHoldZero)
 {
-    Ogre::Strona* flat = makePage(0, 0);
+    kafle::TerrainPage* flat = makePage(0, 0);
     auto bounds = heightBounds(flat);
     EXPECT_NEAR(bounds.first, 0.0f, 1e-3);
     EXPECT_NEAR(bounds.second, 2.0f, 1e-3) << "a flat page still gets some height";
 
     std::fill(terrain.getTerrainDataPtr(), terrain.getTerrainDataPtr() + 1000 * 1000, uint16_t(-5));
     terrain.setPixel(500, 50, -9); // low corner of page (0, -9)
-    Ogre::Strona* low = makePage(0, -9);
+    kafle::TerrainPage* low = makePage(0, -9);
     bounds = heightBounds(low);
     EXPECT_NEAR(bounds.first, -9.0f, 1e-3);
     EXPECT_NEAR(bounds.second, 0.0f, 1e-3);
@@ -136,7 +138,7 @@ TEST_F(Page, BoundsAlwaysHoldZero)
 TEST_F(Page, LastPageKeepsHeightsBeyondTheMap)
 {
     std::fill(terrain.getTerrainDataPtr(), terrain.getTerrainDataPtr() + 1000 * 1000, uint16_t(7));
-    Ogre::Strona* page = makePage(9, 0);
+    kafle::TerrainPage* page = makePage(9, 0);
     const std::vector<float> y = pageHeights(page);
     for (int row = 0; row <= 16; ++row)
     {
@@ -150,8 +152,8 @@ TEST_F(Page, MaterialRebuiltTwiceIsRegisteredOnce)
     writeImage("terrain.png", 1000, 1000, 0, 255, 0);
     declareTerrainPrograms();
     openFolder();
-    layers.reset(new LayersTextures("terrain.png"));
-    Ogre::Strona* page = makePage(0, 0);
+    layers.reset(new LayerImage("terrain.png"));
+    kafle::TerrainPage* page = makePage(0, 0);
     page->setAmbient(Ogre::ColourValue(0.25f, 0.5f, 0.75f, 1));
 
     const Ogre::MaterialPtr first = page->getMaterial();
@@ -211,7 +213,7 @@ TEST_F(Page, MaterialRebuiltTwiceIsRegisteredOnce)
 TEST_F(Page, MissingProgramsAreLoggedAndThePageStillStands)
 {
     int result = 0;
-    Ogre::Strona* page = makePage(0, 0, &result);
+    kafle::TerrainPage* page = makePage(0, 0, &result);
     EXPECT_EQ(result, 1);
     EXPECT_NE(page->getEntity()->getParentSceneNode(), nullptr);
     const std::string log = logText();
@@ -223,7 +225,7 @@ TEST_F(Page, MissingProgramsAreLoggedAndThePageStillStands)
 TEST_F(Page, ExistingNodeIsReusedAndExistingMeshFailsTheAdd)
 {
     Ogre::SceneNode* existing = root->createChildSceneNode("grx:500y:500");
-    Ogre::Strona* page = makePage(0, 0);
+    kafle::TerrainPage* page = makePage(0, 0);
     EXPECT_EQ(page->getNode(), existing);
 
     Ogre::MeshManager::getSingleton().createManual("groundx:500y:550", Ogre::RGN_DEFAULT);
@@ -242,7 +244,7 @@ TEST_F(Page, DeletingAPageRemovesEverythingItMade)
     writeImage("terrain.png", 1000, 1000, 0, 0, 0);
     declareTerrainPrograms();
     openFolder();
-    layers.reset(new LayersTextures("terrain.png"));
+    layers.reset(new LayerImage("terrain.png"));
     makePage(0, 0);
     ASSERT_TRUE(Ogre::MaterialManager::getSingleton().resourceExists("Matx:500y:500"));
     pages.clear();
@@ -256,7 +258,7 @@ TEST_F(Page, DeletingAPageRemovesEverythingItMade)
 
 TEST_F(Page, BoundingBoxFlagFollowsTheSetter)
 {
-    Ogre::Strona* page = makePage(0, 0);
+    kafle::TerrainPage* page = makePage(0, 0);
     EXPECT_FALSE(page->getNode()->getShowBoundingBox());
     page->setBoundingBox(true);
     EXPECT_TRUE(page->getNode()->getShowBoundingBox());

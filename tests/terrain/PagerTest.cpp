@@ -1,14 +1,16 @@
 #include "TerrainWorld.h"
 
-#include "terrain/LayersTextures.h"
-#include "terrain/Strona.h"
-#include "terrain/Stronicowanie.h"
-#include "terrain/Terrain.h"
+#include "terrain/LayerImage.h"
+#include "terrain/TerrainPage.h"
+#include "terrain/TerrainPager.h"
+#include "terrain/Heightmap.h"
 #include "terrain/TerrainMath.h"
 
 #include <OgreEntity.h>
 
 #include <memory>
+
+using namespace kafle;
 
 // A pager over a 1000 x 1000 heightmap of zeros under the root node "Kafle".
 class Pager : public TerrainWorld
@@ -29,20 +31,20 @@ protected:
     {
         openFolder();
         root = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle");
-        pager.reset(new Ogre::Stronicowanie(root));
+        pager.reset(new kafle::TerrainPager(root));
         pager->loadTerrain("mapa.bin", 2, 2);
         pager->getTerrainPtr()->setMapSize(1000, 1000);
         if (layerImage)
             pager->loadLayers(layerImage);
     }
-    std::vector<Ogre::Strona*> listed() const
+    std::vector<kafle::TerrainPage*> listed() const
     {
         return {pager->getPages().begin(), pager->getPages().end()};
     }
     // Whether the page's vertices were lifted to a height of 100 (see fill).
     bool raised(int i, int j) const
     {
-        const Ogre::Strona* page = pager->getPlaneFromList(i, j);
+        const kafle::TerrainPage* page = pager->getPlaneFromList(i, j);
         return page && page->getEntity()->getMesh()->getBounds().getMaximum().y > 50;
     }
     void fill(uint16_t raw)
@@ -52,16 +54,16 @@ protected:
     }
 
     Ogre::SceneNode* root = nullptr;
-    std::unique_ptr<Ogre::Stronicowanie> pager;
+    std::unique_ptr<kafle::TerrainPager> pager;
 };
 
 TEST_F(Pager, LoadsTheDiscOfSixtyNinePagesAroundTheViewer)
 {
     start();
-    EXPECT_EQ(pager->dodajStrone(Ogre::Vector3(100, 0, 350)), 1);
+    EXPECT_EQ(pager->followViewer(Ogre::Vector3(100, 0, 350)), 1);
     ASSERT_EQ(pager->getPages().size(), 69u);
     EXPECT_EQ(root->numChildren(), 69u);
-    for (const Ogre::Strona* page : pager->getPages())
+    for (const kafle::TerrainPage* page : pager->getPages())
         EXPECT_LT(pager->getDistanceToPlayerPos(page->getI(), page->getJ()), 5.0f);
     EXPECT_TRUE(pager->findPlaneOnList(4, 0));
     EXPECT_FALSE(pager->findPlaneOnList(5, 0));
@@ -70,27 +72,27 @@ TEST_F(Pager, LoadsTheDiscOfSixtyNinePagesAroundTheViewer)
     EXPECT_EQ(pager->getNamePref(1, 0), "x:500y:550");
     EXPECT_EQ(pager->getFirstPlane().normal, Ogre::Vector3::UNIT_Y);
 
-    const std::vector<Ogre::Strona*> before = listed();
-    EXPECT_EQ(pager->dodajStrone(Ogre::Vector3(400, 0, -300)), 1);
+    const std::vector<kafle::TerrainPage*> before = listed();
+    EXPECT_EQ(pager->followViewer(Ogre::Vector3(400, 0, -300)), 1);
     EXPECT_EQ(listed(), before) << "same centre page: nothing created or deleted";
 }
 
 TEST_F(Pager, StartCentreCreatesNothingUntilTheViewerMoves)
 {
     start();
-    pager->dodajStrone(Ogre::Vector3(1000, 0, 1200));
+    pager->followViewer(Ogre::Vector3(1000, 0, 1200));
     EXPECT_TRUE(pager->getPages().empty());
-    pager->dodajStrone(Ogre::Vector3(0, 0, 0));
+    pager->followViewer(Ogre::Vector3(0, 0, 0));
     EXPECT_EQ(pager->getPages().size(), 69u);
 }
 
 TEST_F(Pager, MovingKeepsPagesUpToTenAwayAndDeletesFartherOnes)
 {
     start();
-    pager->dodajStrone(Ogre::Vector3(0, 0, 0));
+    pager->followViewer(Ogre::Vector3(0, 0, 0));
     const std::string far = pager->getNamePref(-4, 0);
     ASSERT_TRUE(pager->findPlaneOnList(-4, 0));
-    pager->dodajStrone(Ogre::Vector3(7000, 0, 0));
+    pager->followViewer(Ogre::Vector3(7000, 0, 0));
 
     EXPECT_TRUE(pager->findPlaneOnList(-3, 0)) << "distance 10 is kept";
     EXPECT_FALSE(pager->findPlaneOnList(-4, 0)) << "distance 11 is deleted";
@@ -98,7 +100,7 @@ TEST_F(Pager, MovingKeepsPagesUpToTenAwayAndDeletesFartherOnes)
     EXPECT_FALSE(sceneManager->hasSceneNode("gr" + far));
     for (const TerrainMath::Cell& c : TerrainMath::pagesInDisc(7, 0, 5))
         EXPECT_EQ(pager->findPlaneOnList(c.a, c.b), c.a <= 9) << c.a << ", " << c.b << ": page 10 is off the map";
-    for (const Ogre::Strona* page : pager->getPages())
+    for (const kafle::TerrainPage* page : pager->getPages())
         EXPECT_LE(pager->getDistanceToPlayerPos(page->getI(), page->getJ()), 10.0f);
     EXPECT_EQ(root->numChildren(), pager->getPages().size());
 }
@@ -106,7 +108,7 @@ TEST_F(Pager, MovingKeepsPagesUpToTenAwayAndDeletesFartherOnes)
 TEST_F(Pager, PagesOffTheMapAreNotListed)
 {
     start();
-    pager->dodajStrone(Ogre::Vector3(-8000, 0, 0));
+    pager->followViewer(Ogre::Vector3(-8000, 0, 0));
     size_t onMap = 0;
     for (const TerrainMath::Cell& c : TerrainMath::pagesInDisc(-8, 0, 5))
         onMap += c.a >= -10;
@@ -134,10 +136,10 @@ TEST_F(Pager, WorldToSampleAndPageLookups)
 TEST_F(Pager, StrokeRefreshCoversThreeByThreePagesAroundThePoint)
 {
     start();
-    pager->dodajStrone(Ogre::Vector3(0, 0, 0));
+    pager->followViewer(Ogre::Vector3(0, 0, 0));
     fill(100);
     pager->refreshInRadius(600, 0);
-    for (const Ogre::Strona* page : pager->getPages())
+    for (const kafle::TerrainPage* page : pager->getPages())
     {
         const bool inBlock = page->getI() >= 0 && page->getI() <= 2 && page->getJ() >= -1 && page->getJ() <= 1;
         EXPECT_EQ(raised(page->getI(), page->getJ()), inBlock) << page->getI() << ", " << page->getJ();
@@ -147,10 +149,10 @@ TEST_F(Pager, StrokeRefreshCoversThreeByThreePagesAroundThePoint)
 TEST_F(Pager, GeometryRefreshCoversFourByFourPages)
 {
     start();
-    pager->dodajStrone(Ogre::Vector3(0, 0, 0));
+    pager->followViewer(Ogre::Vector3(0, 0, 0));
     fill(100);
     pager->refreshInRadius(600, 0, true); // centre page (1, 0)
-    for (const Ogre::Strona* page : pager->getPages())
+    for (const kafle::TerrainPage* page : pager->getPages())
     {
         const bool inBlock = page->getI() >= -1 && page->getI() <= 2 && page->getJ() >= -2 && page->getJ() <= 1;
         EXPECT_EQ(raised(page->getI(), page->getJ()), inBlock) << page->getI() << ", " << page->getJ();
@@ -162,14 +164,14 @@ TEST_F(Pager, PaintLayerRefreshRebuildsMaterialsOnly)
     writeImage("terrain.png", 1000, 1000, 0, 0, 0);
     declareTerrainPrograms();
     start("terrain.png");
-    pager->dodajStrone(Ogre::Vector3(0, 0, 0));
-    std::map<const Ogre::Strona*, Ogre::MaterialPtr> before;
-    for (const Ogre::Strona* page : pager->getPages())
+    pager->followViewer(Ogre::Vector3(0, 0, 0));
+    std::map<const kafle::TerrainPage*, Ogre::MaterialPtr> before;
+    for (const kafle::TerrainPage* page : pager->getPages())
         before[page] = page->getMaterial();
     fill(100);
     EXPECT_EQ(pager->setSelectedLayer(2), 2);
     pager->refreshInRadius(0, 0);
-    for (const Ogre::Strona* page : pager->getPages())
+    for (const kafle::TerrainPage* page : pager->getPages())
     {
         const bool inBlock = std::abs(page->getI()) <= 1 && std::abs(page->getJ()) <= 1;
         EXPECT_EQ(page->getMaterial() != before[page], inBlock) << page->getI() << ", " << page->getJ();
@@ -181,17 +183,17 @@ TEST_F(Pager, PaintLayerRefreshRebuildsMaterialsOnly)
 TEST_F(Pager, BoundingBoxesShowOnLoadedAndLaterPages)
 {
     start();
-    pager->dodajStrone(Ogre::Vector3(0, 0, 0));
-    pager->setAllBoundinBoxes(true);
-    pager->dodajStrone(Ogre::Vector3(3000, 0, 0));
-    for (const Ogre::Strona* page : pager->getPages())
+    pager->followViewer(Ogre::Vector3(0, 0, 0));
+    pager->showPageBoxes(true);
+    pager->followViewer(Ogre::Vector3(3000, 0, 0));
+    for (const kafle::TerrainPage* page : pager->getPages())
         EXPECT_TRUE(page->getNode()->getShowBoundingBox()) << page->getI() << ", " << page->getJ();
 }
 
 TEST_F(Pager, RemoveAllPlanesDeletesEveryPage)
 {
     start();
-    pager->dodajStrone(Ogre::Vector3(0, 0, 0));
+    pager->followViewer(Ogre::Vector3(0, 0, 0));
     pager->removeAllPlanes();
     EXPECT_TRUE(pager->getPages().empty());
     EXPECT_EQ(root->numChildren(), 0u);
@@ -202,14 +204,14 @@ TEST_F(Pager, RemoveAllPlanesDeletesEveryPage)
 TEST_F(Pager, PointerIsAScaledSphereWithQueryFlagTwo)
 {
     start();
-    Ogre::MyPlane stand;
+    kafle::PageMesh stand;
     stand.setPlane(Ogre::Plane(Ogre::Vector3::UNIT_Y, 0));
     stand.setPageSize(2);
     stand.setSamplesPerPage(3);
-    stand.createPlain("sphere.mesh");
+    stand.build("sphere.mesh");
     Ogre::MaterialManager::getSingleton().create("Template/Red50", "General");
 
-    pager->creat3dPointer();
+    pager->createPointer();
     Ogre::SceneNode* node = pager->get3dPointer();
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->getName(), "SphereNode");
@@ -222,7 +224,7 @@ TEST_F(Pager, PointerIsAScaledSphereWithQueryFlagTwo)
     EXPECT_FALSE(sphere->getCastShadows());
     EXPECT_EQ(sphere->getSubEntity(0)->getMaterialName(), "Template/Red50");
 
-    EXPECT_THROW(pager->creat3dPointer(), Ogre::Exception) << "a second pointer clashes by name";
+    EXPECT_THROW(pager->createPointer(), Ogre::Exception) << "a second pointer clashes by name";
 }
 
 // --- brush ---------------------------------------------------------------

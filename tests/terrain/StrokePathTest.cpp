@@ -9,19 +9,25 @@
 #include <ostream>
 #include <vector>
 
+using namespace kafle;
+
 using Stamp = StrokePath::Stamp;
 
-static std::ostream& operator<<(std::ostream& out, const Stamp& s)
+// Printed by the checks' messages; found through the stamp's own namespace.
+namespace kafle
+{
+std::ostream& operator<<(std::ostream& out, const Stamp& s)
 {
     return out << "(" << s.column << ", " << s.row << ")";
 }
 
-static std::ostream& operator<<(std::ostream& out, const std::vector<Stamp>& stamps)
+std::ostream& operator<<(std::ostream& out, const std::vector<Stamp>& stamps)
 {
     for (const Stamp& s : stamps)
         out << s << " ";
     return out;
 }
+} // namespace kafle
 
 TEST(StrokePath, SpacingIsAQuarterRadiusAndAtLeastOneSample)
 {

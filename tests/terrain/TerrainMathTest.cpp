@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "Stronicowanie/basics/PlaneGrid.h"
+#include "terrain/PageGrid.h"
 #include "terrain/TerrainMath.h"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
+
+using namespace kafle;
 
 using namespace TerrainMath;
 
@@ -197,15 +199,15 @@ TEST(TerrainMath, PaintGainAndChannelClamp)
 
 TEST(PlaneGrid, CellsWindCounterClockwiseAndDoubleSidedReversesThem)
 {
-    EXPECT_EQ(planeGridIndices(2, 2, false), (std::vector<uint16_t>{2, 0, 3, 3, 0, 1}));
-    EXPECT_EQ(planeGridIndices(2, 2, true),
+    EXPECT_EQ(pageGridIndices(2, 2, false), (std::vector<uint16_t>{2, 0, 3, 3, 0, 1}));
+    EXPECT_EQ(pageGridIndices(2, 2, true),
               (std::vector<uint16_t>{2, 0, 3, 3, 0, 1, 0, 2, 1, 1, 2, 3}));
 
-    const std::vector<uint16_t> page = planeGridIndices(17, 17, false);
+    const std::vector<uint16_t> page = pageGridIndices(17, 17, false);
     ASSERT_EQ(page.size(), 1536u);
     EXPECT_EQ(std::vector<uint16_t>(page.begin(), page.begin() + 6),
               (std::vector<uint16_t>{17, 0, 18, 18, 0, 1}));
     EXPECT_EQ(*std::max_element(page.begin(), page.end()), 288);
-    EXPECT_EQ(planeGridIndices(3, 4, true).size(), 2u * 3u * 6u * 2u);
-    EXPECT_TRUE(planeGridIndices(1, 5, false).empty());
+    EXPECT_EQ(pageGridIndices(3, 4, true).size(), 2u * 3u * 6u * 2u);
+    EXPECT_TRUE(pageGridIndices(1, 5, false).empty());
 }

@@ -1,7 +1,7 @@
 #include "TerrainWorld.h"
 
 #include "DataConnectSing.h"
-#include "terrain/Strona.h"
+#include "terrain/TerrainPage.h"
 
 #include <OgreEntity.h>
 #include <OgreSubMesh.h>
@@ -10,6 +10,8 @@
 
 #include <cstring>
 #include <fstream>
+
+using namespace kafle;
 
 void TerrainWorld::SetUp()
 {
@@ -23,7 +25,7 @@ void TerrainWorld::TearDown()
     ScratchWorld::TearDown();
 }
 
-std::vector<float> TerrainWorld::pageHeights(const Ogre::Strona* page)
+std::vector<float> TerrainWorld::pageHeights(const kafle::TerrainPage* page)
 {
     const Ogre::VertexData* data = page->getEntity()->getMesh()->sharedVertexData;
     Ogre::HardwareVertexBufferSharedPtr buffer = data->vertexBufferBinding->getBuffer(0);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace Ogre
+namespace kafle
 {
-class Strona;
+class TerrainPage;
 }
 
 // The scratch world (ScratchWorld) with what terrain tests write into it:
@@ -32,7 +32,7 @@ protected:
     void writeImage(const std::string& file, unsigned width, unsigned height, unsigned char r,
                     unsigned char g, unsigned char b) const;
     // Vertex heights (y) of a page's mesh, by vertex index.
-    static std::vector<float> pageHeights(const Ogre::Strona* page);
+    static std::vector<float> pageHeights(const kafle::TerrainPage* page);
     // Stand-ins for the terrain shader programs, so page materials build
     // without a render system.
     void declareTerrainPrograms();

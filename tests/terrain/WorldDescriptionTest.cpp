@@ -8,6 +8,8 @@
 
 #include "terrain/WorldDescription.h"
 
+using namespace kafle;
+
 namespace
 {
 const char* const FILE_NAME = "Media/world.cfg";

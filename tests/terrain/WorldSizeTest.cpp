@@ -5,16 +5,18 @@
 
 #include "TerrainWorld.h"
 
-#include "terrain/LayersTextures.h"
-#include "terrain/Strona.h"
-#include "terrain/Stronicowanie.h"
-#include "terrain/Terrain.h"
+#include "terrain/LayerImage.h"
+#include "terrain/TerrainPage.h"
+#include "terrain/TerrainPager.h"
+#include "terrain/Heightmap.h"
 #include "terrain/TerrainMath.h"
 
 #include <OgreEntity.h>
 #include <OgreTextureManager.h>
 
 #include <memory>
+
+using namespace kafle;
 
 namespace
 {
@@ -73,7 +75,7 @@ protected:
             writeImage("terrain.png", unsigned(size), unsigned(size), 10, 20, 30);
         openFolder();
         root = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle");
-        pager.reset(new Ogre::Stronicowanie(root));
+        pager.reset(new kafle::TerrainPager(root));
         pager->loadTerrain("mapa.bin", 2, 2);
         uint16_t* grid = pager->getTerrainPtr()->setMapSize(size, size);
         std::fill(grid, grid + size_t(size) * size, uint16_t(7));
@@ -83,14 +85,14 @@ protected:
     // Makes page (i, j) on its own; 1 when it is on the map, -1 when not.
     int add(int i, int j)
     {
-        pages.emplace_back(new Ogre::Strona(root, pager->getTerrainPtr(), pager->getLayersTexturesPtr(), false));
+        pages.emplace_back(new kafle::TerrainPage(root, pager->getTerrainPtr(), pager->getLayersTexturesPtr(), false));
         pages.back()->setPlainSize(1000, kSamples);
         return pages.back()->add(i, j);
     }
 
     Ogre::SceneNode* root = nullptr;
-    std::unique_ptr<Ogre::Stronicowanie> pager;
-    std::vector<std::unique_ptr<Ogre::Strona>> pages;
+    std::unique_ptr<kafle::TerrainPager> pager;
+    std::vector<std::unique_ptr<kafle::TerrainPage>> pages;
 };
 
 TEST_F(SizedWorld, EdgePagesStandAndLiftWhatTheyShowOfTheMap)
@@ -138,7 +140,7 @@ TEST_F(SizedWorld, AddressingBrushAndGroundReachEveryCorner)
         for (const auto& p : points)
             EXPECT_EQ(pager->getPixeltoVertexCoords(p.x, p.z), Ogre::Vector2(p.column, p.row)) << p.x << ", " << p.z;
 
-        Terrain* terrain = pager->getTerrainPtr();
+        Heightmap* terrain = pager->getTerrainPtr();
         const long last = c.size - 1;
         for (long corner : {0L, last})
         {

@@ -20,10 +20,10 @@
 
 #include "DataConnectSing.h"
 #include "QueryFlags.h"
-#include "ResourceLocations.h"
-#include "characters/ListenerEntity.h"
-#include "scene/DotSceneLoader.h"
-#include "terrain/Stronicowanie.h"
+#include "app/ResourceLocations.h"
+#include "characters/VillagerListener.h"
+#include "scene/SceneReader.h"
+#include "terrain/TerrainPager.h"
 #include "terrain/WorldDescription.h"
 
 #include <cstdlib>
@@ -33,6 +33,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+using namespace kafle;
 
 namespace
 {
@@ -77,7 +79,7 @@ public:
     // Walk mode: the viewer goes east to turnX and back to the start at the
     // player's speed, `trips` times, with the editor's page code following it;
     // after each trip one line of memory and engine resource counts.
-    void walk(int count, Real turnX, Stronicowanie* pager, SceneNode* player, SceneNode* camera)
+    void advance(int count, Real turnX, TerrainPager* pager, SceneNode* player, SceneNode* camera)
     {
         trips = count;
         this->turnX = turnX;
@@ -120,7 +122,7 @@ private:
         playerNode->setPosition(at);
         cameraNode->_setDerivedPosition(at + kCameraOffset);
         cameraNode->lookAt(at, Node::TS_WORLD);
-        pager->dodajStrone(at);
+        pager->followViewer(at);
         return done < trips;
     }
 
@@ -131,7 +133,7 @@ private:
     Real turnX = 0;
     int done = 0;
     bool east = true;
-    Stronicowanie* pager = nullptr;
+    TerrainPager* pager = nullptr;
     SceneNode* playerNode = nullptr;
     SceneNode* cameraNode = nullptr;
 };
@@ -144,7 +146,7 @@ std::vector<AnimationState*> stillVillagers(SceneManager* sm)
     for (const auto& item : sm->getMovableObjects(EntityFactory::FACTORY_TYPE_NAME))
     {
         auto* entity = static_cast<Entity*>(item.second);
-        auto* character = dynamic_cast<ListenerEntity*>(entity->getListener());
+        auto* character = dynamic_cast<VillagerListener*>(entity->getListener());
         if (character == nullptr)
             continue;
         character->setEnabled(false);
@@ -226,13 +228,13 @@ int main(int argc, char** argv)
         reg->camera = camera;
 
         SceneNode* tiles = sm->getRootSceneNode()->createChildSceneNode("Kafle");
-        Stronicowanie pager(tiles);
+        TerrainPager pager(tiles);
         pager.setAmbient(sm->getAmbientLight());
         pager.loadTerrain("mapa.bin", world.width, world.height);
         pager.loadLayers("terrain.png");
-        pager.creat3dPointer();
+        pager.createPointer();
 
-        DotSceneLoader loader;
+        SceneReader loader;
         loader.parseDotScene("scene.xml", "General", sm, nullptr, "");
         BareLoop loop(seconds, stillVillagers(sm));
 
@@ -246,9 +248,9 @@ int main(int argc, char** argv)
         playerNode->setPosition(kPlayerStart);
         cameraNode->_setDerivedPosition(kPlayerStart + kCameraOffset);
         cameraNode->lookAt(kPlayerStart, Node::TS_WORLD);
-        pager.dodajStrone(kPlayerStart);
+        pager.followViewer(kPlayerStart);
         if (trips > 0)
-            loop.walk(trips, Real(world.width / 2) * kSampleSpacing - kTurnBeforeEdge, &pager, playerNode,
+            loop.advance(trips, Real(world.width / 2) * kSampleSpacing - kTurnBeforeEdge, &pager, playerNode,
                       cameraNode);
 
         root->addFrameListener(&loop);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace kafle;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     size_t at = 0;

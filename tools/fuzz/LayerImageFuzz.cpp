@@ -4,13 +4,15 @@
 // out of what loaded.
 #include "EngineRoot.h"
 #include "FuzzScratch.h"
-#include "terrain/LayersTextures.h"
+#include "terrain/LayerImage.h"
 
 #include <Ogre.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+
+using namespace kafle;
 
 namespace
 {
@@ -43,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzScratch::shared().put("terrain.png", data, size);
     try
     {
-        LayersTextures layers("terrain.png");
+        LayerImage layers("terrain.png");
         const Ogre::Image piece = layers.getCropImage(0, 0, 50, 50);
         (void)piece;
     }

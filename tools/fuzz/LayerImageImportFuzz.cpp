@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+using namespace kafle;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static EngineRoot* engine = nullptr; // lives to the end of the process
@@ -22,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         engine = new EngineRoot(o);
     }
     const std::string path = FuzzScratch::shared().put("input.png", data, size);
-    const HeightmapInterchange::LayerImage layer =
+    const HeightmapInterchange::ImportedLayers layer =
         HeightmapInterchange::importLayerImage(path, 37, 21, Ogre::PF_BYTE_RGB);
     if (layer.ok() != (layer.image.getWidth() == 37 && layer.image.getHeight() == 21))
         std::abort();

@@ -1,12 +1,14 @@
 // Feeds arbitrary text to the reader of a recovery copy's manifest: accepted
 // manifests name exactly the copy's files, each by a plain name inside the
 // copy's folder, once.
-#include "RecoveryManifest.h"
+#include "world/RecoveryManifest.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <string>
+
+using namespace kafle;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

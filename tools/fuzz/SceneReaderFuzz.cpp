@@ -3,8 +3,8 @@
 #include "DataConnectSing.h"
 #include "EngineRoot.h"
 #include "FuzzScratch.h"
-#include "scene/DotSceneLoader.h"
-#include "scene/MySceneNode.h"
+#include "scene/SceneReader.h"
+#include "scene/PlacedNode.h"
 
 #include <Ogre.h>
 
@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+
+using namespace kafle;
 
 namespace
 {
@@ -44,7 +46,7 @@ struct Engine
         const Ogre::Node::ChildNodeMap children = scene->getRootSceneNode()->getChildren();
         for (Ogre::Node* child : children)
         {
-            if (auto* placed = dynamic_cast<Ogre::MySceneNode*>(child))
+            if (auto* placed = dynamic_cast<kafle::PlacedNode*>(child))
                 placed->destroyAllNodes();
         }
         scene->clearScene();
@@ -78,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Engine& e = engine();
     FuzzScratch::shared().put("input.xml", data, size);
     {
-        Ogre::DotSceneLoader loader;
+        kafle::SceneReader loader;
         loader.setClock([] { return 7ul; });
         loader.parseDotScene("input.xml", "General", e.scene);
         loader.parseDotNode("input.xml", "General", e.scene, 10, 0, -10);

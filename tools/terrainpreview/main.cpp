@@ -19,6 +19,8 @@
 #include <iostream>
 #include <stdexcept>
 
+using namespace kafle;
+
 namespace
 {
 

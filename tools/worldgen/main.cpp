@@ -27,6 +27,8 @@
 #include <fstream>
 #include <iostream>
 
+using namespace kafle;
+
 namespace
 {
 

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace kafle;
+
 int main(int argc, char** argv)
 {
     if (argc < 8)

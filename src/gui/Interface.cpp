@@ -1,0 +1,645 @@
+#include "gui/Interface.h"
+#include "ExceptionText.h"
+
+#include <OgreException.h>
+#include <OgreLight.h>
+#include <OgreLogManager.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreSceneNode.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+
+#include "DataConnectSing.h"
+#include "world/WorldEdits.h"
+#include "world/WorldSnapshot.h"
+#include "gui/ColourPanel.h"
+#include "gui/EditorMath.h"
+#include "gui/LightInfo.h"
+#include "gui/ObjectInfo.h"
+#include "gui/WindowPlacement.h"
+#include "characters/Player.h"
+#include "scene/SceneReader.h"
+#include "scene/SceneWriter.h"
+#include "scene/PickedObject.h"
+#include "scene/PlacedNode.h"
+#include "terrain/LayerImage.h"
+#include "terrain/TerrainPager.h"
+#include "terrain/Heightmap.h"
+#include "Kafle.h"
+
+namespace kafle
+{
+
+namespace gui
+{
+
+namespace
+{
+DataConnector* registry()
+{
+    return DataConnectSing::getSingleton()->data;
+}
+}
+
+Interface::Interface(MyGUI::Gui* gui) : gui(gui)
+{
+    gui->findWidget<MyGUI::Button>("tb1/save")->eventMouseButtonClick +=
+        MyGUI::newDelegate(this, &Interface::saveWorldClicked);
+    gui->findWidget<MyGUI::Button>("w2/zamknij")->eventMouseButtonClick +=
+        MyGUI::newDelegate(this, &Interface::closeToolsClicked);
+    gui->findWidget<MyGUI::Button>("tb1/showbox")->eventMouseButtonClick +=
+        MyGUI::newDelegate(this, &Interface::pageBoxesClicked);
+
+    gui->findWidget<MyGUI::ScrollBar>("tb1/bar/size")->eventScrollChangePosition +=
+        MyGUI::newDelegate(this, &Interface::brushSizeMoved);
+    gui->findWidget<MyGUI::ScrollBar>("tb2/bar/size")->eventScrollChangePosition +=
+        MyGUI::newDelegate(this, &Interface::brushSizeMoved);
+    gui->findWidget<MyGUI::ScrollBar>("tb1/bar/height")->eventScrollChangePosition +=
+        MyGUI::newDelegate(this, &Interface::brushHeightMoved);
+    gui->findWidget<MyGUI::ScrollBar>("tb2/bar/height")->eventScrollChangePosition +=
+        MyGUI::newDelegate(this, &Interface::brushHeightMoved);
+
+    MyGUI::ComboBox* layers = gui->findWidget<MyGUI::ComboBox>("tb2/select");
+    layers->removeAllItems();
+    layers->addItem("diffuse - black");
+    layers->addItem("alpha0 - grass");
+    layers->addItem("alpha1 - rock");
+    layers->setIndexSelected(0);
+    layers->setComboModeDrop(true);
+    layers->eventComboChangePosition += MyGUI::newDelegate(this, &Interface::layerChosen);
+
+    gui->findWidget<MyGUI::Button>("tb3/insert")->eventMouseButtonClick +=
+        MyGUI::newDelegate(this, &Interface::insertObjectClicked);
+    for (const char* name : {"button1", "button2", "button3", "button4"})
+        gui->findWidget<MyGUI::Button>(name)->eventMouseButtonClick +=
+            MyGUI::newDelegate(this, &Interface::clickMenu);
+    // a sheet's tab chooses its mode, so the sheet shown is the mode's
+    gui->findWidget<MyGUI::TabControl>("tabs")->eventTabChangeSelect +=
+        MyGUI::newDelegate(this, &Interface::tabSelected);
+
+    for (const char* name : {"w3", "w4"})
+    {
+        MyGUI::Window* window = gui->findWidget<MyGUI::Window>(name);
+        window->setVisible(false);
+        window->eventWindowButtonPressed += MyGUI::newDelegate(this, &Interface::closeWindow);
+    }
+
+    objectList = gui->findWidget<MyGUI::ListBox>("tb3/list");
+    MyGUI::ComboBox* groups = gui->findWidget<MyGUI::ComboBox>("tb3/combo");
+    groups->setComboModeDrop(true);
+    groups->setIndexSelected(0);  // shows the group the list starts with
+    groups->eventComboChangePosition += MyGUI::newDelegate(this, &Interface::objectGroupChosen);
+    objectGroupChosen(groups, 0);
+
+    // The brush a first click uses: big and strong enough to be seen.
+    MyGUI::ScrollBar* sizeBar = gui->findWidget<MyGUI::ScrollBar>("tb1/bar/size");
+    brushSizeMoved(sizeBar, START_BRUSH_SIZE);
+    MyGUI::ScrollBar* heightBar = gui->findWidget<MyGUI::ScrollBar>("tb1/bar/height");
+    brushHeightMoved(heightBar, brushBarPosition(START_BRUSH_HEIGHT, heightBar->getScrollRange()));
+
+    fpsText = gui->findWidget<MyGUI::TextBox>("fps");
+    locText = gui->findWidget<MyGUI::TextBox>("loc");
+
+    colourPanel = new ColourPanel(gui);
+    objectInfo = new ObjectInfo(gui);
+    lightInfo = new LightInfo(gui, colourPanel);
+
+    gui->findWidget<MyGUI::MenuItem>("pop/ambient")->eventMouseButtonClick +=
+        MyGUI::newDelegate(this, &Interface::clickShowPanelColor);
+    gui->findWidget<MyGUI::MenuItem>("pop/save")->eventMouseButtonClick +=
+        MyGUI::newDelegate(this, &Interface::saveWorldClicked);
+    gui->findWidget<MyGUI::MenuItem>("pop/undo")->eventMouseButtonClick +=
+        MyGUI::newDelegate(this, &Interface::clickUndo);
+    gui->findWidget<MyGUI::MenuItem>("pop/redo")->eventMouseButtonClick +=
+        MyGUI::newDelegate(this, &Interface::clickRedo);
+    historyChanged();
+}
+
+void Interface::setWorldEdits(WorldEdits* edits)
+{
+    worldEdits = edits;
+    objectInfo->setWorldEdits(edits);
+    lightInfo->setWorldEdits(edits);
+    colourPanel->setWorldEdits(edits);
+    historyChanged();
+}
+
+void Interface::objectLeaving(Ogre::SceneNode* node)
+{
+    objectInfo->objectLeaving(node);
+    lightInfo->objectLeaving(node);
+    // the picker must not recolour a light that leaves the scene
+    std::vector<Ogre::SceneNode*> pending{node};
+    while (!pending.empty())
+    {
+        Ogre::SceneNode* n = pending.back();
+        pending.pop_back();
+        for (Ogre::MovableObject* attached : n->getAttachedObjects())
+            if (attached->getMovableType() == "Light")
+                colourPanel->forgetLight(static_cast<Ogre::Light*>(attached));
+        for (Ogre::Node* child : n->getChildren())
+            pending.push_back(static_cast<Ogre::SceneNode*>(child));
+    }
+}
+
+void Interface::historyChanged()
+{
+    const EditHistory* history = worldEdits ? &worldEdits->history() : nullptr;
+    MyGUI::MenuItem* undo = gui->findWidget<MyGUI::MenuItem>("pop/undo");
+    MyGUI::MenuItem* redo = gui->findWidget<MyGUI::MenuItem>("pop/redo");
+    const bool canUndo = history && history->canUndo();
+    const bool canRedo = history && history->canRedo();
+    undo->setCaption(menuEntry("Undo", canUndo ? history->undoName() : std::string()));
+    redo->setCaption(menuEntry("Redo", canRedo ? history->redoName() : std::string()));
+    undo->setEnabled(canUndo);
+    redo->setEnabled(canRedo);
+    // the menu's rows keep their text colour through state changes: grey the
+    // text itself
+    const MyGUI::Colour bright(0.890f, 0.910f, 0.933f), dim(0.435f, 0.475f, 0.522f);
+    undo->setTextColour(canUndo ? bright : dim);
+    redo->setTextColour(canRedo ? bright : dim);
+    // the tools window says when there is work to save
+    const bool modified = history && history->modified();
+    gui->findWidget<MyGUI::Window>("w1")->setCaption(modified ? "Kafle tools \u2014 unsaved changes" : "Kafle tools");
+    objectInfo->refresh();
+    lightInfo->refresh();
+}
+
+void Interface::clickUndo(MyGUI::Widget*)
+{
+    if (worldEdits)
+        worldEdits->undo();
+}
+
+void Interface::clickRedo(MyGUI::Widget*)
+{
+    if (worldEdits)
+        worldEdits->redo();
+}
+
+void Interface::setTerrainPager(TerrainPager* p)
+{
+    pager = p;
+}
+
+void Interface::setPlayer(Player* p)
+{
+    player = p;
+}
+
+void Interface::setWindowWidth(unsigned int width)
+{
+    fpsText->setPosition(static_cast<int>(width) - 200, fpsText->getTop());
+    MyGUI::MenuBar* bar = gui->findWidget<MyGUI::MenuBar>("pop");
+    bar->setSize(static_cast<int>(width), bar->getHeight());
+    // every window inside the view and below the menu bar, back at its own
+    // place when there is room for it
+    keepWindowsInView(gui);
+}
+
+void Interface::setFPS(std::string text)
+{
+    fpsText->setCaption(text);
+}
+
+void Interface::setCORD(Ogre::Vector3 position)
+{
+    locText->setCaption(coordinateText(position));
+}
+
+void Interface::clearCORD()
+{
+    locText->setCaption(coordinateText(std::nullopt));
+}
+
+InfoWindow* Interface::selectWindow(PickedObject* object)
+{
+    PlacedNode* joint = PickedObject::getJointNode(object);
+    if (joint != nullptr && joint->getTyp() == PlacedNode::TYPE_OBJECT)
+        return objectInfo;
+    return lightInfo;
+}
+
+void Interface::hideInspectors()
+{
+    for (const char* name : {"w3", "w4"})
+        gui->findWidget<MyGUI::Window>(name)->setVisible(false);
+}
+
+void Interface::clickMenu(MyGUI::Widget* sender)
+{
+    const std::string name = sender->getName();
+    for (const char* button : {"button1", "button2", "button3", "button4"})
+        gui->findWidget<MyGUI::Button>(button)->setColour(MyGUI::Colour::White);
+    sender->setColour(MyGUI::Colour::Green);
+
+    DataConnector* data = registry();
+    if (name == "button1")
+    {
+        pager->setSelectedLayer(0);
+        data->editMode = EDIT_MAP;
+        std::cout << "Edit map " << std::endl;
+    }
+    else if (name == "button2")
+    {
+        data->editMode = EDIT_TEXTURE;
+        pager->setSelectedLayer(1);
+        gui->findWidget<MyGUI::ComboBox>("tb2/select")->setIndexSelected(0);
+        std::cout << "Edit texture " << std::endl;
+    }
+    else if (name == "button3")
+    {
+        data->editMode = EDIT_OBJECTS;
+        std::cout << "Edit objects " << std::endl;
+    }
+    else
+    {
+        data->editMode = EDIT_WALK;
+        std::cout << "Walk " << std::endl;
+        player->moveCamera();
+    }
+    gui->findWidget<MyGUI::TabControl>("tabs")->setIndexSelected(sheetOfMode(data->editMode));
+}
+
+void Interface::tabSelected(MyGUI::TabControl*, size_t index)
+{
+    const char* button = modeButtonOfSheet(index);
+    if (button != nullptr)
+        clickMenu(gui->findWidget<MyGUI::Button>(button));
+}
+
+void Interface::layerChosen(MyGUI::ComboBox*, size_t index)
+{
+    if (index == MyGUI::ITEM_NONE)
+        return;
+    pager->setSelectedLayer(static_cast<int>(index) + 1);
+}
+
+// The Map and Paint sheets show one brush: a bar moved on either sheet moves
+// its twin, and both labels say what the next stroke uses.
+void Interface::brushSizeMoved(MyGUI::ScrollBar*, size_t position)
+{
+    DataConnector* data = registry();
+    data->brushSize = static_cast<uint32_t>(position);
+    for (int sheet : {0, 1})
+    {
+        gui->findWidget<MyGUI::ScrollBar>(brushBarName(sheet, false))->setScrollPosition(position);
+        gui->findWidget<MyGUI::TextBox>("label/size" + std::to_string(sheet))
+            ->setCaption(sizeCaption(data->brushSize));
+    }
+}
+
+void Interface::brushHeightMoved(MyGUI::ScrollBar* bar, size_t position)
+{
+    DataConnector* data = registry();
+    data->brushHeight = brushHeightFromBar(position, bar->getScrollRange());
+    for (int sheet : {0, 1})
+    {
+        gui->findWidget<MyGUI::ScrollBar>(brushBarName(sheet, true))->setScrollPosition(position);
+        gui->findWidget<MyGUI::TextBox>("label/height" + std::to_string(sheet))
+            ->setCaption(heightCaption(data->brushHeight));
+    }
+}
+
+void Interface::objectGroupChosen(MyGUI::ComboBox*, size_t index)
+{
+    objectList->removeAllItems();
+    const char* group = index == 0 ? "Objects" : (index == 1 ? "OtherObjects" : nullptr);
+    if (group == nullptr)
+        return;
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
+    if (!groups.resourceGroupExists(group))
+        return;
+    Ogre::StringVectorPtr names = groups.listResourceNames(group, false);
+    for (const std::string& name : *names)
+    {
+        if (isObjectFileName(name))
+            objectList->addItem(name);
+    }
+}
+
+void Interface::insertObjectClicked(MyGUI::Widget*)
+{
+    if (objectList->getIndexSelected() == MyGUI::ITEM_NONE || !objectList->isItemSelectedVisible(true))
+        return;
+    const std::string fileName = objectList->getItemNameAt(objectList->getIndexSelected());
+    DataConnector* data = registry();
+    const Ogre::Vector3 at = data->pager->get3dPointer()->getPosition();
+    if (worldEdits != nullptr)
+        worldEdits->insertObject(fileName, at);
+    else
+        data->sceneLoader->parseDotNode(fileName, "General", data->sceneManager, at.x, at.y, at.z, nullptr, "");
+}
+
+void Interface::saveWorldClicked(MyGUI::Widget*)
+{
+    saveWorld();
+}
+
+bool Interface::saveWorld(std::function<void(bool)> then)
+{
+    Ogre::LogManager::getSingleton().logMessage(" == Button hit - SaveToFile ==");
+    if (then)
+        afterSave.push_back(std::move(then));
+    if (writer.busy())
+    {
+        // written once this one ends, from the world as it is then
+        saveAgain = true;
+        return true;
+    }
+    // a save whose snapshot is still to be taken covers this click too
+    if (preparing.valid())
+        return true;
+    // The copies are made into memory a worker has made ready: a big world's
+    // copy into fresh memory would hold this frame for a second.
+    preparing = WorldSnapshot::prepare(WorldSnapshot::shapeOf(pager));
+    shownPercent = 0;
+    showNotice("Saving the world... 0 %");
+    return true;
+}
+
+void Interface::startWriting()
+{
+    std::unique_ptr<WorldSnapshot> snapshot;
+    try
+    {
+        snapshot = preparing.get();
+    }
+    catch (const std::exception& e)
+    {
+        // taken into fresh memory then, as it always could be
+        Ogre::LogManager::getSingleton().logMessage(std::string("Save: no memory made ready ahead: ") + e.what());
+        snapshot = std::make_unique<WorldSnapshot>();
+    }
+    DataConnector* data = registry();
+    const auto taking = std::chrono::steady_clock::now();
+    WorldSnapshot::takeInto(*snapshot, pager, data->sceneSaver);
+    snapshotSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - taking).count();
+    if (worldEdits != nullptr)
+    {
+        // an edit from now on is a step of its own, so this state stays what is saved
+        worldEdits->history().seal();
+        savingState = worldEdits->history().currentState();
+    }
+    // All three files or none: each is written beside the old one first (on
+    // a worker), and the old ones are replaced only once every new one is
+    // complete.
+    writer.start(std::move(snapshot));
+    shownPercent = -1;
+}
+
+void Interface::updateSave(double pauseSeconds)
+{
+    if (preparing.valid())
+    {
+        if (preparing.wait_for(std::chrono::duration<double>(pauseSeconds)) != std::future_status::ready)
+            return;
+        startWriting();
+    }
+    if (!writer.busy())
+        return;
+    writer.waitWritten(pauseSeconds);
+    std::vector<std::string> failed;
+    if (writer.finish(failed))
+    {
+        const WorldWriter::Timing t = writer.lastTiming();
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "Save: files made in %.2f s, written in %.2f s, in place after %.2f s; snapshot %.3f s before; "
+                      "renamed into place in %.2f ms",
+                      t.made, t.written, t.finished, snapshotSeconds, t.commit * 1000.0);
+        Ogre::LogManager::getSingleton().logMessage(line);
+        saveEnded(failed);
+        return;
+    }
+    const int percent = writer.percent();
+    if (percent != shownPercent)
+    {
+        shownPercent = percent;
+        showNotice("Saving the world... " + std::to_string(percent) + " %");
+    }
+}
+
+void Interface::finishSave()
+{
+    std::vector<std::string> failed;
+    for (;;)
+    {
+        // a save ended here may start the one asked for meanwhile
+        if (preparing.valid())
+            startWriting();
+        if (!writer.finishNow(failed))
+            break;
+        saveEnded(failed);
+    }
+}
+
+void Interface::saveEnded(const std::vector<std::string>& written)
+{
+    std::vector<std::string> failed = written;
+    DataConnector* data = registry();
+    if (data->sceneSaver == nullptr)
+        failed.push_back("Media/scene.xml");
+
+    std::string notice = "The world has been saved.";
+    if (failed.empty())
+    {
+        if (worldEdits != nullptr)
+            worldEdits->history().markSavedAt(savingState);
+        // a recovery copy holds nothing the world lacks only when no edit came meanwhile
+        if (onSaved && (worldEdits == nullptr || !worldEdits->history().modified()))
+            onSaved();
+    }
+    else
+    {
+        notice = "Could not save:";
+        for (const std::string& file : failed)
+        {
+            notice += "\n" + file;
+            Ogre::LogManager::getSingleton().logMessage("Save failed: " + file);
+        }
+        notice += writer.lastLeftAsBefore()
+                      ? "\nThe world's files are as they were."
+                      : "\nThe next start finishes or\nundoes this save.";
+    }
+    showNotice(notice);
+    if (saveAgain)
+    {
+        saveAgain = false;
+        saveWorld();
+        return;
+    }
+    std::vector<std::function<void(bool)>> waiting;
+    waiting.swap(afterSave);
+    for (const auto& then : waiting)
+        then(failed.empty());
+}
+
+bool Interface::saveCoversWorld() const
+{
+    // the copy still to be taken (or taken again once this save ends) is of
+    // the world as it will be then
+    if (preparing.valid() || saveAgain)
+        return true;
+    return writer.busy() && (worldEdits == nullptr || worldEdits->history().currentState() == savingState);
+}
+
+void Interface::showNotice(const std::string& text)
+{
+    // a notice over a modal question could not be closed: it waits
+    if (MyGUI::InputManager::getInstance().isModalAny())
+    {
+        waitingNotice = text;
+        return;
+    }
+    waitingNotice.clear();
+    MyGUI::TextBox* textBox = gui->findWidget<MyGUI::TextBox>("w2/text");
+    textBox->setCaption(text);
+    MyGUI::Window* noticeWindow = gui->findWidget<MyGUI::Window>("w2");
+    fitNoticeToText(noticeWindow, textBox, gui->findWidget<MyGUI::Button>("w2/zamknij"));
+    noticeWindow->setVisible(true);
+    bringToFront(noticeWindow);
+}
+
+void Interface::fitNoticeToText(MyGUI::Window* window, MyGUI::TextBox* textBox, MyGUI::Button* ok)
+{
+    // The layout's size is the smallest; a longer text (the files of a failed
+    // save, a reason) makes the window grow rather than be cut.
+    const int minTextWidth = 284, minTextHeight = 64, gap = 10;
+    const MyGUI::IntSize needed = textBox->getTextSize();
+    const MyGUI::IntSize frame = window->getSize() - window->getClientCoord().size();
+    const MyGUI::IntSize view = MyGUI::RenderManager::getInstance().getViewSize();
+    const int width = std::min(std::max(minTextWidth, needed.width + 4), std::max(minTextWidth, view.width - frame.width - 20));
+    const int height = std::max(minTextHeight, needed.height + 4);
+    textBox->setSize(width, height);
+    ok->setPosition((width - ok->getWidth()) / 2, height + gap);
+    window->setSize(width + frame.width, height + gap + ok->getHeight() + 8 + frame.height);
+}
+
+void Interface::updateNotice()
+{
+    MyGUI::Window* noticeWindow = gui->findWidget<MyGUI::Window>("w2");
+    if (MyGUI::InputManager::getInstance().isModalAny())
+    {
+        if (noticeWindow->getVisible())
+        {
+            waitingNotice = gui->findWidget<MyGUI::TextBox>("w2/text")->getCaption().asUTF8();
+            noticeWindow->setVisible(false);
+        }
+    }
+    else if (!waitingNotice.empty())
+    {
+        const std::string text = waitingNotice;  // showNotice clears it
+        showNotice(text);
+    }
+}
+
+void Interface::closeToolsClicked(MyGUI::Widget*)
+{
+    waitingNotice.clear();
+    gui->findWidget<MyGUI::Window>("w2")->setVisible(false);
+}
+
+namespace
+{
+// The menus of the menu bar that are dropped down.
+std::vector<size_t> openMenus(MyGUI::MenuBar* bar)
+{
+    std::vector<size_t> open;
+    for (size_t i = 0; i < bar->getItemCount(); ++i)
+    {
+        MyGUI::MenuControl* menu = bar->getItemChildAt(i);
+        if (menu != nullptr && menu->getVisible())
+            open.push_back(i);
+    }
+    return open;
+}
+
+// A combo box's list is dropped down: the list, a popup child of the combo
+// box, has the keyboard while it is down and closes when it loses it.
+bool listDropped()
+{
+    MyGUI::Widget* focus = MyGUI::InputManager::getInstance().getKeyFocusWidget();
+    return focus != nullptr && focus->getVisible() && focus->isType<MyGUI::ListBox>() &&
+           focus->getParent() != nullptr && focus->getParent()->isType<MyGUI::ComboBox>();
+}
+}
+
+EscapeStep Interface::escape(OpenParts open)
+{
+    MyGUI::MenuBar* bar = gui->findWidget<MyGUI::MenuBar>("pop");
+    open.menu = !openMenus(bar).empty();
+    open.list = listDropped();
+    open.notice = gui->findWidget<MyGUI::Window>("w2")->getVisible();
+    open.picker = colourPanel->isVisible();
+    open.inspector = gui->findWidget<MyGUI::Window>("w3")->getVisible() ||
+                     gui->findWidget<MyGUI::Window>("w4")->getVisible();
+    const EscapeStep step = escapeStep(open);
+    switch (step)
+    {
+    case EscapeStep::CloseMenu:
+        for (size_t i : openMenus(bar))
+        {
+            bar->setItemChildVisibleAt(i, false);
+            // at once, not at the end of a fade: the next Escape is the next thing's
+            bar->getItemChildAt(i)->setVisible(false);
+        }
+        // the bar leaves its drop mode when it loses the keyboard
+        MyGUI::InputManager::getInstance().resetKeyFocusWidget();
+        break;
+    case EscapeStep::CloseList:
+    {
+        // A dropped list closes when it loses the keyboard, but the first
+        // loss after the click that dropped it counts as that click's own
+        // while the cursor is over the box, and the list stays: it is given
+        // the keyboard once more and loses it again.
+        auto& input = MyGUI::InputManager::getInstance();
+        MyGUI::Widget* list = input.getKeyFocusWidget();
+        input.resetKeyFocusWidget();
+        if (list != nullptr && list->getVisible())
+        {
+            input.setKeyFocusWidget(list);
+            input.resetKeyFocusWidget();
+        }
+        break;
+    }
+    case EscapeStep::CloseNotice:
+        closeToolsClicked(nullptr);
+        break;
+    case EscapeStep::CancelPicker:
+        colourPanel->cancelClicked(nullptr);
+        break;
+    case EscapeStep::CloseInspector:
+        hideInspectors();
+        break;
+    default:
+        break;
+    }
+    return step;
+}
+
+void Interface::pageBoxesClicked(MyGUI::Widget* sender)
+{
+    MyGUI::Button* button = sender->castType<MyGUI::Button>();
+    const bool show = !button->getStateSelected();
+    button->setStateSelected(show);
+    pager->showPageBoxes(show);
+}
+
+void Interface::closeWindow(MyGUI::Window* window, const std::string&)
+{
+    window->setVisible(false);
+}
+
+void Interface::clickShowPanelColor(MyGUI::Widget*)
+{
+    colourPanel->setAmbientColour(registry()->sceneManager);
+    colourPanel->show();
+}
+
+} // namespace gui
+
+} // namespace kafle

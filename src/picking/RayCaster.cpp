@@ -1,0 +1,133 @@
+#include "picking/RayCaster.h"
+
+#include "picking/MeshTriangles.h"
+
+#include <OgreEntity.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneQuery.h>
+
+#include <memory>
+#include "Kafle.h"
+
+namespace kafle
+{
+
+RayTestResult intersectsFrontFace(const Ray& ray, const Vector3& a, const Vector3& b,
+                                  const Vector3& c)
+{
+    return Math::intersects(ray, a, b, c, true, false);
+}
+
+RayCaster::RayCaster() : rayMask(0), resultLimit(0)
+{
+}
+
+RayCaster::RayCaster(int limit) : rayMask(0), resultLimit(limit)
+{
+}
+
+void RayCaster::setRayMask(int mask)
+{
+    rayMask = mask;
+}
+
+SceneManager* RayCaster::getSceneManager()
+{
+    return Root::getSingleton().getSceneManager("test");
+}
+
+bool RayCaster::raycastFromPoint(Ray ray, Vector3& result)
+{
+    return cast(ray, result, nullptr);
+}
+
+bool RayCaster::raycastFromPoint(Ray ray, Vector3& result, Entity*& entity)
+{
+    return cast(ray, result, &entity);
+}
+
+bool RayCaster::raycastFromPoint(const Vector3& point, const Vector3& direction, Vector3& result)
+{
+    return cast(Ray(point, direction), result, nullptr);
+}
+
+bool RayCaster::cast(const Ray& ray, Vector3& result, Entity** entity)
+{
+    SceneManager* sceneManager = getSceneManager();
+
+    // Released on every return, including the early one and engine exceptions.
+    auto release = [sceneManager](RaySceneQuery* q) { sceneManager->destroyQuery(q); };
+    std::unique_ptr<RaySceneQuery, decltype(release)> query(
+        sceneManager->createRayQuery(ray, 0xFFFFFFFF), release);
+    if (rayMask != 0)
+        query->setQueryMask(static_cast<uint32>(rayMask));
+    query->setSortByDistance(true, 0);
+
+    const RaySceneQueryResult& candidates = query->execute();
+    if (candidates.empty())
+        return false;
+
+    Real closest = -1.0f;
+    Vector3 hitPoint = Vector3::ZERO;
+    Entity* hitEntity = nullptr;
+    const uint32_t limit = static_cast<uint32_t>(resultLimit);
+
+    for (size_t i = 0; i < candidates.size(); ++i)
+    {
+        MovableObject* movable = candidates[i].movable;
+        if (movable != nullptr && movable->getMovableType() == EntityFactory::FACTORY_TYPE_NAME)
+        {
+            auto* candidate = static_cast<Entity*>(movable);
+            const Node* node = candidate->getParentNode();
+
+            uint32_t vertexCount = 0;
+            uint32_t indexCount = 0;
+            Vector3* rawVertices = nullptr;
+            uint32_t* rawIndices = nullptr;
+            MeshTriangles::getMeshInformation(candidate->getMesh(), vertexCount, rawVertices,
+                                         indexCount, rawIndices, node->_getDerivedPosition(),
+                                         node->_getDerivedOrientation(),
+                                         node->_getDerivedScale());
+            std::unique_ptr<Vector3[]> vertices(rawVertices);
+            std::unique_ptr<uint32_t[]> indices(rawIndices);
+
+            bool nearer = false;
+            for (uint32_t j = 0; j + 2 < indexCount; j += 3)
+            {
+                const uint32_t a = indices[j], b = indices[j + 1], c = indices[j + 2];
+                if (a >= vertexCount || b >= vertexCount || c >= vertexCount)
+                    continue; // a broken mesh must not make us read past the copy
+                const RayTestResult hit =
+                    intersectsFrontFace(ray, vertices[a], vertices[b], vertices[c]);
+                if (hit.first && (closest < 0.0f || hit.second < closest))
+                {
+                    closest = hit.second;
+                    nearer = true;
+                }
+            }
+            if (nearer)
+            {
+                hitPoint = ray.getPoint(closest);
+                hitEntity = candidate;
+            }
+        }
+
+        if (static_cast<uint32_t>(i) >= limit)
+            break;
+        if (i + 1 >= candidates.size())
+            break;
+        // Candidates are sorted: one whose box starts behind the hit cannot beat it.
+        if (closest >= 0.0f && candidates[i + 1].distance > closest)
+            break;
+    }
+
+    if (closest < 0.0f)
+        return false;
+    result = hitPoint;
+    if (entity != nullptr)
+        *entity = hitEntity;
+    return true;
+}
+
+} // namespace kafle

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <OgreMath.h>
+#include <OgreRay.h>
+#include <OgreVector.h>
+
+#include <cstdint>
+#include "Kafle.h"
+
+namespace Ogre
+{
+class Entity;
+class SceneManager;
+}
+
+namespace kafle
+{
+
+// Ray / triangle test that only counts triangles seen from their front
+// (counter-clockwise) side, so terrain cannot be hit from below.
+RayTestResult intersectsFrontFace(const Ray& ray, const Vector3& a, const Vector3& b,
+                                  const Vector3& c);
+
+// Polygon-level ray cast against the entities of the scene manager "test".
+// The engine query yields the candidates whose bounding volumes the ray
+// crosses, nearest first; their triangles decide the hit. Made for one
+// question and discarded afterwards.
+class RayCaster
+{
+public:
+    // No mask; only the nearest candidate is examined.
+    RayCaster();
+    // Candidates at sorted positions 0 .. limit are examined (limit compared
+    // unsigned, so a negative limit examines all of them).
+    explicit RayCaster(int limit);
+
+    // Query flags a candidate must share; 0 means every entity is a candidate.
+    void setRayMask(int mask);
+
+    // The application's only scene manager, created under the name "test".
+    SceneManager* getSceneManager();
+
+    // Nearest front-facing triangle hit. On a miss the outputs keep their values.
+    bool raycastFromPoint(Ray ray, Vector3& result);
+    bool raycastFromPoint(Ray ray, Vector3& result, Entity*& entity);
+    bool raycastFromPoint(const Vector3& point, const Vector3& direction, Vector3& result);
+
+private:
+    bool cast(const Ray& ray, Vector3& result, Entity** entity);
+
+    int32_t rayMask;
+    int32_t resultLimit;
+};
+
+} // namespace kafle

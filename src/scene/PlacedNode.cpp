@@ -1,0 +1,66 @@
+#include "scene/PlacedNode.h"
+
+#include "characters/ListenerNode.h"
+
+#include <OgreMovableObject.h>
+#include <OgreSceneManager.h>
+
+#include <vector>
+#include "Kafle.h"
+
+namespace kafle
+{
+
+PlacedNode::PlacedNode(SceneManager* creator) : SceneNode(creator)
+{
+}
+
+PlacedNode::PlacedNode(SceneManager* creator, const String& name)
+    : SceneNode(creator, name)
+{
+}
+
+PlacedNode::~PlacedNode()
+{
+    // The scene manager keeps a list of tracking nodes; leaving this one in
+    // it would leave a dangling pointer behind for the next update.
+    if (getAutoTrackTarget() != nullptr)
+        setAutoTracking(false);
+
+    // The loader's do-nothing listener belongs to the node. It must go before
+    // the base destructor runs, which still notifies the listener.
+    if (auto* own = dynamic_cast<ListenerNode*>(getListener()))
+    {
+        setListener(nullptr);
+        delete own;
+    }
+}
+
+void PlacedNode::destroyAllAttachedMovableObjects()
+{
+    // Destroying an object detaches it and so changes the node's list:
+    // work on a copy.
+    const ObjectMap attached = getAttachedObjects();
+    for (MovableObject* object : attached)
+        getCreator()->destroyMovableObject(object);
+}
+
+void PlacedNode::destroyAllNodes()
+{
+    // A destroyed child leaves this node's child list: work on a copy.
+    const ChildNodeMap children = getChildren();
+    for (Node* child : children)
+    {
+        if (auto* placed = dynamic_cast<PlacedNode*>(child))
+            placed->destroyAllNodes();
+        else
+            removeChild(child); // not ours to delete; just let go of it
+    }
+
+    detachAllObjects();
+    if (Node* parent = getParent())
+        parent->removeChild(this);
+    delete this;
+}
+
+} // namespace kafle

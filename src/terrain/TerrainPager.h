@@ -1,0 +1,142 @@
+#pragma once
+
+#include <OgreColourValue.h>
+#include <OgrePlane.h>
+#include <OgreVector.h>
+
+#include "terrain/BrushTools.h"
+#include "terrain/GroundSurface.h"
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include "Kafle.h"
+
+namespace Ogre
+{
+class SceneNode;
+}
+
+namespace kafle
+{
+
+class Heightmap;
+class LayerImage;
+
+class TerrainPage;
+
+// The terrain pager. Keeps a disc of pages loaded around the viewer, owns the
+// heightmap and the layer image, maps world positions to samples, and carries
+// the brush and the 3D pointer.
+class TerrainPager
+{
+public:
+    // root is the parent of every page node and of the pointer node.
+    explicit TerrainPager(SceneNode* root);
+    // Deletes the pages, the heightmap and the layer image; needs the scene
+    // manager of the pages still alive.
+    ~TerrainPager();
+
+    TerrainPager(const TerrainPager&) = delete;
+    TerrainPager& operator=(const TerrainPager&) = delete;
+
+    void loadTerrain(const std::string& name, int width, int height);
+    void loadLayers(const std::string& name);
+    // Takes a layer image made elsewhere (read ahead during start-up).
+    void loadLayers(LayerImage* loaded);
+    Heightmap* getTerrainPtr() { return terrain; }
+    LayerImage* getLayersTexturesPtr() { return layers; }
+
+    // Creates missing pages near the position and deletes far ones, but only
+    // when the position's centre page changed. Always 1.
+    int followViewer(Vector3 position);
+    // After a brush stroke at world (x, z): heights or materials (by the
+    // selected layer) of the pages around it.
+    void refreshInRadius(int x, int z);
+    // Heights (geometry) or materials of the 4 x 4 pages around world (x, z).
+    void refreshInRadius(int x, int z, bool geometry);
+
+    // Heights (geometry) or materials of the loaded pages that show a sample
+    // in columns x0 <= c < x1, rows y0 <= r < y1 (a stamp, a stroke, an
+    // imprint, an undone or redone edit): only those pages, and of their
+    // blend textures only those pixels.
+    void refreshSamples(long x0, long y0, long x1, long y1, bool geometry);
+    // Counts the refreshes of heights: what was drawn over the ground
+    // before a change of this number may stand in the air or in the ground.
+    uint64_t getHeightsRevision() const { return heightsRevision; }
+
+    void showPageBoxes(bool show);
+    void setAmbient(const ColourValue& colour) { ambient = colour; }
+    ColourValue getAmbient() const { return ambient; }
+    int setSelectedLayer(int layer);
+    int getSelectedLayer() const { return selectedLayer; }
+
+    bool findPlaneOnList(int i, int j) const;
+    // The loaded page (i, j), or null.
+    TerrainPage* getPlaneFromList(int i, int j) const;
+    // Plane of the first loaded page; raises when no page is loaded.
+    Plane getFirstPlane() const;
+    // Distance in pages between (i, j) and the remembered centre page.
+    float getDistanceToPlayerPos(int i, int j) const;
+    // New int[2] {page of x, page of z}; the caller deletes it with delete[].
+    int* getPlaneXY(int x, int z) const;
+    // Page name of page (i, j), as the page itself builds it.
+    std::string getNamePref(int i, int j) const;
+    // Heightmap (column, row) of world (x, z).
+    Vector2 getPixeltoVertexCoords(float x, float z) const;
+    // The heightmap as ground in world units (empty before loadTerrain).
+    GroundSurface getGround() const;
+    // Highest of the four samples around world (x, z): the ground there is
+    // nowhere above it. False outside the heightmap.
+    bool groundCeiling(float x, float z, float& height) const;
+
+    void removeOldPlanes();
+    void removeAllPlanes();
+    void refreshAllPlanes();
+
+    // One brush stamp at sample (column, row): sculpts heights with the
+    // brush tool (layer 0) or paints the layer's channel of the layer image,
+    // with the brush fall-off.
+    void drawCircle(long column, long row, long radius, int strength);
+    // What drawCircle sculpts with and how it falls off; at first the
+    // original brush (Raise / lower, Linear). The parameters carry Flatten's
+    // and Set height's target and the noise seed.
+    void setBrushTool(BrushTools::Tool tool) { brushTool = tool; }
+    BrushTools::Tool getBrushTool() const { return brushTool; }
+    void setBrushFalloff(BrushTools::Falloff falloff) { brushFalloff = falloff; }
+    BrushTools::Falloff getBrushFalloff() const { return brushFalloff; }
+    void setToolParameters(const BrushTools::Parameters& parameters) { toolParameters = parameters; }
+    const BrushTools::Parameters& getToolParameters() const { return toolParameters; }
+    // Creates the pointer sphere "sphare" on node "SphereNode".
+    void createPointer();
+    SceneNode* get3dPointer() const { return pointerNode; }
+
+    const std::list<TerrainPage*>& getPages() const { return pages; }
+    int getPageSize() const { return pageSize; }
+    int getSamplesPerPage() const { return samplesPerPage; }
+
+private:
+    TerrainPage* createPage(int i, int j);
+    // Logs when the layer image and the heightmap differ in size.
+    void checkLayerSize() const;
+
+    SceneNode* rootNode = nullptr;
+    std::list<TerrainPage*> pages;
+    float centreX = 1.0f;
+    float centreZ = 1.0f;
+    uint16_t pageRadius = 5;
+    bool showBoundingBoxes = false;
+    int32_t pageSize = 1000;
+    int32_t samplesPerPage = 50;
+    Heightmap* terrain = nullptr;
+    LayerImage* layers = nullptr;
+    uint16_t selectedLayer = 0;
+    BrushTools::Tool brushTool = BrushTools::Tool::RaiseLower;
+    BrushTools::Falloff brushFalloff = BrushTools::Falloff::Linear;
+    BrushTools::Parameters toolParameters;
+    SceneNode* pointerNode = nullptr;
+    uint64_t heightsRevision = 0;
+    ColourValue ambient = ColourValue::White;
+};
+
+} // namespace kafle
