@@ -168,11 +168,6 @@ void Player::moveCamera()
     cameraNode->lookAt(position, Node::TS_WORLD);
 }
 
-bool Player::getGroundPosition(Vector3& point)
-{
-    return rays().snapToGround(point);
-}
-
 bool Player::followGround(float ground, bool cameraFollows)
 {
     if (node == nullptr)
@@ -201,16 +196,6 @@ bool Player::takeFollowed()
     const bool was = followed;
     followed = false;
     return was;
-}
-
-bool Player::colision(const Vector3& position, const Vector3& walkDirection)
-{
-    return rays().obstacleAhead(position, walkDirection, walk.getWalkStart());
-}
-
-bool Player::angel(const Vector3& position, const Vector3& walkDirection)
-{
-    return rays().tooSteep(position, walkDirection);
 }
 
 bool Player::objectRendering(const MovableObject*, const Camera*)

@@ -59,7 +59,6 @@ public:
     // Puts the registry's camera at (1200, 700, 0) from the player, looking at it.
     void moveCamera();
 
-    bool getGroundPosition(Vector3& point);
     // Once a frame, the height of the ground under the player (as the pages
     // draw it): a player standing still keeps its height above the ground
     // when an edit moves that ground, as placed objects do, and the camera
@@ -69,8 +68,6 @@ public:
     bool followGround(float ground, bool cameraFollows);
     // Whether followGround moved the player since the last call of this.
     bool takeFollowed();
-    bool colision(const Vector3& position, const Vector3& direction);
-    bool angel(const Vector3& position, const Vector3& direction);
 
     bool objectRendering(const MovableObject* object, const Camera* camera) override;
     // Forgets the entity so that nothing touches it after the engine destroyed it.

@@ -83,20 +83,4 @@ const Vector3& Villager::getTarget() const
     return walk.getTarget();
 }
 
-bool Villager::getGroundPosition(Vector3& point)
-{
-    return rays().snapToGround(point);
-}
-
-bool Villager::colision(const Vector3& position, const Vector3& walkDirection)
-{
-    // Unlike the player, a character's own entity counts as an obstacle.
-    return rays().obstacleAhead(position, walkDirection, walk.getWalkStart());
-}
-
-bool Villager::angel(const Vector3& position, const Vector3& walkDirection)
-{
-    return rays().tooSteep(position, walkDirection);
-}
-
 } // namespace kafle

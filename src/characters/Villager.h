@@ -36,10 +36,6 @@ public:
     // point where the walk was refused).
     const Vector3& getTarget() const;
 
-    bool getGroundPosition(Vector3& point);
-    bool colision(const Vector3& position, const Vector3& direction);
-    bool angel(const Vector3& position, const Vector3& direction);
-
     // The walking entity; its parent scene node is what moves. Set by the
     // creator right after construction.
     Entity* entity = nullptr;

@@ -131,58 +131,6 @@ void TerrainPager::removeAllPlanes()
     }
 }
 
-void TerrainPager::refreshAllPlanes()
-{
-    ++heightsRevision;
-    for (TerrainPage* page : pages)
-        page->refresh();
-}
-
-void TerrainPager::refreshInRadius(int x, int z)
-{
-    const int a = TerrainMath::pageOfCoordinate(x, pageSize);
-    const int b = TerrainMath::pageOfCoordinate(z, pageSize);
-    const int w = TerrainMath::refreshHalfWidth(pageRadius);
-    try
-    {
-        for (int i = a - w; i <= a + w; ++i)
-            for (int j = b - w; j <= b + w; ++j)
-                if (TerrainPage* page = getPlaneFromList(i, j))
-                {
-                    if (selectedLayer != 0)
-                        page->refreshMaterial();
-                    else
-                        page->refresh();
-                }
-    }
-    catch (const Exception& e)
-    {
-        LogManager::getSingleton().logMessage(exceptionText(e));
-    }
-}
-
-void TerrainPager::refreshInRadius(int x, int z, bool geometry)
-{
-    const int a = TerrainMath::pageOfCoordinate(x, pageSize);
-    const int b = TerrainMath::pageOfCoordinate(z, pageSize);
-    try
-    {
-        for (int i = a - 2; i < a + 2; ++i)
-            for (int j = b - 2; j < b + 2; ++j)
-                if (TerrainPage* page = getPlaneFromList(i, j))
-                {
-                    if (geometry)
-                        page->refresh();
-                    else
-                        page->refreshMaterial();
-                }
-    }
-    catch (const Exception& e)
-    {
-        LogManager::getSingleton().logMessage(exceptionText(e));
-    }
-}
-
 void TerrainPager::refreshSamples(long x0, long y0, long x1, long y1, bool geometry)
 {
     if (terrain == nullptr || x1 <= x0 || y1 <= y0)
@@ -238,28 +186,9 @@ TerrainPage* TerrainPager::getPlaneFromList(int i, int j) const
     return nullptr;
 }
 
-Plane TerrainPager::getFirstPlane() const
-{
-    if (pages.empty())
-        OGRE_EXCEPT(Exception::ERR_INVALID_STATE, "no page is loaded yet; call dodajStrone first",
-                    "Stronicowanie::getFirstPlane");
-    return pages.front()->getPlane();
-}
-
 float TerrainPager::getDistanceToPlayerPos(int i, int j) const
 {
     return TerrainMath::pageDistance(centreX, centreZ, i, j);
-}
-
-int* TerrainPager::getPlaneXY(int x, int z) const
-{
-    return new int[2]{TerrainMath::pageOfCoordinate(x, pageSize), TerrainMath::pageOfCoordinate(z, pageSize)};
-}
-
-std::string TerrainPager::getNamePref(int i, int j) const
-{
-    return TerrainMath::pageName(TerrainMath::firstSample(i, samplesPerPage, terrain->getWidth()),
-                                 TerrainMath::firstSample(j, samplesPerPage, terrain->getHeight()));
 }
 
 Vector2 TerrainPager::getPixeltoVertexCoords(float x, float z) const

@@ -50,12 +50,6 @@ public:
     // Creates missing pages near the position and deletes far ones, but only
     // when the position's centre page changed. Always 1.
     int followViewer(Vector3 position);
-    // After a brush stroke at world (x, z): heights or materials (by the
-    // selected layer) of the pages around it.
-    void refreshInRadius(int x, int z);
-    // Heights (geometry) or materials of the 4 x 4 pages around world (x, z).
-    void refreshInRadius(int x, int z, bool geometry);
-
     // Heights (geometry) or materials of the loaded pages that show a sample
     // in columns x0 <= c < x1, rows y0 <= r < y1 (a stamp, a stroke, an
     // imprint, an undone or redone edit): only those pages, and of their
@@ -74,14 +68,8 @@ public:
     bool findPlaneOnList(int i, int j) const;
     // The loaded page (i, j), or null.
     TerrainPage* getPlaneFromList(int i, int j) const;
-    // Plane of the first loaded page; raises when no page is loaded.
-    Plane getFirstPlane() const;
     // Distance in pages between (i, j) and the remembered centre page.
     float getDistanceToPlayerPos(int i, int j) const;
-    // New int[2] {page of x, page of z}; the caller deletes it with delete[].
-    int* getPlaneXY(int x, int z) const;
-    // Page name of page (i, j), as the page itself builds it.
-    std::string getNamePref(int i, int j) const;
     // Heightmap (column, row) of world (x, z).
     Vector2 getPixeltoVertexCoords(float x, float z) const;
     // The heightmap as ground in world units (empty before loadTerrain).
@@ -92,7 +80,6 @@ public:
 
     void removeOldPlanes();
     void removeAllPlanes();
-    void refreshAllPlanes();
 
     // One brush stamp at sample (column, row): sculpts heights with the
     // brush tool (layer 0) or paints the layer's channel of the layer image,

@@ -123,7 +123,7 @@ TEST_F(DamagedTerrainFiles, UsableDamageIsLoggedAndTheWorldGoesOn)
             for (long at : {0L, long(mapSize) - 1})
                 pager->drawCircle(at, at, 12, 40);
         }
-        pager->refreshAllPlanes();
+        pager->refreshSamples(0, 0, mapSize, mapSize, true);
         EXPECT_NO_THROW(pager->getLayersTexturesPtr()->save());
         EXPECT_NO_THROW(pager->getTerrainPtr()->saveTerrainData());
         EXPECT_EQ(readBytes(media("mapa.bin")).size(), exact);

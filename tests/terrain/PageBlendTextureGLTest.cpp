@@ -90,12 +90,12 @@ protected:
     }
 
     // A stroke as the editor makes it: the disc on the layer image, then the
-    // pages around the brush centre (world coordinates from the sample).
+    // pages that show the disc's samples.
     void stroke(int layer, long column, long row, long radius, int strength)
     {
         pager->setSelectedLayer(layer);
         pager->drawCircle(column, row, radius, strength);
-        pager->refreshInRadius(int((column - mapSize / 2) * 20), int((row - mapSize / 2) * 20));
+        pager->refreshSamples(column - radius, row - radius, column + radius + 1, row + radius + 1, layer == 0);
     }
 
     static Ogre::TexturePtr blendTexture(const kafle::TerrainPage* page)

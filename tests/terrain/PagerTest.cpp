@@ -68,9 +68,7 @@ TEST_F(Pager, LoadsTheDiscOfSixtyNinePagesAroundTheViewer)
     EXPECT_TRUE(pager->findPlaneOnList(4, 0));
     EXPECT_FALSE(pager->findPlaneOnList(5, 0));
     EXPECT_EQ(pager->getPlaneFromList(3, 4), nullptr);
-    EXPECT_EQ(pager->getPlaneFromList(1, 0)->getId()->name, pager->getNamePref(1, 0));
-    EXPECT_EQ(pager->getNamePref(1, 0), "x:500y:550");
-    EXPECT_EQ(pager->getFirstPlane().normal, Ogre::Vector3::UNIT_Y);
+    EXPECT_EQ(pager->getPlaneFromList(1, 0)->getId()->name, "x:500y:550");
 
     const std::vector<kafle::TerrainPage*> before = listed();
     EXPECT_EQ(pager->followViewer(Ogre::Vector3(400, 0, -300)), 1);
@@ -90,8 +88,8 @@ TEST_F(Pager, MovingKeepsPagesUpToTenAwayAndDeletesFartherOnes)
 {
     start();
     pager->followViewer(Ogre::Vector3(0, 0, 0));
-    const std::string far = pager->getNamePref(-4, 0);
     ASSERT_TRUE(pager->findPlaneOnList(-4, 0));
+    const std::string far = pager->getPlaneFromList(-4, 0)->getId()->name;
     pager->followViewer(Ogre::Vector3(7000, 0, 0));
 
     EXPECT_TRUE(pager->findPlaneOnList(-3, 0)) << "distance 10 is kept";
@@ -127,36 +125,6 @@ TEST_F(Pager, WorldToSampleAndPageLookups)
     } cases[] = {{0, 0, 500, 500}, {-1, -1, 499, 499}, {19.9f, 20, 500, 501}, {-10000, 9999, 0, 999}};
     for (const auto& c : cases)
         EXPECT_EQ(pager->getPixeltoVertexCoords(c.x, c.z), Ogre::Vector2(c.column, c.row)) << c.x << ", " << c.z;
-
-    std::unique_ptr<int[]> xy(pager->getPlaneXY(1500, -1500));
-    EXPECT_EQ(xy[0], 2);
-    EXPECT_EQ(xy[1], -2);
-}
-
-TEST_F(Pager, StrokeRefreshCoversThreeByThreePagesAroundThePoint)
-{
-    start();
-    pager->followViewer(Ogre::Vector3(0, 0, 0));
-    fill(100);
-    pager->refreshInRadius(600, 0);
-    for (const kafle::TerrainPage* page : pager->getPages())
-    {
-        const bool inBlock = page->getI() >= 0 && page->getI() <= 2 && page->getJ() >= -1 && page->getJ() <= 1;
-        EXPECT_EQ(raised(page->getI(), page->getJ()), inBlock) << page->getI() << ", " << page->getJ();
-    }
-}
-
-TEST_F(Pager, GeometryRefreshCoversFourByFourPages)
-{
-    start();
-    pager->followViewer(Ogre::Vector3(0, 0, 0));
-    fill(100);
-    pager->refreshInRadius(600, 0, true); // centre page (1, 0)
-    for (const kafle::TerrainPage* page : pager->getPages())
-    {
-        const bool inBlock = page->getI() >= -1 && page->getI() <= 2 && page->getJ() >= -2 && page->getJ() <= 1;
-        EXPECT_EQ(raised(page->getI(), page->getJ()), inBlock) << page->getI() << ", " << page->getJ();
-    }
 }
 
 TEST_F(Pager, PaintLayerRefreshRebuildsMaterialsOnly)
@@ -169,12 +137,11 @@ TEST_F(Pager, PaintLayerRefreshRebuildsMaterialsOnly)
     for (const kafle::TerrainPage* page : pager->getPages())
         before[page] = page->getMaterial();
     fill(100);
-    EXPECT_EQ(pager->setSelectedLayer(2), 2);
-    pager->refreshInRadius(0, 0);
+    // Every sample of the map, as a paint stroke over all of it refreshes.
+    pager->refreshSamples(0, 0, 1000, 1000, false);
     for (const kafle::TerrainPage* page : pager->getPages())
     {
-        const bool inBlock = std::abs(page->getI()) <= 1 && std::abs(page->getJ()) <= 1;
-        EXPECT_EQ(page->getMaterial() != before[page], inBlock) << page->getI() << ", " << page->getJ();
+        EXPECT_NE(page->getMaterial(), before[page]) << page->getI() << ", " << page->getJ();
         EXPECT_EQ(page->getEntity()->getSubEntity(0)->getMaterial(), page->getMaterial());
         EXPECT_FALSE(raised(page->getI(), page->getJ())) << "heights untouched";
     }
@@ -198,7 +165,6 @@ TEST_F(Pager, RemoveAllPlanesDeletesEveryPage)
     EXPECT_TRUE(pager->getPages().empty());
     EXPECT_EQ(root->numChildren(), 0u);
     EXPECT_FALSE(Ogre::MeshManager::getSingleton().resourceExists("groundx:500y:500"));
-    EXPECT_THROW(pager->getFirstPlane(), Ogre::InvalidStateException);
 }
 
 TEST_F(Pager, PointerIsAScaledSphereWithQueryFlagTwo)
