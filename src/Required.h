@@ -6,8 +6,8 @@
 namespace kafle
 {
 
-// A collaborator that the caller must have set up, such as the registry's
-// scene manager: missing, it is a programming error, not bad data. Instead of
+// A collaborator that the caller must have set up, such as the player's
+// parent node: missing, it is a programming error, not bad data. Instead of
 // a crash on the null pointer, the engine's exception with `howToFix` (which
 // names the function and says what the caller must do first) ends the
 // program through the entry point's error box. Active in every build type,

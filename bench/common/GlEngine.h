@@ -1,11 +1,10 @@
 // The engine as the editor runs it, for benchmarks: GL render system in a
 // small window on the current display, scene manager "test", camera
 // "FirstCamera" with a viewport, the default world's resources in "General",
-// and the scene manager and camera published in the registry. Header only,
+// for the benchmarks to hand to what they build. Header only,
 // shared by the benchmark programs (this folder has no .cpp of its own).
 #pragma once
 
-#include "DataConnectSing.h"
 #include "EngineRoot.h"
 
 #include <Ogre.h>
@@ -44,8 +43,6 @@ struct GlEngine
         // The engine's own shader library (shadows, and the terrain
         // component's generated shaders), shipped with its runtime package.
         groups.addResourceLocation("/usr/share/OGRE/Media/ShadowVolume", "FileSystem", "OgreInternal");
-        kafle::DataConnectSing::getSingleton()->data->sceneManager = scene;
-        kafle::DataConnectSing::getSingleton()->data->camera = camera;
     }
 
     // Call once every location is added.
@@ -53,8 +50,6 @@ struct GlEngine
 
     ~GlEngine()
     {
-        kafle::DataConnectSing::getSingleton()->data->sceneManager = nullptr;
-        kafle::DataConnectSing::getSingleton()->data->camera = nullptr;
     }
 
     GlEngine(const GlEngine&) = delete;

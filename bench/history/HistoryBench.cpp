@@ -43,7 +43,6 @@ struct World
         pager->loadTerrain("mapa.bin", 1000, 1000);
         pager->loadLayers("terrain.png");
         pager->followViewer(START);
-        DataConnectSing::getSingleton()->data->pager = pager.get();
         loader.reset(new kafle::SceneReader());
         loader->parseDotScene("scene.xml", "General", scene);
         edits.reset(new WorldEdits(scene, pager.get(), loader.get()));
@@ -55,16 +54,18 @@ struct World
     {
         edits.reset();
         loader.reset();
-        DataConnectSing::getSingleton()->data->pager = nullptr;
         pager.reset();
     }
 
     // A stamp at one of a few points around the start, strength alternating.
     bool stamp(int layer, long radius, int k)
     {
-        pager->setSelectedLayer(layer);
+        kafle::Brush brush;
+        brush.layer = layer;
+        brush.size = radius;
+        brush.strength = (k % 2) ? 60 : -60;
         const Ogre::Vector3 p(START.x + float(k % 8) * 150.0f, 0, START.z + float(k % 3) * 150.0f);
-        return edits->stamp(p, radius, (k % 2) ? 60 : -60);
+        return edits->stamp(p, brush);
     }
 
     bench::GlEngine engine;

@@ -173,13 +173,16 @@ void ourStroke(benchmark::State& state, int layer)
     const long r = long(state.range(0));
     std::unique_ptr<kafle::TerrainPager> pager = engine().pager();
     pager->followViewer(Ogre::Vector3(0, 0, 0));
-    pager->setSelectedLayer(layer);
+    kafle::Brush brush;
+    brush.layer = layer;
+    brush.size = r;
     int k = 0;
     for (auto _ : state)
     {
         // as the editor stamps: the disc, then the pages that show its square
         const Spot s = spot(k);
-        pager->drawCircle(s.column, s.row, r, strength(k));
+        brush.strength = strength(k);
+        pager->stamp(s.column, s.row, brush);
         pager->refreshSamples(s.column - r, s.row - r, s.column + r + 1, s.row + r + 1, layer == 0);
         ++k;
     }
@@ -222,12 +225,15 @@ void ourStampOnly(benchmark::State& state, int layer)
 {
     const long r = long(state.range(0));
     std::unique_ptr<kafle::TerrainPager> pager = engine().pager();
-    pager->setSelectedLayer(layer);
+    kafle::Brush brush;
+    brush.layer = layer;
+    brush.size = r;
     int k = 0;
     for (auto _ : state)
     {
         const Spot s = spot(k);
-        pager->drawCircle(s.column, s.row, r, strength(k));
+        brush.strength = strength(k);
+        pager->stamp(s.column, s.row, brush);
         ++k;
     }
     state.counters["disc_samples"] = double(discSamples(r));

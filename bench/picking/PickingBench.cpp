@@ -48,11 +48,10 @@ struct World
         pager->loadTerrain("mapa.bin", 1000, 1000);
         pager->loadLayers("terrain.png");
         pager->followViewer(START);
-        DataConnectSing::getSingleton()->data->pager = pager.get();
         loader.reset(new kafle::SceneReader());
         loader->parseDotScene("scene.xml", "General", scene);
 
-        player.reset(new kafle::Player(kafle));
+        player.reset(new kafle::Player(kafle, engine.camera));
         player->preparePlayerNode();
         player->setStartPosition(ground(START));
 
@@ -83,7 +82,6 @@ struct World
     {
         player.reset();
         loader.reset();
-        DataConnectSing::getSingleton()->data->pager = nullptr;
         pager.reset();
     }
 

@@ -8,7 +8,6 @@
 // heightmap and layer image into a temporary folder. Links with kafle_lib,
 // OgreMain and Google Benchmark.
 
-#include "DataConnectSing.h"
 #include "EngineRoot.h"
 #include "terrain/TerrainPager.h"
 #include "terrain/Heightmap.h"
@@ -53,7 +52,6 @@ struct Engine
         auto& shaders = Ogre::HighLevelGpuProgramManager::getSingleton();
         shaders.createProgram("TerrainVP", "General", "glsl", Ogre::GPT_VERTEX_PROGRAM);
         shaders.createProgram("TerrainFP", "General", "glsl", Ogre::GPT_FRAGMENT_PROGRAM);
-        DataConnectSing::getSingleton()->data->sceneManager = scene;
     }
 
     ~Engine()
@@ -94,14 +92,17 @@ void stroke(benchmark::State& state, int layer)
 {
     std::unique_ptr<kafle::TerrainPager> pager = engine().pager();
     pager->followViewer(Ogre::Vector3(0, 0, 0));
-    pager->setSelectedLayer(layer);
+    kafle::Brush brush;
+    brush.layer = layer;
+    brush.size = 20;
     int k = 0;
     for (auto _ : state)
     {
         const float x = float(k % 200) * 5.0f, z = 120.0f;
         const Ogre::Vector2 sample = pager->getPixeltoVertexCoords(x, z);
         const long column = long(sample.x), row = long(sample.y);
-        pager->drawCircle(column, row, 20, (k % 2) ? 40 : -40);
+        brush.strength = (k % 2) ? 40 : -40;
+        pager->stamp(column, row, brush);
         pager->refreshSamples(column - 20, row - 20, column + 21, row + 21, layer == 0);
         ++k;
     }

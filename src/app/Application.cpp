@@ -13,7 +13,7 @@
 #include <stdexcept>
 
 #include "app/BrushCursor.h"
-#include "DataConnectSing.h"
+#include "world/EditorWorld.h"
 #include "ExceptionText.h"
 #include "app/LoadScreen.h"
 #include "app/KeyCommands.h"
@@ -57,7 +57,7 @@ Application::~Application()
     delete worldFiles;
     delete brushControls;
     // the history's held objects belong to the scene manager: free them first
-    delete worldEdits;
+    delete world;
     delete editorInput;
     delete cameraMan;
     delete windowEvents;
@@ -103,8 +103,8 @@ bool Application::setup()
     // is refused with the reason, not half opened.
     try
     {
-        world = WorldDescription::read(WorldDescription::FILE_NAME);
-        const std::string memory = world.memoryProblem(WorldDescription::availableMemory(), WorldDescription::FILE_NAME);
+        description = WorldDescription::read(WorldDescription::FILE_NAME);
+        const std::string memory = description.memoryProblem(WorldDescription::availableMemory(), WorldDescription::FILE_NAME);
         if (!memory.empty())
             throw std::invalid_argument(memory);
     }
@@ -114,8 +114,8 @@ bool Application::setup()
     }
     logManager = new Ogre::LogManager();
     logManager->createLog("Ogre.log", true, false, false);
-    logManager->logMessage("World: " + std::to_string(world.width) + " x " + std::to_string(world.height) +
-                           " samples" + (world.fromFile ? "" : " (no Media/world.cfg)"));
+    logManager->logMessage("World: " + std::to_string(description.width) + " x " + std::to_string(description.height) +
+                           " samples" + (description.fromFile ? "" : " (no Media/world.cfg)"));
     // A save cut short by a crash is finished or undone before anything is
     // read: the world is then all old or all new, never a mix.
     const SaveCommit::Recovered recovered = SaveCommit::recover(
@@ -198,26 +198,23 @@ void Application::createFrameListener()
          {"main.layout", "menubar.layout", "objectinfo.layout", "lightinfo.layout", "dialogs.layout"})
         layouts.loadLayout(layout, "", nullptr);
     editorInterface = new gui::Interface(gui);
-    editorInterface->setTerrainPager(pager);
+    editorInterface->setWorld(world);
     editorInterface->setWindowWidth(window->getWidth());
-    editorInterface->setPlayer(player);
-    editorInterface->setWorldEdits(worldEdits);
     editorInterface->clickMenu(gui->findWidget<MyGUI::Button>("button4"));
-    brushControls = new gui::BrushControls(gui, pager, worldEdits);
+    brushControls = new gui::BrushControls(gui, world->brush(), worldEdits);
     brushOutline = new BrushOutline(sceneManager, tilesNode);
     brushCursor = new BrushCursor(pager, brushOutline,
                                   [this](int x, int y, Vector3& point) { return groundUnder(x, y, point); });
     // the editor runs in the world folder: the file dialog starts there
     worldFiles = new gui::WorldFiles(gui, std::filesystem::current_path().string(), pager, worldEdits,
                                      [this](const std::string& text) { editorInterface->showNotice(text); });
-    editorInput = new EditorInput(*DataConnectSing::getSingleton()->data, *this);
+    editorInput = new EditorInput(*world, *this);
     // Flying stops a little above the ground: the near clip plane must not
     // cut into the terrain under the camera.
     cameraMan->setGround([this](float x, float z, float& y) { return pager->groundCeiling(x, z, y); },
                          camera->getNearClipDistance() * 2.0f);
     quitDialog = new gui::ChoiceDialog(gui, "w5", {"w5/save", "w5/discard", "w5/cancel"});
-    recoveryKeeper = new RecoveryKeeper(gui, sceneManager, pager, worldEdits, editorInterface,
-                                        [this](SceneNode* node) { objectLeaving(node); });
+    recoveryKeeper = new RecoveryKeeper(gui, *world, editorInterface, [this](SceneNode* node) { objectLeaving(node); });
     editorInterface->setOnSaved([this] { recoveryKeeper->discard(); });
     loadScreen->hide();
     root->addFrameListener(this);
@@ -255,8 +252,7 @@ void Application::createScene()
     sceneManager->setShadowTextureCount(1);
     sceneManager->setShadowTextureSelfShadow(false);
     sceneManager->setAmbientLight(ColourValue(0.3, 0.3, 0.3, 1));
-    DataConnectSing::getSingleton()->data->camera = camera;
-    DataConnectSing::getSingleton()->data->sceneManager = sceneManager;
+    world = new EditorWorld(sceneManager, camera);
 }
 
 void Application::createResourceListener()
@@ -320,47 +316,17 @@ void Application::createMyGUI()
 void Application::createGameMap()
 {
     LogManager::getSingleton().logMessage("*** Create Game Map ***");
-    DataConnector* reg = DataConnectSing::getSingleton()->data;
-    tilesNode = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle", Vector3::ZERO, Quaternion::IDENTITY);
-    pager = new TerrainPager(tilesNode);
-    pager->setAmbient(sceneManager->getAmbientLight());
-    pager->loadTerrain("mapa.bin", world.width, world.height);
-    pager->loadLayers(new LayerImage(LAYERS_FILE, std::move(layersAhead)));
-    pager->createPointer();
-    reg->pager = pager;
-
-    SceneReader* loader = new SceneReader();
-    loader->parseDotScene("scene.xml", "General", sceneManager, nullptr, "");
-    reg->sceneLoader = loader;
-    reg->sceneSaver = new SceneWriter(sceneManager);
-    worldEdits = new WorldEdits(sceneManager, pager, loader);
-    // KAFLE_UNDO_MEMORY_MB sets the edit history's memory budget
-    if (const char* budget = std::getenv("KAFLE_UNDO_MEMORY_MB"))
-    {
-        const long megabytes = std::atol(budget);
-        if (megabytes > 0)
-            worldEdits->history().setBudget(size_t(megabytes) << 20);
-        else
-            LogManager::getSingleton().logMessage("KAFLE_UNDO_MEMORY_MB is not a positive number; the budget stays " +
-                                                  std::to_string(EditHistory::DEFAULT_BUDGET >> 20) + " MiB");
-    }
+    world->build(description, new LayerImage(LAYERS_FILE, std::move(layersAhead)));
+    tilesNode = world->tiles();
+    pager = world->pager();
+    player = world->player();
+    worldEdits = world->edits();
     worldEdits->setLeaving([this](SceneNode* node) { objectLeaving(node); });
     worldEdits->history().setListener([this] {
         if (editorInterface)
             editorInterface->historyChanged();
     });
 
-    player = new Player(tilesNode);
-    player->preparePlayerNode();
-    Vector3 start(100, 0, 350);
-    float ground = 0.0f;
-    const bool overGround = pager->getGround().heightAt(start.x, start.z, ground);
-    start.y = startHeight(start.y, overGround, ground);
-    if (start.y != 0.0f)
-        LogManager::getSingleton().logMessage("Player: starts on the ground at height " +
-                                              StringConverter::toString(start.y));
-    player->setStartPosition(start);
-    pager->followViewer(player->getPlayerPosition());
 }
 
 void Application::openInspector(PickedObject* object)
@@ -432,7 +398,7 @@ bool Application::frameRenderingQueued(const FrameEvent& evt)
         return false;
     keyboard->capture();
     mouse->capture();
-    const int mode = DataConnectSing::getSingleton()->data->editMode;
+    const int mode = world->mode();
     if (mode != lastMode)
     {
         // keys held across a mode change must not fly the camera on
@@ -463,7 +429,7 @@ bool Application::frameRenderingQueued(const FrameEvent& evt)
     if (!worldEdits->stroking() && player->takeFollowed())
         LogManager::getSingleton().logMessage("Player: follows the ground to height " +
                                               StringConverter::toString(player->getPlayerPosition().y));
-    if (DataConnectSing::getSingleton()->data->editMode == EDIT_WALK)
+    if (world->mode() == EDIT_WALK)
         pager->followViewer(player->getPlayerPosition());
     else
         pager->followViewer(camera->getDerivedPosition());
@@ -482,19 +448,18 @@ bool Application::frameRenderingQueued(const FrameEvent& evt)
 
 void Application::showCursor()
 {
-    const DataConnector* reg = DataConnectSing::getSingleton()->data;
     const OIS::MouseState& ms = mouse->getMouseState();
     BrushCursor::View view;
-    view.mode = reg->editMode;
+    view.mode = world->mode();
     view.x = ms.X.abs;
     view.y = ms.Y.abs;
     view.blocked = dialogOpen() || MyGUI::InputManager::getInstance().isFocusMouse();
     view.cameraPosition = camera->getDerivedPosition();
     view.cameraOrientation = camera->getDerivedOrientation();
-    brushCursor->update(view, long(reg->brushSize));
+    brushCursor->update(view, world->brush());
     // walk mode: where the player is; the editing modes: the ground under the cursor
     Vector3 point;
-    if (reg->editMode == EDIT_WALK)
+    if (world->mode() == EDIT_WALK)
         showCoordinates(player->getPlayerPosition());
     else if (brushCursor->groundPoint(point))
         showCoordinates(point);
@@ -533,10 +498,9 @@ bool Application::runKeyCommand(const OIS::KeyEvent& arg)
         break;
     case KeyCommand::SelectionToPointer:
     {
-        DataConnector* reg = DataConnectSing::getSingleton()->data;
-        if (reg->selectedObject)
+            if (world->selection())
         {
-            SceneNode* node = PickedObject::engineObject(reg->selectedObject)->getParentSceneNode();
+            SceneNode* node = PickedObject::engineObject(world->selection())->getParentSceneNode();
             NodeTransform t = WorldEdits::transformOf(node);
             t.position = pager->get3dPointer()->getPosition();
             worldEdits->setTransform(node, t, "Move to pointer", "");
@@ -545,9 +509,8 @@ bool Application::runKeyCommand(const OIS::KeyEvent& arg)
     }
     case KeyCommand::DropToGround:
     {
-        DataConnector* reg = DataConnectSing::getSingleton()->data;
-        if (reg->selectedObject)
-            worldEdits->dropToGround(PickedObject::getJointNode(reg->selectedObject));
+            if (world->selection())
+            worldEdits->dropToGround(PickedObject::getJointNode(world->selection()));
         break;
     }
     case KeyCommand::Undo:
@@ -621,7 +584,7 @@ bool Application::keyPressed(const OIS::KeyEvent& arg)
     // a key that ran a command (Ctrl+S, say) does not also fly the camera
     if (runKeyCommand(arg))
         return true;
-    if (DataConnectSing::getSingleton()->data->editMode > EDIT_WALK)
+    if (world->mode() > EDIT_WALK)
         cameraMan->keyPressed(toBitesKeyEvent(arg, true));
     return true;
 }
@@ -730,8 +693,7 @@ void Application::stampBrush(const Vector3& point)
     // a refused field must not let a stale value through
     if (!brushControls->readyToStamp())
         return;
-    DataConnector* reg = DataConnectSing::getSingleton()->data;
-    worldEdits->stamp(point, long(reg->brushSize), reg->brushHeight);
+    worldEdits->stamp(point, world->brush());
 }
 
 void Application::placePointer(const Vector3& point)
@@ -746,17 +708,17 @@ void Application::selectUnder(int x, int y)
 
 void Application::clearSelection()
 {
-    setSelection(nullptr);
+    world->select(nullptr);
 }
 
 bool Application::hasSelection()
 {
-    return DataConnectSing::getSingleton()->data->selectedObject != nullptr;
+    return world->selection() != nullptr;
 }
 
 void Application::openInspector()
 {
-    openInspector(DataConnectSing::getSingleton()->data->selectedObject);
+    openInspector(world->selection());
 }
 
 void Application::turnCamera(int dx, int dy)
@@ -775,22 +737,19 @@ void Application::showPointer(const std::string& name)
 
 Vector3 Application::selectionPosition()
 {
-    DataConnector* reg = DataConnectSing::getSingleton()->data;
-    SceneNode* joint = PickedObject::getJointNode(reg->selectedObject);
+    SceneNode* joint = PickedObject::getJointNode(world->selection());
     return joint ? joint->getPosition() : Vector3::ZERO;
 }
 
 void Application::moveSelection(const Vector3& position)
 {
-    DataConnector* reg = DataConnectSing::getSingleton()->data;
-    if (SceneNode* joint = PickedObject::getJointNode(reg->selectedObject))
+    if (SceneNode* joint = PickedObject::getJointNode(world->selection()))
         joint->setPosition(position);
 }
 
 void Application::beginDrag()
 {
-    DataConnector* reg = DataConnectSing::getSingleton()->data;
-    SceneNode* joint = PickedObject::getJointNode(reg->selectedObject);
+    SceneNode* joint = PickedObject::getJointNode(world->selection());
     dragNode = NodeLookup::keyOf(joint);
     dragStart = joint ? joint->getPosition() : Vector3::ZERO;
 }
@@ -811,8 +770,7 @@ void Application::beginStroke(const Vector3& point)
 {
     if (!brushControls->readyToStamp())
         return;
-    DataConnector* reg = DataConnectSing::getSingleton()->data;
-    worldEdits->beginStroke(point, long(reg->brushSize), reg->brushHeight);
+    worldEdits->beginStroke(point, world->brush());
 }
 
 void Application::strokeTo(const Vector3& point)
@@ -945,23 +903,10 @@ bool Application::windowClosing(RenderWindow*)
 
 void Application::objectLeaving(SceneNode* node)
 {
-    DataConnector* reg = DataConnectSing::getSingleton()->data;
-    if (reg->selectedObject && gui::isBelow(PickedObject::getJointNode(reg->selectedObject), node))
-        setSelection(nullptr);
+    if (world->selection() && gui::isBelow(PickedObject::getJointNode(world->selection()), node))
+        world->select(nullptr);
     if (editorInterface)
         editorInterface->objectLeaving(node);
-}
-
-void Application::setSelection(PickedObject* object)
-{
-    DataConnector* reg = DataConnectSing::getSingleton()->data;
-    if (reg->selectedObject && reg->selectedObject != object)
-        if (SceneNode* joint = PickedObject::getJointNode(reg->selectedObject))
-            joint->showBoundingBox(false);
-    reg->selectedObject = object;
-    if (object)
-        if (SceneNode* joint = PickedObject::getJointNode(object))
-            joint->showBoundingBox(true);
 }
 
 void Application::selectObjectUnderCursor(const OIS::MouseEvent& arg)
@@ -982,7 +927,7 @@ void Application::selectObjectUnderCursor(const OIS::MouseEvent& arg)
         // Nothing under the cursor: a click into empty space selects nothing.
         LogManager::getSingleton().logMessage(exceptionText(e));
     }
-    setSelection(object);
+    world->select(object);
 }
 
 void Application::windowResized(RenderWindow* rw)

@@ -33,6 +33,7 @@ class Interface;
 class WorldFiles;
 } // namespace gui
 class BrushCursor;
+class EditorWorld;
 class BrushOutline;
 class LoadScreen;
 class RecoveryKeeper;
@@ -92,9 +93,6 @@ protected:
     void selectObjectUnderCursor(const OIS::MouseEvent& arg);
     // Right click on a selected object: its inspector window.
     void openInspector(PickedObject* object);
-    // The one place the selection changes: only the selected object shows
-    // its box.
-    void setSelection(PickedObject* object);
     // A text field has the keyboard focus: keys are typing, not commands.
     bool textFieldHasFocus() const;
     // Runs the key's command; false when the key has none.
@@ -177,7 +175,8 @@ private:
     // Longest wait a frame gives a running save (seconds).
     static constexpr double SAVE_FRAME_PAUSE = 0.4;
     // Size of the heightmap and layer image; 1000 x 1000 unless Media/world.cfg says otherwise
-    WorldDescription world;
+    WorldDescription description;
+    EditorWorld* world = nullptr;
     // The layer image, read on a worker from the moment the resource
     // locations are known until the map is made: a big world's image takes
     // seconds to decode, and the window, resources and GUI are made meanwhile.

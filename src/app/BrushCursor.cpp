@@ -1,6 +1,6 @@
 #include "app/BrushCursor.h"
 
-#include "DataConnector.h"
+#include "world/EditMode.h"
 #include "terrain/BrushOutline.h"
 #include "terrain/TerrainPager.h"
 #include "Kafle.h"
@@ -13,7 +13,7 @@ BrushCursor::BrushCursor(TerrainPager* pager, BrushOutline* outline, Pick pick)
 {
 }
 
-void BrushCursor::update(const View& view, long brushRadius)
+void BrushCursor::update(const View& view, const Brush& brush)
 {
     const bool editing = view.mode > EDIT_WALK && !view.blocked;
     const uint64_t revision = pager->getHeightsRevision();
@@ -32,8 +32,8 @@ void BrushCursor::update(const View& view, long brushRadius)
         ++pickCount;
     }
 
-    const bool brush = view.mode == EDIT_MAP || view.mode == EDIT_TEXTURE;
-    if (!brush || !onGround)
+    const bool brushMode = view.mode == EDIT_MAP || view.mode == EDIT_TEXTURE;
+    if (!brushMode || !onGround)
     {
         outline->hide();
         return;
@@ -43,8 +43,8 @@ void BrushCursor::update(const View& view, long brushRadius)
     BrushOutline::Stamp stamp;
     stamp.column = long(sample.x);
     stamp.row = long(sample.y);
-    stamp.radius = brushRadius;
-    stamp.falloff = pager->getBrushFalloff();
+    stamp.radius = brush.size;
+    stamp.falloff = brush.falloff;
     outline->show(pager->getGround(), stamp, revision);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include "terrain/Brush.h"
 #include "Kafle.h"
 
 namespace kafle
@@ -29,7 +30,7 @@ public:
     // Where the cursor is and what it sees.
     struct View
     {
-        int mode = 0;          // the registry's edit mode
+        int mode = 0;          // the world's edit mode
         int x = 0, y = 0;      // cursor, window pixels
         bool blocked = false;  // over a widget, or a dialog is open
         Ogre::Vector3 cameraPosition = Ogre::Vector3::ZERO;
@@ -41,8 +42,8 @@ public:
         }
     };
 
-    // Once a frame; brushRadius in samples.
-    void update(const View& view, long brushRadius);
+    // Once a frame, with the brush the next stamp uses.
+    void update(const View& view, const Brush& brush);
     // The ground point under the cursor in an editing mode; false in walk
     // mode, over a widget or where the cursor meets no ground.
     bool groundPoint(Ogre::Vector3& point) const;

@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
-#include "DataConnector.h"
+#include "world/EditorWorld.h"
 #include "Kafle.h"
 
 namespace kafle
 {
 
-EditorInput::EditorInput(DataConnector& registry, EditorTarget& target) : registry(registry), target(target)
+EditorInput::EditorInput(const EditorWorld& world, EditorTarget& target) : world(world), target(target)
 {
 }
 
@@ -36,11 +36,11 @@ void EditorInput::mousePressed(const PointerEvent& e, PointerButton button, bool
     g.active = true;
     g.startX = e.x;
     g.startY = e.y;
-    if (button == PointerButton::Left && registry.editMode == EDIT_OBJECTS)
+    if (button == PointerButton::Left && world.mode() == EDIT_OBJECTS)
     {
         // drags along an axis measure from where the button went down
-        registry.lastMouseX = float(e.x);
-        registry.lastMouseY = float(e.y);
+        anchorX = float(e.x);
+        anchorY = float(e.y);
     }
 }
 
@@ -50,7 +50,7 @@ void EditorInput::mouseMoved(const PointerEvent& e, const HeldKeys& keys, bool o
         if (g->active && !g->moved && beyondSlop(*g, e))
             g->moved = true;
 
-    const int mode = registry.editMode;
+    const int mode = world.mode();
     if (left.active && (mode == EDIT_MAP || mode == EDIT_TEXTURE))
         stroke(e);
     else if (right.active && right.moved)
@@ -102,13 +102,13 @@ void EditorInput::drag(const PointerEvent& e, const HeldKeys& keys)
     Ogre::Vector3 pos = target.selectionPosition();
     if (keys.x)
     {
-        pos.x += float(e.x) - registry.lastMouseX;
-        registry.lastMouseX = float(e.x);
+        pos.x += float(e.x) - anchorX;
+        anchorX = float(e.x);
     }
     else if (keys.y)
     {
-        pos.y += registry.lastMouseY - float(e.y);
-        registry.lastMouseY = float(e.y);
+        pos.y += anchorY - float(e.y);
+        anchorY = float(e.y);
     }
     else
     {
@@ -145,7 +145,7 @@ void EditorInput::mouseReleased(const PointerEvent& e, PointerButton button, boo
 void EditorInput::click(const PointerEvent& e, PointerButton button)
 {
     Ogre::Vector3 point;
-    switch (registry.editMode)
+    switch (world.mode())
     {
     case EDIT_WALK:
         if (button == PointerButton::Left && target.groundUnder(e.x, e.y, point))
@@ -173,9 +173,8 @@ void EditorInput::click(const PointerEvent& e, PointerButton button)
             else if (target.hasSelection())
                 target.openInspector();
         }
-        registry.lastMouseX = float(e.x);
-        registry.lastMouseY = float(e.y);
-        registry.lastMouseZ = float(e.z);
+        anchorX = float(e.x);
+        anchorY = float(e.y);
         break;
     }
     default:

@@ -8,7 +8,7 @@
 namespace kafle
 {
 
-class DataConnector;
+class EditorWorld;
 
 // Mouse buttons as the editor tells them apart.
 enum class PointerButton
@@ -98,7 +98,8 @@ public:
     // and release and still make a click.
     static constexpr int CLICK_SLOP = 4;
 
-    EditorInput(DataConnector& registry, EditorTarget& target);
+    // Reads the world's edit mode at each event.
+    EditorInput(const EditorWorld& world, EditorTarget& target);
 
     void mousePressed(const PointerEvent& e, PointerButton button, bool guiTookIt);
     // overGui: the cursor is over a widget (the GUI took the move).
@@ -110,6 +111,9 @@ public:
     bool dragging() const { return left.dragging || left.stroking; }
     // A button held since a press in the world.
     bool worldGesture() const { return left.active || right.active || middle.active; }
+    // Where the next drag of the selection starts counting from (the last
+    // press or release in Objects mode, then each drag step).
+    float dragAnchorX() const { return anchorX; }
 
 private:
     struct Gesture
@@ -127,8 +131,10 @@ private:
     void stroke(const PointerEvent& e);
     static bool beyondSlop(const Gesture& g, const PointerEvent& e);
 
-    DataConnector& registry;
+    const EditorWorld& world;
     EditorTarget& target;
+    float anchorX = 0.0f;
+    float anchorY = 0.0f;
     Gesture& gesture(PointerButton button);
 
     Gesture left;

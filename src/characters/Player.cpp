@@ -1,6 +1,5 @@
 #include "characters/Player.h"
 
-#include "DataConnectSing.h"
 #include "QueryFlags.h"
 #include "Required.h"
 #include "characters/WalkMath.h"
@@ -25,10 +24,10 @@ namespace
 const Vector3 CAMERA_OFFSET(1200.0f, 700.0f, 0.0f);
 }
 
-Player::Player(SceneNode* parentNode)
+Player::Player(SceneNode* parentNode, Camera* camera)
     : timer(Root::getSingleton().getTimer()),
       lastTime(static_cast<uint32_t>(timer->getMilliseconds())),
-      parentNode(parentNode)
+      parentNode(parentNode), camera(camera)
 {
 }
 
@@ -42,10 +41,7 @@ Player::~Player()
 void Player::preparePlayerNode()
 {
     required(parentNode, "Player::preparePlayerNode(): no parent node; construct the player with the terrain root");
-    SceneManager* sceneManager =
-        required(DataConnectSing::getSingleton()->data->sceneManager,
-                 "Player::preparePlayerNode(): no scene manager in the registry; publish it "
-                 "(DataConnector::sceneManager) before preparing the player");
+    SceneManager* sceneManager = parentNode->getCreator();
     node = parentNode->createChildSceneNode("ninia1", Vector3::ZERO, Quaternion::IDENTITY);
     entity = sceneManager->createEntity("robot2", "ninja.mesh");
     entity->setCastShadows(true);
@@ -149,7 +145,6 @@ void Player::stopPlayer(const Vector3& point)
 
 void Player::moveCamera()
 {
-    Camera* camera = DataConnectSing::getSingleton()->data->camera;
     if (camera == nullptr || node == nullptr)
         return;
     const Vector3 position = getPlayerPosition();

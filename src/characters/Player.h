@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DataConnect.h"
 #include "characters/RayWalkProbe.h"
 #include "characters/WalkStep.h"
 
@@ -24,11 +23,12 @@ namespace kafle
 // The character walked over the terrain in walk mode. It is its own entity's
 // render listener: each time the entity is rendered it takes one step sized
 // by the real time since the previous call.
-class Player : public DataConnect, public MovableObject::Listener
+class Player : public MovableObject::Listener
 {
 public:
     // The player's node will hang under parentNode (the terrain root "Kafle").
-    explicit Player(SceneNode* parentNode);
+    // The camera (may be null) is the one that follows the player in walk mode.
+    Player(SceneNode* parentNode, Camera* camera);
     virtual ~Player();
 
     // Creates the node "ninia1" and the entity "robot2" from "ninja.mesh".
@@ -56,7 +56,7 @@ public:
     void stopPlayer();
     void stopPlayer(const Vector3& point);
 
-    // Puts the registry's camera at (1200, 700, 0) from the player, looking at it.
+    // Puts the camera at (1200, 700, 0) from the player, looking at it.
     void moveCamera();
 
     // Once a frame, the height of the ground under the player (as the pages
@@ -81,6 +81,7 @@ private:
     uint32_t lastTime;
     uint32_t nowTime = 0;
     SceneNode* parentNode;
+    Camera* camera;
     SceneNode* node = nullptr;
     Entity* entity = nullptr;
     WalkStep walk{PLAYER_WALK};

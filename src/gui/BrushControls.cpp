@@ -4,7 +4,6 @@
 #include "gui/FieldMark.h"
 #include "world/WorldEdits.h"
 #include "terrain/BrushTools.h"
-#include "terrain/TerrainPager.h"
 
 #include <OgreLogManager.h>
 #include "Kafle.h"
@@ -27,8 +26,8 @@ void fill(MyGUI::ComboBox* combo, const std::vector<std::string>& names)
 }
 }
 
-BrushControls::BrushControls(MyGUI::Gui* gui, TerrainPager* pager, WorldEdits* edits)
-    : gui(gui), pager(pager), edits(edits)
+BrushControls::BrushControls(MyGUI::Gui* gui, Brush& brush, WorldEdits* edits)
+    : gui(gui), brush(brush), edits(edits)
 {
     tool = gui->findWidget<MyGUI::ComboBox>("tb1/tool");
     falloffs[0] = gui->findWidget<MyGUI::ComboBox>("tb1/falloff");
@@ -44,7 +43,7 @@ BrushControls::BrushControls(MyGUI::Gui* gui, TerrainPager* pager, WorldEdits* e
         fill(combo, BrushTools::falloffNames());
         combo->eventComboChangePosition += MyGUI::newDelegate(this, &BrushControls::falloffChosen);
     }
-    height->setOnlyText(std::to_string(pager->getToolParameters().target));
+    height->setOnlyText(std::to_string(brush.parameters.target));
     height->eventEditTextChange += MyGUI::newDelegate(this, &BrushControls::heightTyped);
     heightLabel->setVisible(false);
     height->setVisible(false);
@@ -67,7 +66,7 @@ void BrushControls::toolChosen(MyGUI::ComboBox*, size_t index)
     if (index == MyGUI::ITEM_NONE)
         return;
     const BrushTools::Tool chosen = BrushTools::toolAt(index);
-    pager->setBrushTool(chosen);
+    brush.tool = chosen;
     const bool typed = BrushTools::usesTypedHeight(chosen);
     heightLabel->setVisible(typed);
     height->setVisible(typed);
@@ -81,7 +80,7 @@ void BrushControls::falloffChosen(MyGUI::ComboBox* combo, size_t index)
 {
     if (index == MyGUI::ITEM_NONE)
         return;
-    pager->setBrushFalloff(BrushTools::falloffAt(index));
+    brush.falloff = BrushTools::falloffAt(index);
     for (MyGUI::ComboBox* twin : falloffs)
         if (twin != combo)
             twin->setIndexSelected(index);
@@ -90,7 +89,7 @@ void BrushControls::falloffChosen(MyGUI::ComboBox* combo, size_t index)
 bool BrushControls::readyToStamp()
 {
     const std::string refusal =
-        brushRefusal(pager->getSelectedLayer() == 0, BrushTools::usesTypedHeight(pager->getBrushTool()),
+        brushRefusal(brush.sculpts(), BrushTools::usesTypedHeight(brush.tool),
                      height->getOnlyText());
     if (refusal.empty())
         return true;
@@ -108,9 +107,7 @@ void BrushControls::heightTyped(MyGUI::EditBox* field)
     markField(field, message, "Set height", check);
     if (!check.ok)
         return;
-    BrushTools::Parameters parameters = pager->getToolParameters();
-    parameters.target = int16_t(check.value);
-    pager->setToolParameters(parameters);
+    brush.parameters.target = int16_t(check.value);
 }
 
 } // namespace gui

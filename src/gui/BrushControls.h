@@ -1,13 +1,14 @@
 #pragma once
 
 #include <MyGUI.h>
+
+#include "terrain/Brush.h"
 #include "Kafle.h"
 
 namespace kafle
 {
 
 class WorldEdits;
-class TerrainPager;
 
 namespace gui
 {
@@ -23,7 +24,8 @@ namespace gui
 class BrushControls
 {
 public:
-    BrushControls(MyGUI::Gui* gui, TerrainPager* pager, WorldEdits* edits);
+    // The controls set the brush they are given (the world's).
+    BrushControls(MyGUI::Gui* gui, Brush& brush, WorldEdits* edits);
 
     // Whether a click or stroke may stamp the brush now. False while the
     // chosen tool needs a field that refuses its text; the message line then
@@ -38,7 +40,7 @@ private:
     void followClicked(MyGUI::Widget* box);
 
     MyGUI::Gui* gui;
-    TerrainPager* pager;
+    Brush& brush;
     WorldEdits* edits;
     MyGUI::ComboBox* tool = nullptr;
     MyGUI::ComboBox* falloffs[2] = {nullptr, nullptr};

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <string>
 
-#include "DataConnectSing.h"
 #include "world/WorldEdits.h"
 #include "gui/ColourMath.h"
 #include "gui/FieldMark.h"
@@ -332,7 +331,7 @@ void ColourPanel::okClicked(MyGUI::Widget*)
     const Ogre::ColourValue colour(currentColour.red, currentColour.green, currentColour.blue, 1.0f);
     if (worldEdits == nullptr)
     {
-        targets.apply(colour, DataConnectSing::getSingleton()->data->sceneManager);
+        targets.apply(colour, sceneManager);
         return;
     }
     if (targets.ambient())

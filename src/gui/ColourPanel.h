@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "DataConnect.h"
 #include "gui/ColourTargets.h"
 #include "Kafle.h"
 
@@ -30,7 +29,7 @@ namespace gui
 // that cannot hold a component (0..255) is marked with the reason and the
 // colour stays as it was; OK then applies nothing. Enter in a field is OK.
 // Loads "colourpanel.layout".
-class ColourPanel : public DataConnect
+class ColourPanel
 {
 public:
     explicit ColourPanel(MyGUI::Gui* gui);
@@ -46,6 +45,8 @@ public:
 
     // OK's changes become steps of the edit history through these.
     void setWorldEdits(WorldEdits* edits) { worldEdits = edits; }
+    // Where a colour goes when there is no edit path to record it.
+    void setScene(Ogre::SceneManager* scene) { sceneManager = scene; }
 
     void setAmbientColour(Ogre::SceneManager* sceneManager);
     void setDiffuseColour(Ogre::Light* light);
@@ -101,6 +102,7 @@ private:
     ColourTargets targets;
     MyGUI::ITexture* markTexture = nullptr;
     WorldEdits* worldEdits = nullptr;
+    Ogre::SceneManager* sceneManager = nullptr;
 };
 
 } // namespace gui

@@ -12,7 +12,8 @@
 #include <cstdio>
 #include <iostream>
 
-#include "DataConnectSing.h"
+#include "world/EditorWorld.h"
+#include "scene/SceneReader.h"
 #include "world/WorldEdits.h"
 #include "world/WorldSnapshot.h"
 #include "gui/ColourPanel.h"
@@ -35,14 +36,6 @@ namespace kafle
 
 namespace gui
 {
-
-namespace
-{
-DataConnector* registry()
-{
-    return DataConnectSing::getSingleton()->data;
-}
-}
 
 Interface::Interface(MyGUI::Gui* gui) : gui(gui)
 {
@@ -180,14 +173,19 @@ void Interface::clickRedo(MyGUI::Widget*)
         worldEdits->redo();
 }
 
-void Interface::setTerrainPager(TerrainPager* p)
+void Interface::setWorld(EditorWorld* w)
 {
-    pager = p;
-}
-
-void Interface::setPlayer(Player* p)
-{
-    player = p;
+    world = w;
+    pager = w->pager();
+    player = w->player();
+    colourPanel->setScene(w->scene());
+    if (w->edits())
+        setWorldEdits(w->edits());
+    // the bars were set before there was a brush to set
+    MyGUI::ScrollBar* size = gui->findWidget<MyGUI::ScrollBar>(brushBarName(0, false));
+    brushSizeMoved(size, size->getScrollPosition());
+    MyGUI::ScrollBar* height = gui->findWidget<MyGUI::ScrollBar>(brushBarName(0, true));
+    brushHeightMoved(height, height->getScrollPosition());
 }
 
 void Interface::setWindowWidth(unsigned int width)
@@ -236,32 +234,31 @@ void Interface::clickMenu(MyGUI::Widget* sender)
         gui->findWidget<MyGUI::Button>(button)->setColour(MyGUI::Colour::White);
     sender->setColour(MyGUI::Colour::Green);
 
-    DataConnector* data = registry();
     if (name == "button1")
     {
-        pager->setSelectedLayer(0);
-        data->editMode = EDIT_MAP;
+        setLayer(0);
+        setMode(EDIT_MAP);
         std::cout << "Edit map " << std::endl;
     }
     else if (name == "button2")
     {
-        data->editMode = EDIT_TEXTURE;
-        pager->setSelectedLayer(1);
+        setMode(EDIT_TEXTURE);
+        setLayer(1);
         gui->findWidget<MyGUI::ComboBox>("tb2/select")->setIndexSelected(0);
         std::cout << "Edit texture " << std::endl;
     }
     else if (name == "button3")
     {
-        data->editMode = EDIT_OBJECTS;
+        setMode(EDIT_OBJECTS);
         std::cout << "Edit objects " << std::endl;
     }
     else
     {
-        data->editMode = EDIT_WALK;
+        setMode(EDIT_WALK);
         std::cout << "Walk " << std::endl;
         player->moveCamera();
     }
-    gui->findWidget<MyGUI::TabControl>("tabs")->setIndexSelected(sheetOfMode(data->editMode));
+    gui->findWidget<MyGUI::TabControl>("tabs")->setIndexSelected(sheetOfMode(world ? world->mode() : EDIT_NONE));
 }
 
 void Interface::tabSelected(MyGUI::TabControl*, size_t index)
@@ -275,32 +272,46 @@ void Interface::layerChosen(MyGUI::ComboBox*, size_t index)
 {
     if (index == MyGUI::ITEM_NONE)
         return;
-    pager->setSelectedLayer(static_cast<int>(index) + 1);
+    setLayer(static_cast<int>(index) + 1);
+}
+
+void Interface::setMode(EditMode mode)
+{
+    if (world)
+        world->setMode(mode);
+}
+
+void Interface::setLayer(int layer)
+{
+    if (world)
+        world->brush().layer = layer;
 }
 
 // The Map and Paint sheets show one brush: a bar moved on either sheet moves
 // its twin, and both labels say what the next stroke uses.
 void Interface::brushSizeMoved(MyGUI::ScrollBar*, size_t position)
 {
-    DataConnector* data = registry();
-    data->brushSize = static_cast<uint32_t>(position);
+    const long size = static_cast<long>(position);
+    if (world)
+        world->brush().size = size;
     for (int sheet : {0, 1})
     {
         gui->findWidget<MyGUI::ScrollBar>(brushBarName(sheet, false))->setScrollPosition(position);
         gui->findWidget<MyGUI::TextBox>("label/size" + std::to_string(sheet))
-            ->setCaption(sizeCaption(data->brushSize));
+            ->setCaption(sizeCaption(uint32_t(size)));
     }
 }
 
 void Interface::brushHeightMoved(MyGUI::ScrollBar* bar, size_t position)
 {
-    DataConnector* data = registry();
-    data->brushHeight = brushHeightFromBar(position, bar->getScrollRange());
+    const int height = brushHeightFromBar(position, bar->getScrollRange());
+    if (world)
+        world->brush().strength = height;
     for (int sheet : {0, 1})
     {
         gui->findWidget<MyGUI::ScrollBar>(brushBarName(sheet, true))->setScrollPosition(position);
         gui->findWidget<MyGUI::TextBox>("label/height" + std::to_string(sheet))
-            ->setCaption(heightCaption(data->brushHeight));
+            ->setCaption(heightCaption(height));
     }
 }
 
@@ -326,12 +337,11 @@ void Interface::insertObjectClicked(MyGUI::Widget*)
     if (objectList->getIndexSelected() == MyGUI::ITEM_NONE || !objectList->isItemSelectedVisible(true))
         return;
     const std::string fileName = objectList->getItemNameAt(objectList->getIndexSelected());
-    DataConnector* data = registry();
-    const Ogre::Vector3 at = data->pager->get3dPointer()->getPosition();
+    const Ogre::Vector3 at = pager->get3dPointer()->getPosition();
     if (worldEdits != nullptr)
         worldEdits->insertObject(fileName, at);
     else
-        data->sceneLoader->parseDotNode(fileName, "General", data->sceneManager, at.x, at.y, at.z, nullptr, "");
+        world->reader()->parseDotNode(fileName, "General", world->scene(), at.x, at.y, at.z, nullptr, "");
 }
 
 void Interface::saveWorldClicked(MyGUI::Widget*)
@@ -374,9 +384,8 @@ void Interface::startWriting()
         Ogre::LogManager::getSingleton().logMessage(std::string("Save: no memory made ready ahead: ") + e.what());
         snapshot = std::make_unique<WorldSnapshot>();
     }
-    DataConnector* data = registry();
     const auto taking = std::chrono::steady_clock::now();
-    WorldSnapshot::takeInto(*snapshot, pager, data->sceneSaver);
+    WorldSnapshot::takeInto(*snapshot, pager, world ? world->writer() : nullptr);
     snapshotSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - taking).count();
     if (worldEdits != nullptr)
     {
@@ -440,8 +449,7 @@ void Interface::finishSave()
 void Interface::saveEnded(const std::vector<std::string>& written)
 {
     std::vector<std::string> failed = written;
-    DataConnector* data = registry();
-    if (data->sceneSaver == nullptr)
+    if (world == nullptr || world->writer() == nullptr)
         failed.push_back("Media/scene.xml");
 
     std::string notice = "The world has been saved.";
@@ -636,7 +644,7 @@ void Interface::closeWindow(MyGUI::Window* window, const std::string&)
 
 void Interface::clickShowPanelColor(MyGUI::Widget*)
 {
-    colourPanel->setAmbientColour(registry()->sceneManager);
+    colourPanel->setAmbientColour(world ? world->scene() : nullptr);
     colourPanel->show();
 }
 

@@ -14,6 +14,7 @@
 
 #include "world/WorldWriter.h"
 #include "gui/DialogRules.h"
+#include "world/EditMode.h"
 #include "Kafle.h"
 
 namespace Ogre
@@ -24,6 +25,7 @@ class SceneNode;
 namespace kafle
 {
 
+class EditorWorld;
 class WorldEdits;
 class TerrainPager;
 class Player;
@@ -47,8 +49,9 @@ public:
     // The picker and the inspectors live until the process ends.
     ~Interface() {}
 
-    void setTerrainPager(TerrainPager* pager);
-    void setPlayer(Player* player);
+    // The world the windows edit: its pager, player, edit path, mode and
+    // brush. The brush takes the bars' size and height.
+    void setWorld(EditorWorld* world);
     // Every edit the windows make goes through these, as a step of the edit
     // history; the Edit menu follows the history.
     void setWorldEdits(WorldEdits* edits);
@@ -111,6 +114,9 @@ public:
     void brushSizeMoved(MyGUI::ScrollBar* bar, size_t position);
     void brushHeightMoved(MyGUI::ScrollBar* bar, size_t position);
     void layerChosen(MyGUI::ComboBox* combo, size_t index);
+    // The world's edit mode and the brush's layer, once there is a world.
+    void setMode(EditMode mode);
+    void setLayer(int layer);
     void objectGroupChosen(MyGUI::ComboBox* combo, size_t index);
     void tabSelected(MyGUI::TabControl* tabs, size_t index);
     void closeWindow(MyGUI::Window* window, const std::string& buttonName);
@@ -119,6 +125,7 @@ public:
 
 private:
     MyGUI::Gui* gui = nullptr;
+    EditorWorld* world = nullptr;
     TerrainPager* pager = nullptr;
     MyGUI::TextBox* fpsText = nullptr;
     MyGUI::TextBox* locText = nullptr;

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <iostream>
 
-#include "DataConnectSing.h"
 #include "gui/ColourPanel.h"
 #include "gui/EditorMath.h"
 #include "gui/FieldMark.h"
@@ -216,7 +215,6 @@ void LightInfo::objectLeaving(Ogre::SceneNode* node)
         return;
     object = nullptr;
     light = nullptr;
-    DataConnectSing::getSingleton()->data->selectedObject = nullptr;
     setControlsEnabled(false);
     window->setVisible(false);
 }

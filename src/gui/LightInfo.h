@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "DataConnect.h"
 #include "gui/InfoWindow.h"
 #include "Kafle.h"
 
@@ -29,7 +28,7 @@ class ColourPanel;
 // colour through the colour picker, shadow casting, and delete. The caption
 // names the light. The controls are disabled while the selected node holds
 // no light.
-class LightInfo : public InfoWindow, public DataConnect
+class LightInfo : public InfoWindow
 {
 public:
     LightInfo(MyGUI::Gui* gui, ColourPanel* colourPanel);

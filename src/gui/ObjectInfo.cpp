@@ -8,7 +8,6 @@
 #include <cmath>
 #include <iostream>
 
-#include "DataConnectSing.h"
 #include "gui/EditorMath.h"
 #include "gui/FieldMark.h"
 #include "gui/WindowPlacement.h"
@@ -185,7 +184,6 @@ void ObjectInfo::deleteClicked(MyGUI::Widget*)
         if (worldEdits != nullptr ? worldEdits->deleteObject(joint) : deletePlacedObject(joint, error))
         {
             object = nullptr;
-            DataConnectSing::getSingleton()->data->selectedObject = nullptr;
         }
         else if (!error.empty())
         {

@@ -4,7 +4,6 @@
 
 #include <MyGUI.h>
 
-#include "DataConnect.h"
 #include "gui/InfoWindow.h"
 #include "Kafle.h"
 
@@ -25,7 +24,7 @@ namespace gui
 // chosen local axis, uniform scale, shadows, stamping the object's shape
 // into the heightmap, putting it back on the ground, and delete. Every change acts on the joint node, so a
 // placed object made of several nodes changes as one.
-class ObjectInfo : public InfoWindow, public DataConnect
+class ObjectInfo : public InfoWindow
 {
 public:
     explicit ObjectInfo(MyGUI::Gui* gui);

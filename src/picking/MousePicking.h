@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DataConnect.h"
 
 #include <OgreRay.h>
 #include <OgreVector.h>
@@ -29,7 +28,7 @@ Ray pickingRay(const Camera& camera, int x, int y, int width, int height);
 // Answers the editor's picking questions for a mouse event: the ground point,
 // the object or any entity under the cursor. The application derives from it
 // and sets both fields at start-up.
-class MousePicking : public DataConnect
+class MousePicking
 {
 public:
     MousePicking() = default;

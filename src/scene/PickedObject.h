@@ -13,7 +13,7 @@ namespace kafle
 
 class PlacedNode;
 
-// The form in which the program holds a picked engine object (the registry's
+// The form in which the program holds a picked engine object (the world's
 // selected object, the inspectors). It is a handle type, not a subclass: no
 // object of this type ever exists, a PickedObject* is the engine object's
 // address under another pointer type. Converting it back with engineObject()

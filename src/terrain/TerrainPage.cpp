@@ -1,8 +1,6 @@
 #include "terrain/TerrainPage.h"
 
-#include "DataConnectSing.h"
 #include "QueryFlags.h"
-#include "Required.h"
 #include "ExceptionText.h"
 #include "terrain/LayerImage.h"
 #include "terrain/ImageCut.h"
@@ -33,11 +31,6 @@ namespace kafle
 
 namespace
 {
-SceneManager* sceneManager()
-{
-    return DataConnectSing::getSingleton()->data->sceneManager;
-}
-
 void logFailure(const char* line, const Exception& e)
 {
     LogManager::getSingleton().logMessage(line);
@@ -99,7 +92,7 @@ TerrainPage::TerrainPage(SceneNode* parent, Heightmap* terrain, LayerImage* laye
 
 TerrainPage::~TerrainPage()
 {
-    SceneManager* sm = sceneManager();
+    SceneManager* sm = parent->getCreator();
     if (entity)
         entity->setVisible(false);
     if (node)
@@ -163,8 +156,7 @@ int TerrainPage::add(int i, int j)
     if (!onHeightmap())
         return -1;
 
-    SceneManager* sm = required(sceneManager(), "Strona::add(): no scene manager in the registry; publish it "
-                                                "(DataConnector::sceneManager) before the pager makes pages");
+    SceneManager* sm = parent->getCreator();
     const String& name = id->name;
     try
     {

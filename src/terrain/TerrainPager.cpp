@@ -1,8 +1,6 @@
 #include "terrain/TerrainPager.h"
 
-#include "DataConnectSing.h"
 #include "QueryFlags.h"
-#include "Required.h"
 #include "ExceptionText.h"
 #include "terrain/LayerImage.h"
 #include "terrain/ImageCut.h"
@@ -167,12 +165,6 @@ void TerrainPager::showPageBoxes(bool show)
         page->setBoundingBox(show);
 }
 
-int TerrainPager::setSelectedLayer(int layer)
-{
-    selectedLayer = static_cast<uint16_t>(layer);
-    return selectedLayer;
-}
-
 bool TerrainPager::findPlaneOnList(int i, int j) const
 {
     return getPlaneFromList(i, j) != nullptr;
@@ -230,8 +222,11 @@ bool TerrainPager::groundCeiling(float x, float z, float& height) const
     return found;
 }
 
-void TerrainPager::drawCircle(long column, long row, long radius, int strength)
+void TerrainPager::stamp(long column, long row, const Brush& brush)
 {
+    const long radius = brush.size;
+    const int strength = brush.strength;
+    const int selectedLayer = brush.layer;
     if (radius < 0)
         return;
     const bool painting = selectedLayer != 0;
@@ -241,7 +236,7 @@ void TerrainPager::drawCircle(long column, long row, long radius, int strength)
     if (!painting)
     {
         BrushTools::stamp(terrain->getTerrainDataPtr(), terrain->getWidth(), terrain->getHeight(), column, row, radius,
-                          strength, brushTool, brushFalloff, toolParameters);
+                          strength, brush.tool, brush.falloff, brush.parameters);
         return;
     }
 
@@ -255,7 +250,7 @@ void TerrainPager::drawCircle(long column, long row, long radius, int strength)
         // The layer image's own bytes, as the colour get and set below would
         // change them, without their conversions per pixel.
         BrushTools::paintStamp(image.getData(), width, height, PixelUtil::getNumElemBytes(image.getFormat()),
-                               size_t(channel), column, row, radius, strength, brushFalloff);
+                               size_t(channel), column, row, radius, strength, brush.falloff);
         return;
     }
     const float gain = TerrainMath::paintGain(strength);
@@ -267,7 +262,7 @@ void TerrainPager::drawCircle(long column, long row, long radius, int strength)
             const long dy = y - row;
             if (!TerrainMath::inDisc(dx, dy, radius) || !TerrainMath::insideGrid(x, y, width, height))
                 continue;
-            const float f = BrushTools::paintWeight(brushFalloff, dx * dx + dy * dy, radius);
+            const float f = BrushTools::paintWeight(brush.falloff, dx * dx + dy * dy, radius);
             ColourValue colour = image.getColourAt(x, y, 0);
             if (selectedLayer == 1)
                 colour.r = TerrainMath::paintChannel(colour.r, f, gain);
@@ -282,9 +277,7 @@ void TerrainPager::drawCircle(long column, long row, long radius, int strength)
 
 void TerrainPager::createPointer()
 {
-    SceneManager* sm = required(DataConnectSing::getSingleton()->data->sceneManager,
-                                "Stronicowanie::creat3dPointer(): no scene manager in the registry; publish it "
-                                "(DataConnector::sceneManager) before the pager makes the 3D pointer");
+    SceneManager* sm = rootNode->getCreator();
     Entity* sphere = sm->createEntity("sphare", "sphere.mesh", RGN_AUTODETECT);
     sphere->setCastShadows(false);
     sphere->setQueryFlags(OBSTACLE_QUERY_FLAG);

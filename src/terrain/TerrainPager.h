@@ -4,7 +4,7 @@
 #include <OgrePlane.h>
 #include <OgreVector.h>
 
-#include "terrain/BrushTools.h"
+#include "terrain/Brush.h"
 #include "terrain/GroundSurface.h"
 
 #include <cstdint>
@@ -26,8 +26,8 @@ class LayerImage;
 class TerrainPage;
 
 // The terrain pager. Keeps a disc of pages loaded around the viewer, owns the
-// heightmap and the layer image, maps world positions to samples, and carries
-// the brush and the 3D pointer.
+// heightmap and the layer image, maps world positions to samples, stamps the
+// brush it is given and carries the 3D pointer.
 class TerrainPager
 {
 public:
@@ -62,8 +62,6 @@ public:
     void showPageBoxes(bool show);
     void setAmbient(const ColourValue& colour) { ambient = colour; }
     ColourValue getAmbient() const { return ambient; }
-    int setSelectedLayer(int layer);
-    int getSelectedLayer() const { return selectedLayer; }
 
     bool findPlaneOnList(int i, int j) const;
     // The loaded page (i, j), or null.
@@ -82,18 +80,9 @@ public:
     void removeAllPlanes();
 
     // One brush stamp at sample (column, row): sculpts heights with the
-    // brush tool (layer 0) or paints the layer's channel of the layer image,
-    // with the brush fall-off.
-    void drawCircle(long column, long row, long radius, int strength);
-    // What drawCircle sculpts with and how it falls off; at first the
-    // original brush (Raise / lower, Linear). The parameters carry Flatten's
-    // and Set height's target and the noise seed.
-    void setBrushTool(BrushTools::Tool tool) { brushTool = tool; }
-    BrushTools::Tool getBrushTool() const { return brushTool; }
-    void setBrushFalloff(BrushTools::Falloff falloff) { brushFalloff = falloff; }
-    BrushTools::Falloff getBrushFalloff() const { return brushFalloff; }
-    void setToolParameters(const BrushTools::Parameters& parameters) { toolParameters = parameters; }
-    const BrushTools::Parameters& getToolParameters() const { return toolParameters; }
+    // brush's tool (layer 0) or paints the layer's channel of the layer
+    // image, with the brush's fall-off.
+    void stamp(long column, long row, const Brush& brush);
     // Creates the pointer sphere "sphare" on node "SphereNode".
     void createPointer();
     SceneNode* get3dPointer() const { return pointerNode; }
@@ -117,10 +106,6 @@ private:
     int32_t samplesPerPage = 50;
     Heightmap* terrain = nullptr;
     LayerImage* layers = nullptr;
-    uint16_t selectedLayer = 0;
-    BrushTools::Tool brushTool = BrushTools::Tool::RaiseLower;
-    BrushTools::Falloff brushFalloff = BrushTools::Falloff::Linear;
-    BrushTools::Parameters toolParameters;
     SceneNode* pointerNode = nullptr;
     uint64_t heightsRevision = 0;
     ColourValue ambient = ColourValue::White;

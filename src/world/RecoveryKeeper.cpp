@@ -1,6 +1,6 @@
 #include "world/RecoveryKeeper.h"
 
-#include "DataConnectSing.h"
+#include "world/EditorWorld.h"
 #include "ExceptionText.h"
 #include "world/Recovery.h"
 #include "world/RecoveryRestore.h"
@@ -48,9 +48,9 @@ double intervalFromEnvironment()
 }
 }
 
-RecoveryKeeper::RecoveryKeeper(MyGUI::Gui* gui, SceneManager* scene, TerrainPager* pager, WorldEdits* edits,
-                               gui::Interface* notices, std::function<void(SceneNode*)> objectLeaving)
-    : scene(scene), pager(pager), edits(edits), notices(notices), objectLeaving(std::move(objectLeaving)),
+RecoveryKeeper::RecoveryKeeper(MyGUI::Gui* gui, EditorWorld& world, gui::Interface* notices,
+                               std::function<void(SceneNode*)> objectLeaving)
+    : world(world), scene(world.scene()), pager(world.pager()), edits(world.edits()), notices(notices), objectLeaving(std::move(objectLeaving)),
       recovery(new Recovery("Recovery", intervalFromEnvironment())),
       // Discard deletes the copy: a stray Escape must not choose it
       restoreDialog(new gui::ChoiceDialog(gui, "w6", {"w6/restore", "w6/discard"}, false))
@@ -65,7 +65,7 @@ void RecoveryKeeper::update(double seconds)
     recovery->update(
         seconds, history.modified(), history.currentState(),
         [this, &history](WorldSnapshot& copy) {
-            WorldSnapshot::takeInto(copy, pager, DataConnectSing::getSingleton()->data->sceneSaver);
+            WorldSnapshot::takeInto(copy, pager, world.writer());
             // a change from now on is a step of its own, so the state names what the copy holds
             history.seal();
         },
@@ -123,8 +123,7 @@ void RecoveryKeeper::offer()
 
 bool RecoveryKeeper::restore()
 {
-    DataConnector* registry = DataConnectSing::getSingleton()->data;
-    RecoveryRestore copy(scene, pager, registry->sceneLoader, registry->sceneSaver, objectLeaving);
+    RecoveryRestore copy(scene, pager, world.reader(), world.writer(), objectLeaving);
     const RecoveryRestore::Result result = copy.restore("Recovery");
     if (!result.restored)
     {

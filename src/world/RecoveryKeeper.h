@@ -20,6 +20,7 @@ namespace kafle
 {
 
 class Recovery;
+class EditorWorld;
 class WorldEdits;
 namespace gui
 {
@@ -38,8 +39,8 @@ class RecoveryKeeper
 public:
     // objectLeaving is told of every placed object a restored copy replaces.
     // KAFLE_RECOVERY_SECONDS, when set, is the interval between copies.
-    RecoveryKeeper(MyGUI::Gui* gui, Ogre::SceneManager* scene, TerrainPager* pager, WorldEdits* edits,
-                   gui::Interface* notices, std::function<void(Ogre::SceneNode*)> objectLeaving);
+    RecoveryKeeper(MyGUI::Gui* gui, EditorWorld& world, gui::Interface* notices,
+                   std::function<void(Ogre::SceneNode*)> objectLeaving);
     ~RecoveryKeeper();
 
     RecoveryKeeper(const RecoveryKeeper&) = delete;
@@ -59,6 +60,7 @@ public:
     bool restore();
 
 private:
+    EditorWorld& world;
     Ogre::SceneManager* scene;
     TerrainPager* pager;
     WorldEdits* edits;

@@ -111,65 +111,66 @@ bool WorldEdits::sampleUnder(const Vector3& point, long& column, long& row) cons
     return true;
 }
 
-void WorldEdits::stampAt(long column, long row, long radius, int strength, long firstColumn, long firstRow)
+void WorldEdits::stampAt(long column, long row, const Brush& brush, long firstColumn, long firstRow)
 {
-    const BrushTools::Parameters kept = pager->getToolParameters();
-    if (pager->getSelectedLayer() == 0 && BrushTools::usesStrokeStartHeight(pager->getBrushTool()))
+    if (brush.sculpts() && BrushTools::usesStrokeStartHeight(brush.tool))
     {
         Heightmap* terrain = pager->getTerrainPtr();
-        BrushTools::Parameters flatten = kept;
-        flatten.target = BrushTools::heightAt(terrain->getTerrainDataPtr(), terrain->getWidth(),
-                                              terrain->getHeight(), firstColumn, firstRow);
-        pager->setToolParameters(flatten);
+        Brush flatten = brush;
+        flatten.parameters.target = BrushTools::heightAt(terrain->getTerrainDataPtr(), terrain->getWidth(),
+                                                         terrain->getHeight(), firstColumn, firstRow);
+        pager->stamp(column, row, flatten);
+        return;
     }
-    pager->drawCircle(column, row, radius, strength);
-    pager->setToolParameters(kept);
+    pager->stamp(column, row, brush);
 }
 
-std::string WorldEdits::stampName(bool heights) const
+std::string WorldEdits::stampName(const Brush& brush)
 {
-    if (!heights)
+    if (!brush.sculpts())
         return "Paint";
-    const BrushTools::Tool tool = pager->getBrushTool();
+    const BrushTools::Tool tool = brush.tool;
     return tool == BrushTools::Tool::RaiseLower ? "Sculpt" : BrushTools::toolNames()[size_t(tool)];
 }
 
-bool WorldEdits::stamp(const Vector3& point, long radius, int strength)
+bool WorldEdits::stamp(const Vector3& point, const Brush& brush)
 {
     long column = 0, row = 0;
     if (!sampleUnder(point, column, row))
         return false;
-    const bool heights = pager->getSelectedLayer() == 0;
+    const bool heights = brush.sculpts();
+    const long radius = brush.size;
     TerrainPager* p = pager;
     auto command = std::make_unique<GridRectEdit>(
-        stampName(heights),
+        stampName(brush),
         heights ? std::function<GridView()>([p] { return heightmapView(p); })
                 : std::function<GridView()>([p] { return layerView(p); }),
         [this, heights](const CellRect& r) { refreshCells(r, heights); }, stampRect(column, row, radius),
-        [this, column, row, radius, strength] {
+        [this, column, row, brush] {
             // (Flatten's target: the height under the click; the step
             // refreshes the pages of its rectangle when the cells changed)
-            stampAt(column, row, radius, strength, column, row);
+            stampAt(column, row, brush, column, row);
         });
     if (!heights)
         return steps.perform(std::move(command), millis());
     return performGroundEdit(std::move(command), stampRect(column, row, radius));
 }
 
-void WorldEdits::beginStroke(const Vector3& point, long radius, int strength)
+void WorldEdits::beginStroke(const Vector3& point, const Brush& brush)
 {
     if (stroke.active())
         endStroke();
     long column = 0, row = 0;
     if (!sampleUnder(point, column, row))
         return;
-    strokeHeights = pager->getSelectedLayer() == 0;
+    strokeBrush = brush;
+    strokeHeights = brush.sculpts();
     const GridView grid = strokeHeights ? heightmapView(pager) : layerView(pager);
     if (grid.data == nullptr)
         return;
-    const CellRect changed = stroke.begin(grid, column, row, radius, [this, radius, strength](long c, long r) {
+    const CellRect changed = stroke.begin(grid, column, row, brush.size, [this](long c, long r) {
         const StrokePath::Stamp first = stroke.first();
-        stampAt(c, r, radius, strength, first.column, first.row);
+        stampAt(c, r, strokeBrush, first.column, first.row);
     });
     refreshCells(changed, strokeHeights);
 }
@@ -206,7 +207,7 @@ bool WorldEdits::endStroke()
     TerrainPager* p = pager;
     const bool heights = strokeHeights;
     auto command = GridRectEdit::made(
-        stampName(heights),
+        stampName(strokeBrush),
         heights ? std::function<GridView()>([p] { return heightmapView(p); })
                 : std::function<GridView()>([p] { return layerView(p); }),
         [this, heights](const CellRect& r) { refreshCells(r, heights); }, before.rect, std::move(before.cells));

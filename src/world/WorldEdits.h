@@ -14,6 +14,7 @@
 #include "world/EditHistory.h"
 #include "world/GroundFollowEdit.h"
 #include "scene/DetachedNodes.h"
+#include "terrain/Brush.h"
 #include "terrain/BrushStroke.h"
 #include "terrain/GroundSurface.h"
 #include "Kafle.h"
@@ -82,16 +83,16 @@ public:
     // the selection and the windows let go of it.
     void setLeaving(std::function<void(Ogre::SceneNode*)> leaving) { leavingHook = std::move(leaving); }
 
-    // One brush stamp at the ground point: the pager's selected layer says
-    // whether it sculpts or paints. The pages refresh as for any stroke.
-    bool stamp(const Ogre::Vector3& point, long radius, int strength);
+    // One brush stamp at the ground point: the brush's layer says whether it
+    // sculpts or paints. The pages refresh as for any stroke.
+    bool stamp(const Ogre::Vector3& point, const Brush& brush);
     // Stamps the object's shape into the heightmap below it.
     bool imprint(Ogre::MovableObject* object);
 
     // A brush dragged with the button held: stamps along the path, one step
-    // of the history from the first stamp to the end. The radius and the
-    // strength stay as they were at the start.
-    void beginStroke(const Ogre::Vector3& point, long radius, int strength);
+    // of the history from the first stamp to the end. The brush stays as it
+    // was at the start.
+    void beginStroke(const Ogre::Vector3& point, const Brush& brush);
     void strokeTo(const Ogre::Vector3& point);
     // False when the stroke changed nothing (no step).
     bool endStroke();
@@ -145,11 +146,11 @@ private:
     void refreshCells(const CellRect& rect, bool heights);
     // The sample under a ground point.
     bool sampleUnder(const Ogre::Vector3& point, long& column, long& row) const;
-    // One stamp of the pager's brush at a sample, with Flatten's target the
-    // height at `first` (the stroke's first sample).
-    void stampAt(long column, long row, long radius, int strength, long firstColumn, long firstRow);
+    // One stamp of the brush at a sample, with Flatten's target the height
+    // at `first` (the stroke's first sample).
+    void stampAt(long column, long row, const Brush& brush, long firstColumn, long firstRow);
     // The history's name of a stamp: the tool's, or "Sculpt" / "Paint".
-    std::string stampName(bool heights) const;
+    static std::string stampName(const Brush& brush);
     // The placed objects (joint nodes below the root with an entity, no
     // character) whose origin stands over a cell of `area`, with the height
     // of `ground` under them.
@@ -175,6 +176,7 @@ private:
     std::function<uint64_t()> now;
     std::function<void(Ogre::SceneNode*)> leavingHook;
     BrushStroke stroke;
+    Brush strokeBrush;
     bool strokeHeights = true;  // the stroke sculpts (or paints)
     bool followGround = true;
 };

@@ -49,7 +49,7 @@ protected:
         kind = newKind;
         if (kind == Kind::Player)
         {
-            player = std::make_unique<Player>(kafle);
+            player = std::make_unique<Player>(kafle, camera);
             player->preparePlayerNode();
             player->setStartPosition(start);
             entity = player->getPlayerEnt();

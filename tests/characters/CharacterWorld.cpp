@@ -1,6 +1,5 @@
 #include "CharacterWorld.h"
 
-#include "DataConnectSing.h"
 
 #include <OgreAnimation.h>
 #include <OgreBone.h>
@@ -8,7 +7,6 @@
 #include <OgreSkeletonManager.h>
 #include <OgreSubMesh.h>
 
-using namespace kafle;
 
 using namespace Ogre;
 
@@ -44,12 +42,9 @@ void appendBox(std::vector<Vector3>& v, std::vector<uint16_t>& idx, const Vector
 void CharacterWorld::SetUp()
 {
     HeadlessOgre::SetUp();
-    DataConnector* data = DataConnectSing::getSingleton()->data;
-    data->sceneManager = sceneManager;
     camera = sceneManager->createCamera("FirstCamera");
     cameraNode = sceneManager->getRootSceneNode()->createChildSceneNode();
     cameraNode->attachObject(camera);
-    data->camera = camera;
     kafle = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle");
     if (!manualCharacterMesh)
     {
@@ -86,9 +81,6 @@ void CharacterWorld::SetUp()
 
 void CharacterWorld::TearDown()
 {
-    DataConnector* data = DataConnectSing::getSingleton()->data;
-    data->sceneManager = nullptr;
-    data->camera = nullptr;
     HeadlessOgre::TearDown();
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-// A small world for the characters: the registry wired to the test scene
+// A small world for the characters: the test scene
 // manager and a camera on its own node, the terrain root "Kafle", and a
 // "ninja.mesh" with a "Walk" animation. Grounds and obstacles are plain meshes
 // made by each test.

@@ -40,7 +40,7 @@ protected:
             sceneManager->destroyEntity("robot2");
             sceneManager->destroySceneNode("ninia1");
         }
-        player.reset(new Player(kafle));
+        player.reset(new Player(kafle, camera));
         player->preparePlayerNode();
         player->setStartPosition(start);
         updateScene();

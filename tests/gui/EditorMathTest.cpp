@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "DataConnector.h"
+#include "world/EditMode.h"
 #include "gui/EditorMath.h"
 
 using namespace kafle;

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "DataConnectSing.h"
+#include "world/EditorWorld.h"
 #include "world/WorldEdits.h"
 #include "gui/BrushControls.h"
 #include "gui/ChoiceDialog.h"
@@ -61,12 +61,14 @@ protected:
              {"main.layout", "menubar.layout", "objectinfo.layout", "lightinfo.layout", "dialogs.layout"})
             MyGUI::LayoutManager::getInstance().loadLayout(layout, "", nullptr);
 
-        DataConnectSing::getSingleton()->data->sceneManager = sceneManager;
         // the editor's windows live until the process ends, as in the editor
         editorInterface = new kafle::gui::Interface(gui);
         edits = std::make_unique<WorldEdits>(sceneManager, nullptr, nullptr);
         edits->setClock([this] { return clock; });
         edits->history().setListener([this] { editorInterface->historyChanged(); });
+        // a world of the scene only: its mode, brush and scene for the windows
+        world = std::make_unique<EditorWorld>(sceneManager, nullptr);
+        editorInterface->setWorld(world.get());
         editorInterface->setWorldEdits(edits.get());
         editorInterface->setWindowWidth(1024);
     }
@@ -74,6 +76,7 @@ protected:
     void TearDown() override
     {
         edits.reset();
+        world.reset();
         if (gui)
         {
             gui->shutdown();
@@ -189,6 +192,7 @@ protected:
     MyGUI::Gui* gui = nullptr;
     kafle::gui::Interface* editorInterface = nullptr;
     std::unique_ptr<WorldEdits> edits;
+    std::unique_ptr<EditorWorld> world;
     uint64_t clock = 1000;
 };
 
@@ -484,17 +488,16 @@ TEST_F(EditorWindowsGL, InspectorsTakeEnterFollowUndoAndNameTheLight)
 // field are not held up by it.
 TEST_F(EditorWindowsGL, ARefusedSetHeightKeepsTheBrushFromStamping)
 {
-    Ogre::SceneNode* kafle = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle");
-    kafle::TerrainPager pager(kafle);
-    kafle::gui::BrushControls brush(gui, &pager, edits.get());
+    kafle::Brush value;
+    kafle::gui::BrushControls brush(gui, value, edits.get());
     MyGUI::ComboBox* tool = widget<MyGUI::ComboBox>("tb1/tool");
     tool->setIndexSelected(size_t(BrushTools::Tool::SetHeight));
     tool->eventComboChangePosition(tool, size_t(BrushTools::Tool::SetHeight));
-    pager.setSelectedLayer(0);
+    value.layer = 0;
 
     type("tb1/target", "150");
     EXPECT_TRUE(brush.readyToStamp());
-    EXPECT_EQ(pager.getToolParameters().target, 150);
+    EXPECT_EQ(value.parameters.target, 150);
 
     type("tb1/target", "15O");
     EXPECT_TRUE(markedRefused("tb1/target"));
@@ -509,9 +512,9 @@ TEST_F(EditorWindowsGL, ARefusedSetHeightKeepsTheBrushFromStamping)
     EXPECT_LE(line->getTextSize().height, line->getHeight());
     EXPECT_LE(line->getTextSize().width, line->getWidth());
 
-    pager.setSelectedLayer(1);
+    value.layer = 1;
     EXPECT_TRUE(brush.readyToStamp()) << "painting does not read the field";
-    pager.setSelectedLayer(0);
+    value.layer = 0;
     tool->setIndexSelected(0);
     tool->eventComboChangePosition(tool, 0);
     EXPECT_TRUE(brush.readyToStamp()) << "Raise / lower does not read the field";
@@ -523,5 +526,5 @@ TEST_F(EditorWindowsGL, ARefusedSetHeightKeepsTheBrushFromStamping)
     type("tb1/target", "-20");
     EXPECT_TRUE(brush.readyToStamp());
     EXPECT_FALSE(markedRefused("tb1/target"));
-    EXPECT_EQ(pager.getToolParameters().target, -20);
+    EXPECT_EQ(value.parameters.target, -20);
 }

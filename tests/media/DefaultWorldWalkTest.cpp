@@ -6,10 +6,10 @@
 
 #include "support/HeadlessOgre.h"
 
-#include "DataConnectSing.h"
 #include "characters/Player.h"
-#include "scene/SceneReader.h"
+#include "terrain/LayerImage.h"
 #include "terrain/TerrainPager.h"
+#include "world/EditorWorld.h"
 
 #include "Heightfield.h"
 
@@ -31,30 +31,19 @@ protected:
         addWorldLocation("models");
         addWorldLocation("materials");
         initialiseGroups();
-        DataConnector* registry = DataConnectSing::getSingleton()->data;
-        registry->sceneManager = sceneManager;
         camera = sceneManager->createCamera("FirstCamera");
         sceneManager->getRootSceneNode()->createChildSceneNode()->attachObject(camera);
-        registry->camera = camera;
 
-        kafle = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle");
-        pager = std::make_unique<kafle::TerrainPager>(kafle);
-        pager->setAmbient(Ogre::ColourValue(0.3f, 0.3f, 0.3f));
-        pager->loadTerrain("mapa.bin", 1000, 1000);
-        pager->loadLayers("terrain.png");
-        kafle::SceneReader loader;
-        loader.parseDotScene("scene.xml", "General", sceneManager, nullptr, "");
-        player = std::make_unique<kafle::Player>(kafle);
-        player->preparePlayerNode();
+        // the world as start-up builds it: pages, the scene's objects, the player
+        world = std::make_unique<kafle::EditorWorld>(sceneManager, camera);
+        world->build(kafle::WorldDescription(), new kafle::LayerImage("terrain.png"));
+        pager = world->pager();
+        player = world->player();
     }
 
     void TearDown() override
     {
-        player.reset();
-        pager.reset();
-        DataConnector* registry = DataConnectSing::getSingleton()->data;
-        registry->sceneManager = nullptr;
-        registry->camera = nullptr;
+        world.reset();
         HeadlessOgre::TearDown();
     }
 
@@ -74,9 +63,9 @@ protected:
     }
 
     Ogre::Camera* camera = nullptr;
-    Ogre::SceneNode* kafle = nullptr;
-    std::unique_ptr<kafle::TerrainPager> pager;
-    std::unique_ptr<kafle::Player> player;
+    std::unique_ptr<kafle::EditorWorld> world;
+    kafle::TerrainPager* pager = nullptr;
+    kafle::Player* player = nullptr;
 };
 
 float flatDistance(const Ogre::Vector3& a, const Ogre::Vector3& b)

@@ -119,9 +119,12 @@ TEST_F(DamagedTerrainFiles, UsableDamageIsLoggedAndTheWorldGoesOn)
             }
         for (int layer = 0; layer <= 3; ++layer)
         {
-            pager->setSelectedLayer(layer);
+            kafle::Brush brush;
+            brush.layer = layer;
+            brush.size = 12;
+            brush.strength = 40;
             for (long at : {0L, long(mapSize) - 1})
-                pager->drawCircle(at, at, 12, 40);
+                pager->stamp(at, at, brush);
         }
         pager->refreshSamples(0, 0, mapSize, mapSize, true);
         EXPECT_NO_THROW(pager->getLayersTexturesPtr()->save());

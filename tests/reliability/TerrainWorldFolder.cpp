@@ -1,6 +1,5 @@
 #include "TerrainWorldFolder.h"
 
-#include "DataConnectSing.h"
 #include "terrain/TerrainPager.h"
 
 #include <OgreHighLevelGpuProgramManager.h>
@@ -10,7 +9,6 @@ using namespace kafle;
 void TerrainWorldFolder::SetUp()
 {
     ScratchWorld::SetUp();
-    DataConnectSing::getSingleton()->data->sceneManager = sceneManager;
     auto& programs = Ogre::HighLevelGpuProgramManager::getSingleton();
     programs.createProgram("TerrainVP", "General", "glsl", Ogre::GPT_VERTEX_PROGRAM);
     programs.createProgram("TerrainFP", "General", "glsl", Ogre::GPT_FRAGMENT_PROGRAM);
@@ -21,6 +19,5 @@ void TerrainWorldFolder::SetUp()
 void TerrainWorldFolder::TearDown()
 {
     pager.reset();
-    DataConnectSing::getSingleton()->data->sceneManager = nullptr;
     ScratchWorld::TearDown();
 }

@@ -15,7 +15,7 @@ class TerrainPager;
 }
 
 // A world folder set up as world creation does it for the terrain: the
-// registry knows the scene manager, stand-ins for the terrain shaders let page
+// stand-ins for the terrain shaders let page
 // materials build headless, and a pager hangs below "Kafle".
 class TerrainWorldFolder : public ScratchWorld
 {

@@ -21,7 +21,6 @@
 
 #include <unistd.h>
 
-#include "DataConnectSing.h"
 #include "world/EditHistory.h"
 #include "world/WorldEdits.h"
 #include "scene/SceneReader.h"
@@ -62,15 +61,12 @@ protected:
         addWorldLocation("objects");
         addWorldLocation("otherobjects");
         initialiseGroups();
-        DataConnector* registry = DataConnectSing::getSingleton()->data;
-        registry->sceneManager = sceneManager;
 
         kafle = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle");
         pager = std::make_unique<kafle::TerrainPager>(kafle);
         pager->loadTerrain("mapa.bin", 1000, 1000);
         pager->loadLayers("terrain.png");
         pager->followViewer(Ogre::Vector3(100, 0, 350));
-        registry->pager = pager.get();
         loader = std::make_unique<kafle::SceneReader>();
         loader->setClock([] { return 7ul; });
         loader->parseDotScene("scene.xml", "General", sceneManager, nullptr, "");
@@ -89,9 +85,6 @@ protected:
         pager.reset();
         loader.reset();
         std::remove(scenePath.c_str());
-        DataConnector* registry = DataConnectSing::getSingleton()->data;
-        registry->sceneManager = nullptr;
-        registry->pager = nullptr;
         HeadlessOgre::TearDown();
     }
 
@@ -127,24 +120,30 @@ protected:
 
     bool sculpt(float x, float z, long radius, int height)
     {
-        pager->setSelectedLayer(0);
-        return edits->stamp(Ogre::Vector3(x, 0, z), radius, height);
+        brush.layer = 0;
+        brush.size = radius;
+        brush.strength = height;
+        return edits->stamp(Ogre::Vector3(x, 0, z), brush);
     }
     bool paint(int layer, float x, float z, long radius, int strength)
     {
-        pager->setSelectedLayer(layer);
-        return edits->stamp(Ogre::Vector3(x, 0, z), radius, strength);
+        brush.layer = layer;
+        brush.size = radius;
+        brush.strength = strength;
+        return edits->stamp(Ogre::Vector3(x, 0, z), brush);
     }
     // A brush dragged from one ground point to another in a few mouse moves.
     bool stroke(int layer, BrushTools::Tool tool, Ogre::Vector3 from, Ogre::Vector3 to, long radius, int strength)
     {
-        pager->setSelectedLayer(layer);
-        pager->setBrushTool(tool);
-        edits->beginStroke(from, radius, strength);
+        brush.layer = layer;
+        brush.tool = tool;
+        brush.size = radius;
+        brush.strength = strength;
+        edits->beginStroke(from, brush);
         for (int k = 1; k <= 5; ++k)
             edits->strokeTo(from + (to - from) * (float(k) / 5));
         const bool made = edits->endStroke();
-        pager->setBrushTool(BrushTools::Tool::RaiseLower);
+        brush.tool = BrushTools::Tool::RaiseLower;
         return made;
     }
     std::vector<uint16_t> heights()
@@ -179,6 +178,8 @@ protected:
     std::unique_ptr<kafle::SceneReader> loader;
     std::unique_ptr<kafle::SceneWriter> saver;
     std::unique_ptr<WorldEdits> edits;
+    // The brush the windows would have set.
+    kafle::Brush brush;
     std::vector<std::string> left;
     std::string scenePath;
     uint64_t clock = 0;
@@ -229,9 +230,9 @@ TEST_F(EditHistoryWorld, EveryKindOfStepUndoesAndRedoesExactly)
         {"smooth stroke", [&] { return stroke(0, BrushTools::Tool::Smooth, {-200, 0, 300}, {300, 0, 420}, 20, 100); }},
         {"paint stroke", [&] { return stroke(2, BrushTools::Tool::RaiseLower, {0, 0, 0}, {-400, 0, 200}, 8, 90); }},
         {"flatten click", [&] {
-             pager->setBrushTool(BrushTools::Tool::Flatten);
+             brush.tool = BrushTools::Tool::Flatten;
              const bool made = sculpt(90, 300, 25, 100);
-             pager->setBrushTool(BrushTools::Tool::RaiseLower);
+             brush.tool = BrushTools::Tool::RaiseLower;
              return made;
          }},
         {"import heights", [&] {
@@ -285,7 +286,9 @@ TEST_F(EditHistoryWorld, ADraggedStrokeIsItsStampsAsOneStep)
     ASSERT_TRUE(snapshot() == start);
 
     // the same stamps by hand: the path's samples at a quarter radius
-    pager->setBrushTool(BrushTools::Tool::Smooth);
+    brush.tool = BrushTools::Tool::Smooth;
+    brush.size = radius;
+    brush.strength = 100;
     StrokePath path;
     auto sample = [&](const Ogre::Vector3& p) {
         const Ogre::Vector2 v = pager->getPixeltoVertexCoords(p.x, p.z);
@@ -300,8 +303,8 @@ TEST_F(EditHistoryWorld, ADraggedStrokeIsItsStampsAsOneStep)
     }
     EXPECT_GE(stamps.size(), size_t(560 / 20 / 4)) << "a stamp at least every quarter radius";
     for (const StrokePath::Stamp& s : stamps)
-        pager->drawCircle(s.column, s.row, radius, 100);
-    pager->setBrushTool(BrushTools::Tool::RaiseLower);
+        pager->stamp(s.column, s.row, brush);
+    brush.tool = BrushTools::Tool::RaiseLower;
     EXPECT_TRUE(snapshot() == stroked);
 
     edits->history().clear(false);
@@ -673,17 +676,18 @@ TEST_F(EditHistoryWorld, AStampThatChangesNothingIsNoStep)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.why);
-        pager->setSelectedLayer(c.layer);
-        pager->setBrushTool(c.tool);
-        pager->setBrushFalloff(c.falloff);
-        EXPECT_FALSE(edits->stamp(Ogre::Vector3(-200, 0, 300), c.radius, 0));
-        edits->beginStroke(Ogre::Vector3(-200, 0, 300), c.radius, 0);
+        brush.layer = c.layer;
+        brush.tool = c.tool;
+        brush.falloff = c.falloff;
+        brush.size = c.radius;
+        brush.strength = 0;
+        EXPECT_FALSE(edits->stamp(Ogre::Vector3(-200, 0, 300), brush));
+        edits->beginStroke(Ogre::Vector3(-200, 0, 300), brush);
         edits->strokeTo(Ogre::Vector3(100, 0, 420));
         EXPECT_FALSE(edits->endStroke());
         EXPECT_EQ(history.undoCount(), 0u);
         EXPECT_FALSE(history.modified());
     }
-    pager->setBrushTool(BrushTools::Tool::RaiseLower);
-    pager->setBrushFalloff(BrushTools::Falloff::Linear);
+    brush = kafle::Brush();
     EXPECT_TRUE(snapshot() == start);
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "DataConnector.h"
+#include "world/EditorWorld.h"
 #include "app/EditorInput.h"
 
 using namespace kafle;
@@ -105,9 +105,9 @@ PointerEvent at(int x, int y, int dx = 0, int dy = 0)
 
 struct Fixture
 {
-    DataConnector registry;
+    EditorWorld editor{nullptr, nullptr};
     FakeWorld world;
-    EditorInput input{registry, world};
+    EditorInput input{editor, world};
 
     void click(PointerButton b, int x = 3, int y = 4)
     {
@@ -151,7 +151,7 @@ TEST(EditorInput, ClickByModeButtonAndTarget)
     for (const auto& c : cases)
     {
         Fixture f;
-        f.registry.editMode = c.mode;
+        f.editor.setMode(EditMode(c.mode));
         f.world.under = c.under;
         f.world.selected = c.selected;
         f.click(c.button);
@@ -159,7 +159,7 @@ TEST(EditorInput, ClickByModeButtonAndTarget)
             << "mode " << c.mode << " button " << int(c.button) << " under " << int(c.under);
         if (c.mode == EDIT_OBJECTS)
         {
-            EXPECT_EQ(f.registry.lastMouseX, 3.0f) << "the release is the anchor of the next drag";
+            EXPECT_EQ(f.input.dragAnchorX(), 3.0f) << "the release is the anchor of the next drag";
         }
     }
 }
@@ -172,7 +172,7 @@ TEST(EditorInput, WhatTheGuiTakesNeverReachesTheWorld)
     for (const auto& [pressTaken, releaseTaken] : {std::pair{true, true}, {false, true}, {true, false}})
     {
         Fixture f;
-        f.registry.editMode = EDIT_MAP;
+        f.editor.setMode(EDIT_MAP);
         f.input.mousePressed(at(3, 4), PointerButton::Left, pressTaken);
         f.input.mouseReleased(at(3, 4), PointerButton::Left, releaseTaken);
         EXPECT_EQ(f.world.joined(), "") << pressTaken << releaseTaken;
@@ -186,7 +186,7 @@ TEST(EditorInput, RightDragTurnsTheCameraAndARightClickStaysAClick)
     for (int32_t mode : {EDIT_WALK, EDIT_MAP, EDIT_TEXTURE, EDIT_OBJECTS})
     {
         Fixture f;
-        f.registry.editMode = mode;
+        f.editor.setMode(EditMode(mode));
         f.world.under = Under::Ground;
         f.input.mouseMoved(at(10, 10, 6, 0), HeldKeys{}, false);
         EXPECT_EQ(f.world.joined(), mode == EDIT_OBJECTS ? "shape arrow" : "") << "bare move, mode " << mode;
@@ -211,11 +211,11 @@ TEST(EditorInput, RightDragTurnsTheCameraAndARightClickStaysAClick)
     for (const HeldKeys keys : {HeldKeys{true, false, false}, HeldKeys{false, true, false}, HeldKeys{false, false, true}})
     {
         Fixture walk;
-        walk.registry.editMode = EDIT_WALK;
+        walk.editor.setMode(EDIT_WALK);
         walk.input.mouseMoved(at(10, 10, 5, -3), keys, false);
         EXPECT_EQ(walk.world.joined(), "turn 5 -3");
         Fixture map;
-        map.registry.editMode = EDIT_MAP;
+        map.editor.setMode(EDIT_MAP);
         map.input.mouseMoved(at(10, 10, 5, -3), keys, false);
         EXPECT_EQ(map.world.joined(), "") << "a modifier never turns the camera in the editing modes";
     }
@@ -241,7 +241,7 @@ TEST(EditorInput, LeftDragStrokesTheBrushInTheBrushModes)
     for (const auto& c : cases)
     {
         Fixture f;
-        f.registry.editMode = c.mode;
+        f.editor.setMode(EditMode(c.mode));
         f.world.under = c.under;
         f.input.mousePressed(at(10, 30), PointerButton::Left, false);
         f.input.mouseMoved(at(12, 30, 2, 0), HeldKeys{}, false);  // within the slop
@@ -256,7 +256,7 @@ TEST(EditorInput, LeftDragStrokesTheBrushInTheBrushModes)
     }
 
     Fixture f;
-    f.registry.editMode = EDIT_MAP;
+    f.editor.setMode(EDIT_MAP);
     f.input.mousePressed(at(10, 30), PointerButton::Left, false);
     f.input.mouseMoved(at(13, 27, 3, -3), HeldKeys{}, false);
     f.input.mouseReleased(at(13, 27), PointerButton::Left, false);
@@ -281,7 +281,7 @@ TEST(EditorInput, LeftDragMovesTheSelectionAndItsReleaseSelectsNothing)
     for (const auto& c : cases)
     {
         Fixture f;
-        f.registry.editMode = EDIT_OBJECTS;
+        f.editor.setMode(EDIT_OBJECTS);
         f.world.under = c.under;
         f.world.selected = true;
         f.world.selection = Ogre::Vector3(0, 50, 7);
@@ -298,7 +298,7 @@ TEST(EditorInput, LeftDragMovesTheSelectionAndItsReleaseSelectsNothing)
 
     // Y drag: the mouse going up raises the selection by as many units
     Fixture f;
-    f.registry.editMode = EDIT_OBJECTS;
+    f.editor.setMode(EDIT_OBJECTS);
     f.world.selected = true;
     f.world.selection = Ogre::Vector3(0, 50, 7);
     f.input.mousePressed(at(10, 30), PointerButton::Left, false);
@@ -307,7 +307,7 @@ TEST(EditorInput, LeftDragMovesTheSelectionAndItsReleaseSelectsNothing)
 
     // nothing selected: a left drag is only a click that moved
     Fixture none;
-    none.registry.editMode = EDIT_OBJECTS;
+    none.editor.setMode(EDIT_OBJECTS);
     none.input.mousePressed(at(10, 30), PointerButton::Left, false);
     none.input.mouseMoved(at(30, 30), HeldKeys{}, false);
     none.input.mouseReleased(at(30, 30), PointerButton::Left, false);
@@ -319,7 +319,7 @@ TEST(EditorInput, LeftDragMovesTheSelectionAndItsReleaseSelectsNothing)
 TEST(EditorInput, PointerShapeFollowsWhatIsUnderTheCursor)
 {
     Fixture f;
-    f.registry.editMode = EDIT_OBJECTS;
+    f.editor.setMode(EDIT_OBJECTS);
     f.input.mouseMoved(at(1, 1), HeldKeys{}, false);
     f.input.mouseMoved(at(2, 1), HeldKeys{}, false);
     f.world.under = Under::Object;

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/BrushCursor.h"
-#include "DataConnectSing.h"
+#include "world/EditMode.h"
 #include "picking/DynamicLines.h"
 #include "picking/RayCaster.h"
 #include "terrain/BrushOutline.h"
@@ -205,7 +205,6 @@ protected:
         addWorldLocation("materials");
         addWorldLocation("models");
         initialiseGroups();
-        DataConnectSing::getSingleton()->data->sceneManager = sceneManager;
         kafle = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle");
         pager = std::make_unique<kafle::TerrainPager>(kafle);
         pager->loadTerrain("mapa.bin", 1000, 1000);
@@ -217,7 +216,6 @@ protected:
     {
         outline.reset();
         pager.reset();
-        DataConnectSing::getSingleton()->data->sceneManager = nullptr;
         HeadlessOgre::TearDown();
     }
 
@@ -419,7 +417,7 @@ TEST_F(OutlineWorld, CursorPicksOnlyWhenSomethingMoved)
     {
         const unsigned before = cursor.picks();
         s.change();
-        cursor.update(view, 10);
+        cursor.update(view, kafle::Brush());
         Ogre::Vector3 p;
         EXPECT_EQ(cursor.picks() - before, s.picked ? 1u : 0u) << s.step;
         EXPECT_EQ(cursor.groundPoint(p), s.point) << s.step;

@@ -4,7 +4,6 @@
 #include "support/GlOgre.h"
 #include "support/HeadlessOgre.h"
 
-#include "DataConnectSing.h"
 #include "terrain/LayerImage.h"
 #include "terrain/PageId.h"
 #include "terrain/TerrainPage.h"
@@ -42,7 +41,6 @@ protected:
         if (HasFatalFailure())
             return;
         scene = sceneManager;
-        DataConnectSing::getSingleton()->data->sceneManager = scene;
 
         std::string pattern = (std::filesystem::temp_directory_path() / "kafle-blend-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -80,7 +78,6 @@ protected:
     void TearDown() override
     {
         pager.reset();
-        DataConnectSing::getSingleton()->data->sceneManager = nullptr;
         GlOgre::TearDown();
         if (!folder.empty())
         {
@@ -93,8 +90,11 @@ protected:
     // pages that show the disc's samples.
     void stroke(int layer, long column, long row, long radius, int strength)
     {
-        pager->setSelectedLayer(layer);
-        pager->drawCircle(column, row, radius, strength);
+        kafle::Brush brush;
+        brush.layer = layer;
+        brush.size = radius;
+        brush.strength = strength;
+        pager->stamp(column, row, brush);
         pager->refreshSamples(column - radius, row - radius, column + radius + 1, row + radius + 1, layer == 0);
     }
 
@@ -269,9 +269,12 @@ TEST_F(PageBlendTextureGL, TouchedPagesRefreshEqualsAFullRebuild)
                 before[page] = contentOf(page);
             }
 
-        pager->setSelectedLayer(s.layer);
-        pager->setBrushFalloff(s.falloff);
-        pager->drawCircle(s.column, s.row, s.radius, s.strength);
+        kafle::Brush brush;
+        brush.layer = s.layer;
+        brush.falloff = s.falloff;
+        brush.size = s.radius;
+        brush.strength = s.strength;
+        pager->stamp(s.column, s.row, brush);
         pager->refreshSamples(s.column - s.radius, s.row - s.radius, s.column + s.radius + 1,
                               s.row + s.radius + 1, heights);
         std::map<kafle::TerrainPage*, PageContent> touched;

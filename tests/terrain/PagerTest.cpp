@@ -195,9 +195,18 @@ TEST_F(Pager, PointerIsAScaledSphereWithQueryFlagTwo)
 
 // --- brush ---------------------------------------------------------------
 
-class Brush : public Pager
+class PagerBrush : public Pager
 {
 protected:
+    // One stamp of `brush` with this radius and strength.
+    void draw(long column, long row, long radius, int strength)
+    {
+        brush.size = radius;
+        brush.strength = strength;
+        pager->stamp(column, row, brush);
+    }
+    kafle::Brush brush;
+
     int16_t height(long column, long row) const
     {
         return TerrainMath::sampleHeight(pager->getTerrainPtr()->getPixel(column, row));
@@ -209,11 +218,11 @@ protected:
     }
 };
 
-TEST_F(Brush, SculptFallsOffLinearlyAndLeavesTheOuterTenth)
+TEST_F(PagerBrush, SculptFallsOffLinearlyAndLeavesTheOuterTenth)
 {
     start();
     pager->getTerrainPtr()->setPixel(513, 516, 7);
-    pager->drawCircle(500, 500, 20, 40);
+    draw(500, 500, 20, 40);
     const struct
     {
         long column, row;
@@ -232,17 +241,17 @@ TEST_F(Brush, SculptFallsOffLinearlyAndLeavesTheOuterTenth)
     for (const auto& c : cases)
         EXPECT_EQ(height(c.column, c.row), c.height) << c.why;
 
-    pager->drawCircle(500, 500, 20, -40);
-    pager->drawCircle(500, 500, 20, -40);
+    draw(500, 500, 20, -40);
+    draw(500, 500, 20, -40);
     EXPECT_EQ(height(500, 500), -40);
     EXPECT_EQ(pager->getTerrainPtr()->getPixel(500, 500), uint16_t(0xFFD8)) << "stored as the 16-bit pattern of -40";
     EXPECT_EQ(height(510, 500), -20);
 }
 
-TEST_F(Brush, StrokeAtTheGridEdgeTouchesNothingOutside)
+TEST_F(PagerBrush, StrokeAtTheGridEdgeTouchesNothingOutside)
 {
     start();
-    pager->drawCircle(3, 500, 10, 40);
+    draw(3, 500, 10, 40);
     EXPECT_EQ(height(3, 500), 40);
     EXPECT_GT(height(0, 500), 0) << "column 0 is inside the disc";
     // Columns -7..-1 of rows 490..510 would wrap onto the end of the row before.
@@ -250,36 +259,36 @@ TEST_F(Brush, StrokeAtTheGridEdgeTouchesNothingOutside)
         for (long column = 990; column < 1000; ++column)
             ASSERT_EQ(height(column, row), 0) << column << ", " << row;
 
-    pager->drawCircle(999, 999, 10, 40);
+    draw(999, 999, 10, 40);
     EXPECT_EQ(height(999, 999), 40);
     EXPECT_EQ(height(0, 0), 0) << "no wrap past the last sample";
 }
 
-TEST_F(Brush, SculptSaturatesInsteadOfWrapping)
+TEST_F(PagerBrush, SculptSaturatesInsteadOfWrapping)
 {
     start();
     pager->getTerrainPtr()->setPixel(100, 100, 32760);
     pager->getTerrainPtr()->setPixel(200, 200, -32760);
-    pager->drawCircle(100, 100, 3, 40);
-    pager->drawCircle(200, 200, 3, -40);
+    draw(100, 100, 3, 40);
+    draw(200, 200, 3, -40);
     EXPECT_EQ(height(100, 100), 32767);
     EXPECT_EQ(height(200, 200), -32768);
 }
 
-TEST_F(Brush, RadiusZeroStampsTheCentreAndNegativeRadiusNothing)
+TEST_F(PagerBrush, RadiusZeroStampsTheCentreAndNegativeRadiusNothing)
 {
     start();
-    pager->drawCircle(500, 500, 0, 25);
+    draw(500, 500, 0, 25);
     EXPECT_EQ(height(500, 500), 25);
     EXPECT_EQ(height(501, 500), 0);
     EXPECT_EQ(height(500, 499), 0);
 
     const std::vector<uint16_t> before = grid();
-    pager->drawCircle(500, 500, -5, 25);
+    draw(500, 500, -5, 25);
     EXPECT_EQ(grid(), before);
 }
 
-TEST_F(Brush, PaintAddsToTheLayerChannelAndClamps)
+TEST_F(PagerBrush, PaintAddsToTheLayerChannelAndClamps)
 {
     writeImage("layers.png", 64, 64, 51, 51, 255);
     start("layers.png");
@@ -294,8 +303,8 @@ TEST_F(Brush, PaintAddsToTheLayerChannelAndClamps)
         auto channel = [&](unsigned x, unsigned y, int which) { return image.getColourAt(x, y, 0)[which]; };
         const int mine = layer - 1;
 
-        EXPECT_EQ(pager->setSelectedLayer(layer), layer);
-        pager->drawCircle(30, 30, 5, 150);
+        brush.layer = layer;
+        draw(30, 30, 5, 150);
         const float start = mine == 2 ? 1.0f : 0.2f;
         EXPECT_NEAR(channel(30, 30, mine), std::min(1.0f, start + 0.5f), step) << "layer " << layer;
         EXPECT_NEAR(channel(32, 30, mine), std::min(1.0f, start + 0.3f), step) << "layer " << layer;
@@ -306,50 +315,52 @@ TEST_F(Brush, PaintAddsToTheLayerChannelAndClamps)
                 EXPECT_NEAR(channel(30, 30, other), other == 2 ? 1.0f : 0.2f, step / 2) << "layer " << layer;
             }
 
-        pager->drawCircle(30, 30, 5, -300);
+        draw(30, 30, 5, -300);
         EXPECT_EQ(channel(30, 30, mine), 0.0f) << "removing clamps at 0, layer " << layer;
 
-        pager->drawCircle(0, 63, 5, 150); // reaches past two edges of the image
+        draw(0, 63, 5, 150); // reaches past two edges of the image
         EXPECT_GT(channel(0, 63, mine), start - step) << "layer " << layer;
     }
     EXPECT_EQ(grid(), heightsBefore) << "painting leaves the heightmap alone";
 }
 
-TEST_F(Brush, UnknownLayerRewritesTheSameColours)
+TEST_F(PagerBrush, UnknownLayerRewritesTheSameColours)
 {
     writeImage("layers.png", 64, 64, 12, 34, 56);
     start("layers.png");
     Ogre::Image& image = pager->getLayersTexturesPtr()->getImage();
     const std::vector<Ogre::uchar> before(image.getData(), image.getData() + image.getSize());
-    EXPECT_EQ(pager->setSelectedLayer(4), 4);
-    pager->drawCircle(30, 30, 10, 150);
-    EXPECT_EQ(std::vector<Ogre::uchar>(image.getData(), image.getData() + image.getSize()), before);
-    EXPECT_EQ(pager->setSelectedLayer(-1), 65535) << "stored as unsigned 16 bits";
+    for (int layer : {4, -1})
+    {
+        brush.layer = layer;
+        draw(30, 30, 10, 150);
+        EXPECT_EQ(std::vector<Ogre::uchar>(image.getData(), image.getData() + image.getSize()), before) << layer;
+    }
 }
 
-TEST_F(Brush, StampsWithTheChosenToolAndFalloff)
+TEST_F(PagerBrush, StampsWithTheChosenToolAndFalloff)
 {
     writeImage("layers.png", 64, 64, 0, 0, 0);
     start("layers.png");
-    EXPECT_EQ(pager->getBrushTool(), BrushTools::Tool::RaiseLower) << "the original brush at first";
-    EXPECT_EQ(pager->getBrushFalloff(), BrushTools::Falloff::Linear);
+    EXPECT_EQ(brush.tool, BrushTools::Tool::RaiseLower) << "the original brush at first";
+    EXPECT_EQ(brush.falloff, BrushTools::Falloff::Linear);
+    EXPECT_EQ(brush.size, 10);
+    EXPECT_EQ(brush.strength, 50);
 
-    BrushTools::Parameters p;
-    p.target = -250;
-    pager->setBrushTool(BrushTools::Tool::SetHeight);
-    pager->setBrushFalloff(BrushTools::Falloff::Constant);
-    pager->setToolParameters(p);
-    pager->drawCircle(500, 500, 10, 100);
+    brush.tool = BrushTools::Tool::SetHeight;
+    brush.falloff = BrushTools::Falloff::Constant;
+    brush.parameters.target = -250;
+    draw(500, 500, 10, 100);
     EXPECT_EQ(height(500, 500), -250);
     EXPECT_EQ(height(510, 500), -250) << "constant fall-off reaches the rim";
     EXPECT_EQ(height(511, 500), 0);
 
     // Painting takes the fall-off too; the tool is for heights only.
-    pager->setSelectedLayer(2);
-    pager->drawCircle(30, 30, 5, 150);
+    brush.layer = 2;
+    draw(30, 30, 5, 150);
     Ogre::Image& image = pager->getLayersTexturesPtr()->getImage();
     EXPECT_NEAR(image.getColourAt(35, 30, 0).g, 0.5f, 1.0f / 255.0f) << "constant: the rim at full gain";
-    pager->setBrushFalloff(BrushTools::Falloff::Constant);
-    pager->drawCircle(30, 30, 5, -150);
+    brush.falloff = BrushTools::Falloff::Constant;
+    draw(30, 30, 5, -150);
     EXPECT_EQ(image.getColourAt(35, 30, 0).g, 0.0f) << "a negative strength removes the layer";
 }

@@ -1,6 +1,5 @@
 #include "TerrainWorld.h"
 
-#include "DataConnectSing.h"
 #include "terrain/TerrainPage.h"
 
 #include <OgreEntity.h>
@@ -16,12 +15,10 @@ using namespace kafle;
 void TerrainWorld::SetUp()
 {
     ScratchWorld::SetUp();
-    DataConnectSing::getSingleton()->data->sceneManager = sceneManager;
 }
 
 void TerrainWorld::TearDown()
 {
-    DataConnectSing::getSingleton()->data->sceneManager = nullptr;
     ScratchWorld::TearDown();
 }
 

@@ -12,7 +12,7 @@ class TerrainPage;
 }
 
 // The scratch world (ScratchWorld) with what terrain tests write into it:
-// heightmaps and layer images. The registry's scene manager is the fixture's.
+// heightmaps and layer images, in the fixture's scene.
 class TerrainWorld : public ScratchWorld
 {
 protected:

@@ -142,9 +142,11 @@ TEST_F(SizedWorld, AddressingBrushAndGroundReachEveryCorner)
 
         Heightmap* terrain = pager->getTerrainPtr();
         const long last = c.size - 1;
+        kafle::Brush brush;
+        brush.strength = 5;
         for (long corner : {0L, last})
         {
-            pager->drawCircle(corner, corner, 10, 5);
+            pager->stamp(corner, corner, brush);
             EXPECT_EQ(terrain->getPixel(corner, corner), 7 + 5) << "the brush reaches the corner";
         }
         float ground = 0;

@@ -18,7 +18,6 @@
 
 #include <Ogre.h>
 
-#include "DataConnectSing.h"
 #include "QueryFlags.h"
 #include "app/ResourceLocations.h"
 #include "characters/VillagerListener.h"
@@ -222,11 +221,6 @@ int main(int argc, char** argv)
         sm->setShadowTextureCount(1);
         sm->setShadowTextureSelfShadow(false);
         sm->setAmbientLight(ColourValue(0.3, 0.3, 0.3, 1));
-        // The page code finds the scene manager and camera through the registry.
-        DataConnector* reg = DataConnectSing::getSingleton()->data;
-        reg->sceneManager = sm;
-        reg->camera = camera;
-
         SceneNode* tiles = sm->getRootSceneNode()->createChildSceneNode("Kafle");
         TerrainPager pager(tiles);
         pager.setAmbient(sm->getAmbientLight());

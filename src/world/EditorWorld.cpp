@@ -1,0 +1,83 @@
+#include "world/EditorWorld.h"
+
+#include "characters/Player.h"
+#include "characters/WalkMath.h"
+#include "scene/PickedObject.h"
+#include "scene/PlacedNode.h"
+#include "scene/SceneReader.h"
+#include "scene/SceneWriter.h"
+#include "terrain/LayerImage.h"
+#include "terrain/TerrainPager.h"
+#include "world/WorldEdits.h"
+
+#include <OgreLogManager.h>
+#include <OgreSceneManager.h>
+#include <OgreStringConverter.h>
+
+#include <cstdlib>
+#include "Kafle.h"
+
+namespace kafle
+{
+
+EditorWorld::EditorWorld(SceneManager* scene, Camera* camera) : sceneManager(scene), viewer(camera) {}
+
+EditorWorld::~EditorWorld()
+{
+    worldEdits.reset();
+    walker.reset();
+    sceneWriter.reset();
+    sceneReader.reset();
+    terrain.reset();
+}
+
+void EditorWorld::build(const WorldDescription& description, LayerImage* layers)
+{
+    world = description;
+    tilesNode = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle", Vector3::ZERO, Quaternion::IDENTITY);
+    terrain = std::make_unique<TerrainPager>(tilesNode);
+    terrain->setAmbient(sceneManager->getAmbientLight());
+    terrain->loadTerrain("mapa.bin", world.width, world.height);
+    terrain->loadLayers(layers);
+    terrain->createPointer();
+
+    sceneReader = std::make_unique<SceneReader>();
+    sceneReader->parseDotScene("scene.xml", "General", sceneManager, nullptr, "");
+    sceneWriter = std::make_unique<SceneWriter>(sceneManager);
+    worldEdits = std::make_unique<WorldEdits>(sceneManager, terrain.get(), sceneReader.get());
+    // KAFLE_UNDO_MEMORY_MB sets the edit history's memory budget
+    if (const char* budget = std::getenv("KAFLE_UNDO_MEMORY_MB"))
+    {
+        const long megabytes = std::atol(budget);
+        if (megabytes > 0)
+            worldEdits->history().setBudget(size_t(megabytes) << 20);
+        else
+            LogManager::getSingleton().logMessage("KAFLE_UNDO_MEMORY_MB is not a positive number; the budget stays " +
+                                                  std::to_string(EditHistory::DEFAULT_BUDGET >> 20) + " MiB");
+    }
+
+    walker = std::make_unique<Player>(tilesNode, viewer);
+    walker->preparePlayerNode();
+    Vector3 start(100, 0, 350);
+    float ground = 0.0f;
+    const bool overGround = terrain->getGround().heightAt(start.x, start.z, ground);
+    start.y = startHeight(start.y, overGround, ground);
+    if (start.y != 0.0f)
+        LogManager::getSingleton().logMessage("Player: starts on the ground at height " +
+                                              StringConverter::toString(start.y));
+    walker->setStartPosition(start);
+    terrain->followViewer(walker->getPlayerPosition());
+}
+
+void EditorWorld::select(PickedObject* object)
+{
+    if (selected && selected != object)
+        if (PlacedNode* joint = PickedObject::getJointNode(selected))
+            joint->showBoundingBox(false);
+    selected = object;
+    if (object)
+        if (PlacedNode* joint = PickedObject::getJointNode(object))
+            joint->showBoundingBox(true);
+}
+
+} // namespace kafle

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "terrain/Brush.h"
+#include "terrain/WorldDescription.h"
+#include "world/EditMode.h"
+
+#include <memory>
+#include "Kafle.h"
+
+namespace Ogre
+{
+class Camera;
+class SceneManager;
+class SceneNode;
+}
+
+namespace kafle
+{
+
+class LayerImage;
+class PickedObject;
+class Player;
+class SceneReader;
+class SceneWriter;
+class TerrainPager;
+class WorldEdits;
+
+// The one owner of the world being edited: the terrain pager with the
+// heightmap and the layer image, the scene reader and writer, the edit path
+// and its history, the player, the world's description, the edit mode, the
+// brush and the selection. The shell builds it at start-up; the windows, the
+// mouse dispatch and the recovery copies get what they need from it.
+class EditorWorld
+{
+public:
+    // Nothing is built yet: a world of the scene and the camera only.
+    EditorWorld(Ogre::SceneManager* scene, Ogre::Camera* camera);
+    // Frees the edit path first: its held objects belong to the scene manager,
+    // which must still be alive.
+    ~EditorWorld();
+
+    EditorWorld(const EditorWorld&) = delete;
+    EditorWorld& operator=(const EditorWorld&) = delete;
+
+    // Builds the world in the scene as start-up does, from the files of the
+    // working folder: the terrain root "Kafle", the pages' heightmap
+    // ("mapa.bin" of the description's size) and the layer image (taken
+    // over), the 3D pointer, the scene ("scene.xml"), the edit path and the
+    // player at its start.
+    void build(const WorldDescription& description, LayerImage* layers);
+
+    Ogre::SceneManager* scene() const { return sceneManager; }
+    Ogre::Camera* camera() const { return viewer; }
+    Ogre::SceneNode* tiles() const { return tilesNode; }
+    TerrainPager* pager() const { return terrain.get(); }
+    SceneReader* reader() const { return sceneReader.get(); }
+    SceneWriter* writer() const { return sceneWriter.get(); }
+    WorldEdits* edits() const { return worldEdits.get(); }
+    Player* player() const { return walker.get(); }
+    const WorldDescription& description() const { return world; }
+
+    EditMode mode() const { return editMode; }
+    void setMode(EditMode mode) { editMode = mode; }
+    // What the next stamp or stroke uses.
+    Brush& brush() { return currentBrush; }
+    const Brush& brush() const { return currentBrush; }
+
+    // The selected object, or null. Only the selected object shows its box.
+    PickedObject* selection() const { return selected; }
+    void select(PickedObject* object);
+
+private:
+    Ogre::SceneManager* sceneManager;
+    Ogre::Camera* viewer;
+    Ogre::SceneNode* tilesNode = nullptr;
+    WorldDescription world;
+    std::unique_ptr<TerrainPager> terrain;
+    std::unique_ptr<SceneReader> sceneReader;
+    std::unique_ptr<SceneWriter> sceneWriter;
+    std::unique_ptr<Player> walker;
+    std::unique_ptr<WorldEdits> worldEdits;
+    EditMode editMode = EDIT_NONE;
+    Brush currentBrush;
+    PickedObject* selected = nullptr;
+};
+
+} // namespace kafle
