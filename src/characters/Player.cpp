@@ -86,7 +86,7 @@ void Player::moveToPoint(const Vector3& point)
 
 RayWalkProbe Player::rays() const
 {
-    return RayWalkProbe(entity, PLAYER_WALK.groundRayLimit, PLAYER_WALK.obstacleRayLimit,
+    return RayWalkProbe(parentNode ? parentNode->getCreator() : nullptr, entity, PLAYER_WALK.groundRayLimit, PLAYER_WALK.obstacleRayLimit,
                         PLAYER_WALK.ignoresOwnEntity);
 }
 

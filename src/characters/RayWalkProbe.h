@@ -6,6 +6,7 @@
 namespace Ogre
 {
 class Entity;
+class SceneManager;
 }
 
 namespace kafle
@@ -17,9 +18,10 @@ namespace kafle
 class RayWalkProbe : public WalkProbe
 {
 public:
-    // `entity` may be null (a character whose entity is gone): no depth.
-    // `ignoreOwnEntity` leaves the entity out of the obstacle queries.
-    RayWalkProbe(Entity* entity, int groundLimit, int obstacleLimit, bool ignoreOwnEntity);
+    // Rays go into `scene`. `entity` may be null (a character whose entity is
+    // gone): no depth. `ignoreOwnEntity` leaves the entity out of the
+    // obstacle queries.
+    RayWalkProbe(SceneManager* scene, Entity* entity, int groundLimit, int obstacleLimit, bool ignoreOwnEntity);
 
     bool snapToGround(Vector3& point) override;
     bool obstacleOnStep(const Vector3& from, const Vector3& to) override;
@@ -27,6 +29,7 @@ public:
     bool tooSteep(const Vector3& position, const Vector3& direction) override;
 
 private:
+    SceneManager* scene;
     float half;
     int groundLimit;
     int obstacleLimit;

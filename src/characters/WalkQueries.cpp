@@ -51,14 +51,14 @@ private:
 // The character's own geometry is not an obstacle; taking it out of the query
 // also lets an obstacle right behind it be seen. Engine errors count as no
 // hit.
-bool obstacleHit(const Ogre::Vector3& origin, const Ogre::Vector3& direction, int obstacleLimit,
+bool obstacleHit(Ogre::SceneManager* scene, const Ogre::Vector3& origin, const Ogre::Vector3& direction, int obstacleLimit,
                  Ogre::Entity* self, Ogre::Vector3& hit)
 {
     Ogre::Entity* hitEntity = nullptr;
     try
     {
         QueryFlagsOff hidden(self);
-        RayCaster ray(obstacleLimit);
+        RayCaster ray(scene, obstacleLimit);
         ray.setRayMask(OBSTACLE_QUERY_FLAG);
         if (!ray.raycastFromPoint(Ogre::Ray(origin, direction), hit, hitEntity))
             return false;
@@ -72,9 +72,9 @@ bool obstacleHit(const Ogre::Vector3& origin, const Ogre::Vector3& direction, in
 
 } // namespace
 
-bool snapToGround(Ogre::Vector3& point, int resultLimit)
+bool snapToGround(Ogre::SceneManager* scene, Ogre::Vector3& point, int resultLimit)
 {
-    RayCaster ray(resultLimit);
+    RayCaster ray(scene, resultLimit);
     ray.setRayMask(TERRAIN_QUERY_FLAG);
     // From above the highest ground a sample can hold, and at least 1000 units
     // above the point: a character the ground has risen over (an import, a
@@ -92,7 +92,7 @@ float entityHalfDepth(const Ogre::Entity* entity)
     return halfDepth(box.getMinimum().z, box.getMaximum().z, box.isNull(), box.isInfinite());
 }
 
-bool groundTooSteep(const Ogre::Vector3& position, const Ogre::Vector3& direction, float half,
+bool groundTooSteep(Ogre::SceneManager* scene, const Ogre::Vector3& position, const Ogre::Vector3& direction, float half,
                     int resultLimit)
 {
     // An unbounded entity would sample for ever.
@@ -102,13 +102,13 @@ bool groundTooSteep(const Ogre::Vector3& position, const Ogre::Vector3& directio
     for (float s = 0.0f; s < half; s += SLOPE_SAMPLE_STEP)
     {
         Ogre::Vector3 sample = position + direction * s;
-        snapToGround(sample, resultLimit);
+        snapToGround(scene, sample, resultLimit);
         heights.push_back(sample.y);
     }
     return slopeTooSteep(position.y, heights);
 }
 
-bool obstacleAhead(const Ogre::Vector3& position, const Ogre::Vector3& direction,
+bool obstacleAhead(Ogre::SceneManager* scene, const Ogre::Vector3& position, const Ogre::Vector3& direction,
                    const Ogre::Vector3& walkStart, float half, int groundLimit,
                    int obstacleLimit, Ogre::Entity* self)
 {
@@ -116,9 +116,9 @@ bool obstacleAhead(const Ogre::Vector3& position, const Ogre::Vector3& direction
         return false;
 
     Ogre::Vector3 a = walkStart;
-    snapToGround(a, groundLimit);
+    snapToGround(scene, a, groundLimit);
     Ogre::Vector3 b = walkStart + direction * half;
-    snapToGround(b, groundLimit);
+    snapToGround(scene, b, groundLimit);
     Ogre::Vector3 along = b - a;
     const float length = along.length();
     if (length > 0.0f)
@@ -127,12 +127,12 @@ bool obstacleAhead(const Ogre::Vector3& position, const Ogre::Vector3& direction
     const Ogre::Vector3 origin(position.x, position.y + 2.0f * half, position.z);
     const Ogre::Vector3 lookAhead = origin + along * 10.0f;
     Ogre::Vector3 hit;
-    if (!obstacleHit(origin, along, obstacleLimit, self, hit))
+    if (!obstacleHit(scene, origin, along, obstacleLimit, self, hit))
         return false;
     return lookAhead.distance(hit) <= half * 0.5f;
 }
 
-bool obstacleOnStep(const Ogre::Vector3& from, const Ogre::Vector3& to, float half, int obstacleLimit,
+bool obstacleOnStep(Ogre::SceneManager* scene, const Ogre::Vector3& from, const Ogre::Vector3& to, float half, int obstacleLimit,
                     Ogre::Entity* self)
 {
     if (!std::isfinite(half))
@@ -145,7 +145,7 @@ bool obstacleOnStep(const Ogre::Vector3& from, const Ogre::Vector3& to, float ha
 
     const Ogre::Vector3 origin(from.x, from.y + 2.0f * half, from.z);
     Ogre::Vector3 hit;
-    if (!obstacleHit(origin, along, obstacleLimit, self, hit))
+    if (!obstacleHit(scene, origin, along, obstacleLimit, self, hit))
         return false;
     // the same reach past the step's end as obstacleAhead gives
     return origin.distance(hit) <= length + 10.0f + half * 0.5f;

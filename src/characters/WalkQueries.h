@@ -7,6 +7,7 @@ namespace Ogre
 {
 class AnimationState;
 class Entity;
+class SceneManager;
 class SceneNode;
 }
 
@@ -17,20 +18,20 @@ namespace kafle
 // non-player characters; they differ only in the ray caster's result limit
 // and in whether their own entity is ignored by the obstacle test.
 
-// Ground under a point, looked for straight down from 1000 units above the
+// Ground under a point in the scene, looked for straight down from 1000 units above the
 // point or above the highest possible sample, whichever is higher, on terrain
 // pages only: the ground is one surface, so this is the surface at the
 // point's x and z even when the ground stands over the point. On a hit the
 // point becomes the ground point and the result is true; otherwise the point
 // is unchanged.
-bool snapToGround(Ogre::Vector3& point, int resultLimit);
+bool snapToGround(Ogre::SceneManager* scene, Ogre::Vector3& point, int resultLimit);
 
 // Half depth of the entity's local bounding box along z.
 float entityHalfDepth(const Ogre::Entity* entity);
 
 // True when the ground sampled every 12 units from `position` along
 // `direction`, while the distance is below `half`, is too steep to walk.
-bool groundTooSteep(const Ogre::Vector3& position, const Ogre::Vector3& direction, float half,
+bool groundTooSteep(Ogre::SceneManager* scene, const Ogre::Vector3& position, const Ogre::Vector3& direction, float half,
                     int resultLimit);
 
 // True when an entity carrying query flag 2 stands between `from` and
@@ -39,7 +40,7 @@ bool groundTooSteep(const Ogre::Vector3& position, const Ogre::Vector3& directio
 // can be longer than the reach of obstacleAhead and would carry a character
 // through a wall. `self`, when given, is left out of the query. Engine errors
 // count as no obstacle.
-bool obstacleOnStep(const Ogre::Vector3& from, const Ogre::Vector3& to, float half, int obstacleLimit,
+bool obstacleOnStep(Ogre::SceneManager* scene, const Ogre::Vector3& from, const Ogre::Vector3& to, float half, int obstacleLimit,
                     Ogre::Entity* self);
 
 // True when an entity carrying query flag 2 stands in the way: a ray from
@@ -47,7 +48,7 @@ bool obstacleOnStep(const Ogre::Vector3& from, const Ogre::Vector3& to, float ha
 // between `walkStart` and `half` ahead of it, hits within half / 2 of the
 // point 10 units along it. `self`, when given, is left out of the query.
 // Engine errors during the query count as no obstacle.
-bool obstacleAhead(const Ogre::Vector3& position, const Ogre::Vector3& direction,
+bool obstacleAhead(Ogre::SceneManager* scene, const Ogre::Vector3& position, const Ogre::Vector3& direction,
                    const Ogre::Vector3& walkStart, float half, int groundLimit,
                    int obstacleLimit, Ogre::Entity* self);
 

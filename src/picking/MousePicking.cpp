@@ -47,14 +47,14 @@ Ray MousePicking::getFromCameraRay(const OIS::MouseEvent& e)
 
 bool MousePicking::getMouseHitPointGround(const OIS::MouseEvent& e, Vector3& point)
 {
-    RayCaster raycast(2);
+    RayCaster raycast(sceneManager, 2);
     raycast.setRayMask(TERRAIN_QUERY_FLAG);
     return raycast.raycastFromPoint(getFromCameraRay(e), point);
 }
 
 bool MousePicking::getMouseHitPoint(const OIS::MouseEvent& e, Vector3& point)
 {
-    RayCaster raycast(2);
+    RayCaster raycast(sceneManager, 2);
     return raycast.raycastFromPoint(getFromCameraRay(e), point);
 }
 
@@ -66,7 +66,7 @@ bool MousePicking::getMouseHitPoint(const OIS::MouseEvent& e)
 
 MovableObject* MousePicking::getObjectHitObject(const OIS::MouseEvent& e, Vector3& point)
 {
-    RayCaster raycast(5);
+    RayCaster raycast(sceneManager, 5);
     Entity* hit = nullptr;
     if (raycast.raycastFromPoint(getFromCameraRay(e), point, hit) &&
         hit->getQueryFlags() != TERRAIN_QUERY_FLAG)
@@ -76,7 +76,7 @@ MovableObject* MousePicking::getObjectHitObject(const OIS::MouseEvent& e, Vector
 
 bool MousePicking::mouseOverGround(const OIS::MouseEvent& e, Vector3& point)
 {
-    RayCaster raycast(2);
+    RayCaster raycast(sceneManager, 2);
     Entity* hit = nullptr;
     if (!raycast.raycastFromPoint(getFromCameraRay(e), point, hit))
         return false;

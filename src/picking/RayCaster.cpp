@@ -19,22 +19,17 @@ RayTestResult intersectsFrontFace(const Ray& ray, const Vector3& a, const Vector
     return Math::intersects(ray, a, b, c, true, false);
 }
 
-RayCaster::RayCaster() : rayMask(0), resultLimit(0)
+RayCaster::RayCaster(SceneManager* scene) : scene(scene), rayMask(0), resultLimit(0)
 {
 }
 
-RayCaster::RayCaster(int limit) : rayMask(0), resultLimit(limit)
+RayCaster::RayCaster(SceneManager* scene, int limit) : scene(scene), rayMask(0), resultLimit(limit)
 {
 }
 
 void RayCaster::setRayMask(int mask)
 {
     rayMask = mask;
-}
-
-SceneManager* RayCaster::getSceneManager()
-{
-    return Root::getSingleton().getSceneManager("test");
 }
 
 bool RayCaster::raycastFromPoint(Ray ray, Vector3& result)
@@ -54,7 +49,10 @@ bool RayCaster::raycastFromPoint(const Vector3& point, const Vector3& direction,
 
 bool RayCaster::cast(const Ray& ray, Vector3& result, Entity** entity)
 {
-    SceneManager* sceneManager = getSceneManager();
+    SceneManager* sceneManager = scene;
+    // a character whose entity is gone asks of no scene
+    if (sceneManager == nullptr)
+        return false;
 
     // Released on every return, including the early one and engine exceptions.
     auto release = [sceneManager](RaySceneQuery* q) { sceneManager->destroyQuery(q); };

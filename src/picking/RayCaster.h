@@ -21,24 +21,22 @@ namespace kafle
 RayTestResult intersectsFrontFace(const Ray& ray, const Vector3& a, const Vector3& b,
                                   const Vector3& c);
 
-// Polygon-level ray cast against the entities of the scene manager "test".
+// Polygon-level ray cast against the entities of a scene.
 // The engine query yields the candidates whose bounding volumes the ray
 // crosses, nearest first; their triangles decide the hit. Made for one
 // question and discarded afterwards.
 class RayCaster
 {
 public:
-    // No mask; only the nearest candidate is examined.
-    RayCaster();
+    // No mask; only the nearest candidate is examined. Without a scene
+    // (null) nothing is ever hit.
+    explicit RayCaster(SceneManager* scene);
     // Candidates at sorted positions 0 .. limit are examined (limit compared
     // unsigned, so a negative limit examines all of them).
-    explicit RayCaster(int limit);
+    RayCaster(SceneManager* scene, int limit);
 
     // Query flags a candidate must share; 0 means every entity is a candidate.
     void setRayMask(int mask);
-
-    // The application's only scene manager, created under the name "test".
-    SceneManager* getSceneManager();
 
     // Nearest front-facing triangle hit. On a miss the outputs keep their values.
     bool raycastFromPoint(Ray ray, Vector3& result);
@@ -48,6 +46,7 @@ public:
 private:
     bool cast(const Ray& ray, Vector3& result, Entity** entity);
 
+    SceneManager* scene;
     int32_t rayMask;
     int32_t resultLimit;
 };

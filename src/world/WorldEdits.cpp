@@ -402,10 +402,10 @@ bool WorldEdits::imprint(MovableObject* object)
     TerrainPager* p = pager;
     auto command = std::make_unique<GridRectEdit>(
         "Imprint", [p] { return heightmapView(p); }, [this](const CellRect& r) { refreshCells(r, true); }, rect,
-        [p, spots, y0, objectName] {
+        [p, scene = sceneManager, spots, y0, objectName] {
             for (const Spot& spot : spots)
             {
-                RayCaster ray;
+                RayCaster ray(scene);
                 ray.setRayMask(OBSTACLE_QUERY_FLAG);
                 Vector3 hit;
                 Entity* entity = nullptr;

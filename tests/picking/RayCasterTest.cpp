@@ -30,7 +30,7 @@ protected:
     Hit cast(int limit, int mask, const Ogre::Ray& ray)
     {
         updateScene();
-        kafle::RayCaster raycast(limit);
+        kafle::RayCaster raycast(sceneManager, limit);
         if (mask != 0)
             raycast.setRayMask(mask);
         Hit hit{false, UNTOUCHED, nullptr};
@@ -195,7 +195,7 @@ TEST_F(RayCasterTest, AllFormsAgree)
 
     Ogre::Vector3 viaRay = UNTOUCHED, viaEntity = UNTOUCHED, viaPoint = UNTOUCHED;
     Ogre::Entity* entity = nullptr;
-    kafle::RayCaster a, b, c;
+    kafle::RayCaster a(sceneManager), b(sceneManager), c(sceneManager);
     ASSERT_TRUE(a.raycastFromPoint(ALONG_MINUS_Z, viaRay));
     ASSERT_TRUE(b.raycastFromPoint(ALONG_MINUS_Z, viaEntity, entity));
     ASSERT_TRUE(c.raycastFromPoint(Ogre::Vector3(1, 2, 0), Ogre::Vector3(0, 0, -4), viaPoint));

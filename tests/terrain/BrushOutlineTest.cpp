@@ -222,7 +222,7 @@ protected:
     // The drawn ground under (x, z): a ray from high above onto the pages.
     bool pageHeight(float x, float z, float& y)
     {
-        kafle::RayCaster ray(8);
+        kafle::RayCaster ray(sceneManager, 8);
         ray.setRayMask(4);
         Ogre::Vector3 hit;
         if (!ray.raycastFromPoint(Ogre::Vector3(x, 30000, z), Ogre::Vector3::NEGATIVE_UNIT_Y, hit))
@@ -326,7 +326,7 @@ TEST_F(OutlineWorld, OutlineIsNoTargetAndCastsNoShadow)
                   lines == &outline->rim() ? "Kafle/BrushOutline" : "Kafle/BrushMarks");
     }
     const Ogre::Vector3 onRim = outline->rim().getPoint(0);
-    kafle::RayCaster any(8);
+    kafle::RayCaster any(sceneManager, 8);
     Ogre::Vector3 hit;
     Ogre::Entity* entity = nullptr;
     ASSERT_TRUE(any.raycastFromPoint(Ogre::Ray(onRim + Ogre::Vector3(0, 500, 0), Ogre::Vector3::NEGATIVE_UNIT_Y),
