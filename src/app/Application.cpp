@@ -5,42 +5,30 @@
 #include <MyGUI_OgrePlatform.h>
 #include <OgreBitesConfigDialog.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 
 #include "app/BrushCursor.h"
-#include "world/EditorWorld.h"
-#include "ExceptionText.h"
+#include "app/EditorActions.h"
+#include "app/EditorInput.h"
+#include "app/InputRouting.h"
 #include "app/LoadScreen.h"
-#include "app/KeyCommands.h"
-#include "app/OisToBites.h"
-#include "app/SteadyCameraMan.h"
-#include "world/RecoveryKeeper.h"
-#include "world/WorldEdits.h"
-#include "gui/BrushControls.h"
-#include "gui/ChoiceDialog.h"
-#include "gui/WorldFiles.h"
+#include "app/QuitFlow.h"
 #include "app/ResourceLocations.h"
-#include "gui/InfoWindow.h"
-#include "gui/Interface.h"
+#include "app/Screenshot.h"
+#include "app/SteadyCameraMan.h"
 #include "characters/Player.h"
-#include "characters/WalkMath.h"
-#include "scene/SceneReader.h"
-#include "scene/SceneWriter.h"
-#include "scene/PickedObject.h"
-#include "scene/PlacedNode.h"
-#include "scene/NodeLookup.h"
-#include "gui/SceneEdits.h"
-#include "terrain/BrushOutline.h"
-#include "terrain/TerrainPager.h"
+#include "gui/BrushControls.h"
+#include "gui/Interface.h"
+#include "gui/WorldFiles.h"
 #include "platform/DisplayCheck.h"
-#include "platform/SafeFile.h"
 #include "platform/SaveCommit.h"
 #include "platform/X11WindowEvents.h"
+#include "terrain/BrushOutline.h"
+#include "terrain/TerrainPager.h"
+#include "world/EditorWorld.h"
+#include "world/RecoveryKeeper.h"
+#include "world/WorldEdits.h"
 #include "Kafle.h"
 
 namespace kafle
@@ -50,15 +38,17 @@ Application::Application() = default;
 
 Application::~Application()
 {
+    delete routing;
+    delete quit;
     delete recoveryKeeper;
-    delete quitDialog;
     delete brushCursor;
     delete brushOutline;
     delete worldFiles;
+    delete editorInput;
+    delete actions;
     delete brushControls;
     // the history's held objects belong to the scene manager: free them first
     delete world;
-    delete editorInput;
     delete cameraMan;
     delete windowEvents;
     if (window)
@@ -94,7 +84,6 @@ void Application::go()
     // chose to quit without saving
     if (recoveryKeeper)
         recoveryKeeper->discard();
-    destroyScene();
 }
 
 bool Application::setup()
@@ -141,7 +130,8 @@ bool Application::setup()
     loadResources();
     createScene();
     createMyGUI();
-    createGameMap();
+    LogManager::getSingleton().logMessage("*** Create Game Map ***");
+    world->build(description, new LayerImage(LAYERS_FILE, std::move(layersAhead)));
     createFrameListener();
     return true;
 }
@@ -190,45 +180,6 @@ void Application::createCamera()
     cameraMan->setTopSpeed(150);
 }
 
-void Application::createFrameListener()
-{
-    MyGUI::PointerManager::getInstance().setVisible(true);
-    auto& layouts = MyGUI::LayoutManager::getInstance();
-    for (const char* layout :
-         {"main.layout", "menubar.layout", "objectinfo.layout", "lightinfo.layout", "dialogs.layout"})
-        layouts.loadLayout(layout, "", nullptr);
-    editorInterface = new gui::Interface(gui);
-    editorInterface->setWorld(world);
-    editorInterface->setWindowWidth(window->getWidth());
-    editorInterface->clickMenu(gui->findWidget<MyGUI::Button>("button4"));
-    brushControls = new gui::BrushControls(gui, world->brush(), worldEdits);
-    brushOutline = new BrushOutline(sceneManager, tilesNode);
-    brushCursor = new BrushCursor(pager, brushOutline,
-                                  [this](int x, int y, Vector3& point) { return groundUnder(x, y, point); });
-    // the editor runs in the world folder: the file dialog starts there
-    worldFiles = new gui::WorldFiles(gui, std::filesystem::current_path().string(), pager, worldEdits,
-                                     [this](const std::string& text) { editorInterface->showNotice(text); });
-    editorInput = new EditorInput(*world, *this);
-    // Flying stops a little above the ground: the near clip plane must not
-    // cut into the terrain under the camera.
-    cameraMan->setGround([this](float x, float z, float& y) { return pager->groundCeiling(x, z, y); },
-                         camera->getNearClipDistance() * 2.0f);
-    quitDialog = new gui::ChoiceDialog(gui, "w5", {"w5/save", "w5/discard", "w5/cancel"});
-    recoveryKeeper = new RecoveryKeeper(gui, *world, editorInterface, [this](SceneNode* node) { objectLeaving(node); });
-    editorInterface->setOnSaved([this] { recoveryKeeper->discard(); });
-    loadScreen->hide();
-    root->addFrameListener(this);
-    // Window tests wait for this line before they send input.
-    LogManager::getSingleton().logMessage("*** Editor ready ***");
-    if (!interruptedSave.empty())
-        editorInterface->showNotice(interruptedSave);
-    recoveryKeeper->offer();
-}
-
-void Application::destroyScene()
-{
-}
-
 void Application::createViewports()
 {
     LogManager::getSingleton().logMessage("*** CREATE VIEWPORT ***");
@@ -255,10 +206,6 @@ void Application::createScene()
     world = new EditorWorld(sceneManager, camera);
 }
 
-void Application::createResourceListener()
-{
-}
-
 void Application::loadResources()
 {
     LogManager::getSingleton().logMessage("*** LOAD RESORCES ***");
@@ -269,26 +216,7 @@ void Application::loadResources()
 void Application::createMyGUI()
 {
     LogManager::getSingleton().logMessage("*** Initializing GUI ***");
-    size_t handle = 0;
-    window->getCustomAttribute("WINDOW", &handle);
-    OIS::ParamList params;
-    params.insert(std::make_pair(std::string("WINDOW"), std::to_string(handle)));
-    // Leave the desktop's pointer and keyboard free (a grabbed pointer traps
-    // the user on Linux) and hide the system cursor under the GUI's own.
-    params.insert(std::make_pair(std::string("x11_mouse_grab"), std::string("false")));
-    params.insert(std::make_pair(std::string("x11_keyboard_grab"), std::string("false")));
-    params.insert(std::make_pair(std::string("x11_mouse_hide"), std::string("true")));
-    inputManager = OIS::InputManager::createInputSystem(params);
-    keyboard = static_cast<OIS::Keyboard*>(inputManager->createInputObject(OIS::OISKeyboard, true));
-    mouse = static_cast<OIS::Mouse*>(inputManager->createInputObject(OIS::OISMouse, true));
-    keyboard->setTextTranslation(OIS::Keyboard::Unicode);
-    // Ungrabbed, OIS only adds motion deltas to a start position that is off
-    // by its 6-pixel warp margin; starting from there makes positions exact.
-    OIS::MouseState& ms = const_cast<OIS::MouseState&>(mouse->getMouseState());
-    ms.X.abs = 6;
-    ms.Y.abs = 6;
-    mouse->setEventCallback(this);
-    keyboard->setEventCallback(this);
+    inputManager = InputRouting::openInput(window, keyboard, mouse);
     windowResized(window);
     OgreBites::WindowEventUtilities::addWindowEventListener(window, this);
     windowEvents = new X11WindowEvents(window, this);
@@ -313,88 +241,69 @@ void Application::createMyGUI()
     window->update(true);
 }
 
-void Application::createGameMap()
+void Application::createFrameListener()
 {
-    LogManager::getSingleton().logMessage("*** Create Game Map ***");
-    world->build(description, new LayerImage(LAYERS_FILE, std::move(layersAhead)));
-    tilesNode = world->tiles();
-    pager = world->pager();
-    player = world->player();
-    worldEdits = world->edits();
-    worldEdits->setLeaving([this](SceneNode* node) { objectLeaving(node); });
-    worldEdits->history().setListener([this] {
-        if (editorInterface)
-            editorInterface->historyChanged();
-    });
+    MyGUI::PointerManager::getInstance().setVisible(true);
+    auto& layouts = MyGUI::LayoutManager::getInstance();
+    for (const char* layout :
+         {"main.layout", "menubar.layout", "objectinfo.layout", "lightinfo.layout", "dialogs.layout"})
+        layouts.loadLayout(layout, "", nullptr);
+    WorldEdits* edits = world->edits();
+    editorInterface = new gui::Interface(gui);
+    editorInterface->setWorld(world);
+    editorInterface->setWindowWidth(window->getWidth());
+    editorInterface->clickMenu(gui->findWidget<MyGUI::Button>("button4"));
+    brushControls = new gui::BrushControls(gui, world->brush(), edits);
+    actions = new EditorActions(*world, mouse, cameraMan, editorInterface, brushControls);
+    editorInput = new EditorInput(*world, *actions);
+    actions->setInput(editorInput);
+    edits->setLeaving([this](SceneNode* node) { actions->objectLeaving(node); });
+    edits->history().setListener([this] { editorInterface->historyChanged(); });
+    brushOutline = new BrushOutline(sceneManager, world->tiles());
+    brushCursor = new BrushCursor(world->pager(), brushOutline,
+                                  [this](int x, int y, Vector3& point) { return actions->groundUnder(x, y, point); });
+    // the editor runs in the world folder: the file dialog starts there
+    worldFiles = new gui::WorldFiles(gui, std::filesystem::current_path().string(), world->pager(), edits,
+                                     [this](const std::string& text) { editorInterface->showNotice(text); });
+    // Flying stops a little above the ground: the near clip plane must not
+    // cut into the terrain under the camera.
+    cameraMan->setGround([this](float x, float z, float& y) { return world->pager()->groundCeiling(x, z, y); },
+                         camera->getNearClipDistance() * 2.0f);
+    recoveryKeeper = new RecoveryKeeper(gui, *world, editorInterface,
+                                        [this](SceneNode* node) { actions->objectLeaving(node); });
+    editorInterface->setOnSaved([this] { recoveryKeeper->discard(); });
+    quit = new QuitFlow(gui, *edits, *editorInterface, *worldFiles, *recoveryKeeper);
 
-}
+    InputRouting::Parts parts;
+    parts.gui = gui;
+    parts.keyboard = keyboard;
+    parts.mouse = mouse;
+    parts.world = world;
+    parts.actions = actions;
+    parts.input = editorInput;
+    parts.quit = quit;
+    parts.cameraMan = cameraMan;
+    parts.windows = editorInterface;
+    parts.files = worldFiles;
+    parts.screenshot = [this] { saveScreenshot(window, root->getTimer()->getMilliseconds()); };
+    routing = new InputRouting(parts);
+    mouse->setEventCallback(routing);
+    keyboard->setEventCallback(routing);
 
-void Application::openInspector(PickedObject* object)
-{
-    gui::InfoWindow* inspector = editorInterface->selectWindow(object);
-    if (!inspector)
-        return;
-    editorInterface->hideInspectors();
-    inspector->setObject(object);
-    inspector->showWindow();
-}
-
-void Application::toggleGui()
-{
-    for (const char* name : {"pop", "w1"})
-    {
-        MyGUI::Widget* w = gui->findWidget<MyGUI::Widget>(name);
-        w->setVisible(!w->getVisible());
-    }
-}
-
-void Application::saveScreenshot()
-{
-    // Encoded in memory and written through a temporary: a crash while it is
-    // written leaves no cut picture behind.
-    char stamp[64] = {0};
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
-    const std::string name = std::string("screenshot_") + stamp + "_" +
-                             std::to_string(root->getTimer()->getMilliseconds() % 1000) + ".jpg";
-    try
-    {
-        // JPEG from 24-bit pixels: FreeImage writes nothing from 32-bit ones
-        Image image;
-        image.create(PF_BYTE_RGB, window->getWidth(), window->getHeight());
-        window->copyContentsToMemory(Box(0, 0, window->getWidth(), window->getHeight()), image.getPixelBox());
-        DataStreamPtr encoded = image.encode("jpg");
-        std::vector<char> bytes(encoded->size());
-        if (bytes.empty() || encoded->read(bytes.data(), bytes.size()) != bytes.size())
-            throw std::runtime_error("the encoder gave nothing");
-        if (!replaceFileContents(name, bytes.data(), bytes.size()))
-            throw std::runtime_error(std::strerror(errno));
-    }
-    catch (const std::exception& e)
-    {
-        LogManager::getSingleton().logMessage("Screenshot: cannot write " + name + ": " + e.what());
-    }
-}
-
-void Application::showCoordinates(const Vector3& position)
-{
-    editorInterface->setCORD(position);
-}
-
-void Application::showStatistics(const std::string& text)
-{
-    editorInterface->setFPS(text);
+    loadScreen->hide();
+    root->addFrameListener(this);
+    // Window tests wait for this line before they send input.
+    LogManager::getSingleton().logMessage("*** Editor ready ***");
+    if (!interruptedSave.empty())
+        editorInterface->showNotice(interruptedSave);
+    recoveryKeeper->offer();
 }
 
 bool Application::frameRenderingQueued(const FrameEvent& evt)
 {
     // X11 delivers window events (resize, close) only through a pump.
     windowEvents->pump();
-    if (window->isClosed())
-        return false;
-    if (shutDown)
+    if (window->isClosed() || quit->finished())
         return false;
     keyboard->capture();
     mouse->capture();
@@ -410,37 +319,17 @@ bool Application::frameRenderingQueued(const FrameEvent& evt)
     recoveryKeeper->update(evt.timeSinceLastFrame);
     editorInterface->updateSave(SAVE_FRAME_PAUSE);
     editorInterface->updateNotice();
-    // the question's reason is gone (a save ended under it): nothing to ask
-    if (quitDialog->isOpen() && !worldEdits->history().modified())
-    {
-        quitDialog->close();
-        shutDown = true;
-    }
+    quit->update();
 
-    // A ground edit, an import or their undo may have moved the ground under
-    // the player; the edit camera is the user's, only in walk mode does it
-    // follow the player.
-    float ground = 0.0f;
-    const Vector3 standing = player->getPlayerPosition();
-    if (pager->getGround().heightAt(standing.x, standing.z, ground))
-        player->followGround(ground, mode == EDIT_WALK);
-    // one line for each edit that moved the ground under the player (a
-    // stroke's at its end)
-    if (!worldEdits->stroking() && player->takeFollowed())
-        LogManager::getSingleton().logMessage("Player: follows the ground to height " +
-                                              StringConverter::toString(player->getPlayerPosition().y));
-    if (world->mode() == EDIT_WALK)
-        pager->followViewer(player->getPlayerPosition());
-    else
-        pager->followViewer(camera->getDerivedPosition());
+    world->update(camera->getDerivedPosition());
     showCursor();
 
     if (fpsTimer > 2.0f)
     {
         fpsTimer = 0;
         const RenderTarget::FrameStats& stats = window->getStatistics();
-        showStatistics("FPS: " + StringConverter::toString(stats.avgFPS, 6) + " Tri: " +
-                       StringConverter::toString(stats.triangleCount));
+        editorInterface->setFPS("FPS: " + StringConverter::toString(stats.avgFPS, 6) + " Tri: " +
+                                StringConverter::toString(stats.triangleCount));
     }
     fpsTimer += evt.timeSinceLastFrame;
     return true;
@@ -453,481 +342,18 @@ void Application::showCursor()
     view.mode = world->mode();
     view.x = ms.X.abs;
     view.y = ms.Y.abs;
-    view.blocked = dialogOpen() || MyGUI::InputManager::getInstance().isFocusMouse();
+    view.blocked = quit->dialogOpen() || MyGUI::InputManager::getInstance().isFocusMouse();
     view.cameraPosition = camera->getDerivedPosition();
     view.cameraOrientation = camera->getDerivedOrientation();
     brushCursor->update(view, world->brush());
     // walk mode: where the player is; the editing modes: the ground under the cursor
     Vector3 point;
     if (world->mode() == EDIT_WALK)
-        showCoordinates(player->getPlayerPosition());
+        editorInterface->setCORD(world->player()->getPlayerPosition());
     else if (brushCursor->groundPoint(point))
-        showCoordinates(point);
+        editorInterface->setCORD(point);
     else
         editorInterface->clearCORD();
-}
-
-bool Application::textFieldHasFocus() const
-{
-    MyGUI::Widget* focus = MyGUI::InputManager::getInstance().getKeyFocusWidget();
-    for (MyGUI::Widget* w = focus; w != nullptr; w = w->getParent())
-    {
-        if (w->isType<MyGUI::EditBox>())
-            return focus->getInheritedVisible() && focus->getInheritedEnabled();
-    }
-    return false;
-}
-
-bool Application::runKeyCommand(const OIS::KeyEvent& arg)
-{
-    const bool control = keyboard->isKeyDown(OIS::KC_LCONTROL) || keyboard->isKeyDown(OIS::KC_RCONTROL);
-    const bool shift = keyboard->isKeyDown(OIS::KC_LSHIFT) || keyboard->isKeyDown(OIS::KC_RSHIFT);
-    switch (commandForKey(arg.key, control, shift))
-    {
-    case KeyCommand::Quit:
-        escapePressed();
-        break;
-    case KeyCommand::Save:
-        editorInterface->saveWorld();
-        break;
-    case KeyCommand::ClearSelection:
-        clearSelection();
-        break;
-    case KeyCommand::ToggleGui:
-        toggleGui();
-        break;
-    case KeyCommand::SelectionToPointer:
-    {
-            if (world->selection())
-        {
-            SceneNode* node = PickedObject::engineObject(world->selection())->getParentSceneNode();
-            NodeTransform t = WorldEdits::transformOf(node);
-            t.position = pager->get3dPointer()->getPosition();
-            worldEdits->setTransform(node, t, "Move to pointer", "");
-        }
-        break;
-    }
-    case KeyCommand::DropToGround:
-    {
-            if (world->selection())
-            worldEdits->dropToGround(PickedObject::getJointNode(world->selection()));
-        break;
-    }
-    case KeyCommand::Undo:
-        requestUndo();
-        break;
-    case KeyCommand::Redo:
-        requestRedo();
-        break;
-    case KeyCommand::CyclePolygonMode:
-        switch (camera->getPolygonMode())
-        {
-        case PM_SOLID: camera->setPolygonMode(PM_WIREFRAME); break;
-        case PM_WIREFRAME: camera->setPolygonMode(PM_POINTS); break;
-        default: camera->setPolygonMode(PM_SOLID); break;
-        }
-        break;
-    case KeyCommand::Screenshot:
-        saveScreenshot();
-        break;
-    case KeyCommand::None:
-        return false;
-    }
-    return true;
-}
-
-bool Application::keyPressed(const OIS::KeyEvent& arg)
-{
-    auto& input = MyGUI::InputManager::getInstance();
-    if (arg.key == OIS::KC_ESCAPE)
-    {
-        escapePressed();
-        return true;
-    }
-    // an open question takes the keyboard: Enter and Escape answer it
-    for (gui::ChoiceDialog* dialog : {quitDialog, recoveryKeeper ? recoveryKeeper->dialog() : nullptr})
-        if (dialog && dialog->isOpen())
-        {
-            dialog->keyPressed(MyGUI::KeyCode::Enum(arg.key));
-            return true;
-        }
-    // the file dialog takes every key: typing goes to its fields, Enter and
-    // Escape (outside them) to the dialog, and no editor command runs
-    if (worldFiles && worldFiles->dialogOpen())
-    {
-        if (textFieldHasFocus())
-        {
-            if (arg.key == OIS::KC_ESCAPE)
-                input.resetKeyFocusWidget();
-            else
-                input.injectKeyPress(MyGUI::KeyCode::Enum(arg.key), arg.text);
-        }
-        else
-            worldFiles->keyPressed(MyGUI::KeyCode::Enum(arg.key));
-        return true;
-    }
-    // While a text field has the keyboard focus its keys are typing: they go
-    // to the field only. Escape gives the focus back to the editor.
-    if (textFieldHasFocus())
-    {
-        if (arg.key == OIS::KC_ESCAPE)
-            input.resetKeyFocusWidget();
-        else
-            input.injectKeyPress(MyGUI::KeyCode::Enum(arg.key), arg.text);
-        return true;
-    }
-    input.injectKeyPress(MyGUI::KeyCode::Enum(arg.key), 0);
-    const OIS::MouseState& ms = mouse->getMouseState();
-    if (input.injectMouseMove(ms.X.abs, ms.Y.abs, ms.Z.abs))
-        input.injectKeyPress(MyGUI::KeyCode::Enum(arg.key), arg.text);
-
-    // a key that ran a command (Ctrl+S, say) does not also fly the camera
-    if (runKeyCommand(arg))
-        return true;
-    if (world->mode() > EDIT_WALK)
-        cameraMan->keyPressed(toBitesKeyEvent(arg, true));
-    return true;
-}
-
-bool Application::keyReleased(const OIS::KeyEvent& arg)
-{
-    auto& input = MyGUI::InputManager::getInstance();
-    input.injectKeyRelease(MyGUI::KeyCode::Enum(arg.key));
-    const OIS::MouseState& ms = mouse->getMouseState();
-    if (!textFieldHasFocus() && input.injectMouseMove(ms.X.abs, ms.Y.abs, ms.Z.abs))
-        input.injectKeyRelease(MyGUI::KeyCode::Enum(arg.key));
-    // a movement key released anywhere ends its motion, even one pressed
-    // before a field took the focus
-    cameraMan->keyReleased(toBitesKeyEvent(arg, false));
-    return true;
-}
-
-PointerEvent Application::pointerEvent(const OIS::MouseEvent& arg) const
-{
-    PointerEvent e;
-    e.x = arg.state.X.abs;
-    e.y = arg.state.Y.abs;
-    e.z = arg.state.Z.abs;
-    e.dx = arg.state.X.rel;
-    e.dy = arg.state.Y.rel;
-    return e;
-}
-
-HeldKeys Application::heldKeys() const
-{
-    HeldKeys keys;
-    keys.control = keyboard->isKeyDown(OIS::KC_LCONTROL);
-    keys.x = keyboard->isKeyDown(OIS::KC_X);
-    keys.y = keyboard->isKeyDown(OIS::KC_Y);
-    return keys;
-}
-
-namespace
-{
-PointerButton pointerButton(OIS::MouseButtonID id)
-{
-    switch (id)
-    {
-    case OIS::MB_Left: return PointerButton::Left;
-    case OIS::MB_Right: return PointerButton::Right;
-    default: return PointerButton::Middle;
-    }
-}
-}
-
-bool Application::mouseMoved(const OIS::MouseEvent& arg)
-{
-    const bool overGui =
-        MyGUI::InputManager::getInstance().injectMouseMove(arg.state.X.abs, arg.state.Y.abs, arg.state.Z.abs);
-    if (dialogOpen())
-        return true;
-    editorInput->mouseMoved(pointerEvent(arg), heldKeys(), overGui);
-    return true;
-}
-
-bool Application::mousePressed(const OIS::MouseEvent& arg, OIS::MouseButtonID id)
-{
-    const bool took = MyGUI::InputManager::getInstance().injectMousePress(arg.state.X.abs, arg.state.Y.abs,
-                                                                         MyGUI::MouseButton::Enum(id));
-    // a slider dragged from press to release is one step of the history
-    worldEdits->history().setGestureActive(true);
-    editorInput->mousePressed(pointerEvent(arg), pointerButton(id), took || dialogOpen());
-    return true;
-}
-
-bool Application::mouseReleased(const OIS::MouseEvent& arg, OIS::MouseButtonID id)
-{
-    const bool took = MyGUI::InputManager::getInstance().injectMouseRelease(arg.state.X.abs, arg.state.Y.abs,
-                                                                           MyGUI::MouseButton::Enum(id));
-    worldEdits->history().setGestureActive(false);
-    editorInput->mouseReleased(pointerEvent(arg), pointerButton(id), took || dialogOpen());
-    return true;
-}
-
-OIS::MouseEvent Application::eventAt(int x, int y)
-{
-    // the event refers to its state: keep that in a member
-    pickState = mouse->getMouseState();
-    pickState.X.abs = x;
-    pickState.Y.abs = y;
-    return OIS::MouseEvent(mouse, pickState);
-}
-
-bool Application::groundUnder(int x, int y, Vector3& point)
-{
-    return getMouseHitPointGround(eventAt(x, y), point);
-}
-
-bool Application::groundFirstUnder(int x, int y, Vector3& point)
-{
-    return mouseOverGround(eventAt(x, y), point);
-}
-
-void Application::walkTo(const Vector3& point)
-{
-    player->moveToPoint(point);
-}
-
-void Application::stampBrush(const Vector3& point)
-{
-    // a refused field must not let a stale value through
-    if (!brushControls->readyToStamp())
-        return;
-    worldEdits->stamp(point, world->brush());
-}
-
-void Application::placePointer(const Vector3& point)
-{
-    pager->get3dPointer()->setPosition(point);
-}
-
-void Application::selectUnder(int x, int y)
-{
-    selectObjectUnderCursor(eventAt(x, y));
-}
-
-void Application::clearSelection()
-{
-    world->select(nullptr);
-}
-
-bool Application::hasSelection()
-{
-    return world->selection() != nullptr;
-}
-
-void Application::openInspector()
-{
-    openInspector(world->selection());
-}
-
-void Application::turnCamera(int dx, int dy)
-{
-    OgreBites::MouseMotionEvent motion{};
-    motion.type = OgreBites::MOUSEMOTION;
-    motion.xrel = dx;
-    motion.yrel = dy;
-    cameraMan->mouseMoved(motion);
-}
-
-void Application::showPointer(const std::string& name)
-{
-    MyGUI::PointerManager::getInstance().setPointer(name);
-}
-
-Vector3 Application::selectionPosition()
-{
-    SceneNode* joint = PickedObject::getJointNode(world->selection());
-    return joint ? joint->getPosition() : Vector3::ZERO;
-}
-
-void Application::moveSelection(const Vector3& position)
-{
-    if (SceneNode* joint = PickedObject::getJointNode(world->selection()))
-        joint->setPosition(position);
-}
-
-void Application::beginDrag()
-{
-    SceneNode* joint = PickedObject::getJointNode(world->selection());
-    dragNode = NodeLookup::keyOf(joint);
-    dragStart = joint ? joint->getPosition() : Vector3::ZERO;
-}
-
-void Application::endDrag()
-{
-    if (SceneNode* joint = NodeLookup::find(sceneManager, dragNode))
-    {
-        NodeTransform before = WorldEdits::transformOf(joint);
-        before.position = dragStart;
-        worldEdits->recordTransform(joint, before, "Move");
-    }
-    dragNode.clear();
-    runPendingUndo();
-}
-
-void Application::beginStroke(const Vector3& point)
-{
-    if (!brushControls->readyToStamp())
-        return;
-    worldEdits->beginStroke(point, world->brush());
-}
-
-void Application::strokeTo(const Vector3& point)
-{
-    worldEdits->strokeTo(point);
-}
-
-void Application::endStroke()
-{
-    worldEdits->endStroke();
-    runPendingUndo();
-}
-
-void Application::runPendingUndo()
-{
-    // an undo asked for during the drag comes now
-    const std::vector<bool> pending = pendingUndo;
-    pendingUndo.clear();
-    for (bool redo : pending)
-        redo ? worldEdits->redo() : worldEdits->undo();
-}
-
-void Application::requestUndo()
-{
-    if (editorInput->dragging())
-        pendingUndo.push_back(false);
-    else
-        worldEdits->undo();
-}
-
-void Application::requestRedo()
-{
-    if (editorInput->dragging())
-        pendingUndo.push_back(true);
-    else
-        worldEdits->redo();
-}
-
-void Application::requestQuit()
-{
-    switch (gui::quitStep(worldEdits->history().modified(), editorInterface->saveCoversWorld()))
-    {
-    case gui::QuitStep::QuitNow:
-        shutDown = true;
-        return;
-    case gui::QuitStep::WaitForSave:
-        // nothing to ask: the save under way writes everything
-        LogManager::getSingleton().logMessage("Quit: once the save under way ends");
-        editorInterface->whenSaved([this](bool written) { quitAfterSave(written); });
-        return;
-    case gui::QuitStep::Ask:
-        break;
-    }
-    if (quitDialog->isOpen())
-        return;
-    LogManager::getSingleton().logMessage("Quit: unsaved changes, asking");
-    quitDialog->ask("Save changes before quitting?", [this](size_t answer) {
-        switch (answer)
-        {
-        case 0:
-            editorInterface->saveWorld([this](bool written) { quitAfterSave(written); });
-            break;
-        case 1:
-            LogManager::getSingleton().logMessage("Quit: without saving");
-            shutDown = true;
-            break;
-        default:
-            break;
-        }
-    });
-}
-
-void Application::quitAfterSave(bool written)
-{
-    // a save that fails keeps the editor open, its notice showing why; an
-    // edit made while the files were written asks again
-    if (!written)
-        return;
-    if (worldEdits->history().modified())
-        requestQuit();
-    else
-        shutDown = true;
-}
-
-void Application::escapePressed()
-{
-    gui::ChoiceDialog* recoveryDialog = recoveryKeeper ? recoveryKeeper->dialog() : nullptr;
-    gui::OpenParts open;
-    open.question = quitDialog->isOpen() || (recoveryDialog && recoveryDialog->isOpen());
-    open.fileDialog = worldFiles->dialogOpen();
-    open.field = textFieldHasFocus();
-    const gui::EscapeStep step = editorInterface->escape(open);
-    // window tests follow the presses by these lines
-    if (step != gui::EscapeStep::Quit)
-        LogManager::getSingleton().logMessage(std::string("Escape: ") + gui::escapeStepName(step));
-    switch (step)
-    {
-    case gui::EscapeStep::AnswerQuestion:
-        for (gui::ChoiceDialog* dialog : {quitDialog, recoveryDialog})
-            if (dialog && dialog->keyPressed(MyGUI::KeyCode::Escape))
-                break;
-        break;
-    case gui::EscapeStep::CloseFileDialog:
-        worldFiles->keyPressed(MyGUI::KeyCode::Escape);
-        break;
-    case gui::EscapeStep::LeaveField:
-        MyGUI::InputManager::getInstance().resetKeyFocusWidget();
-        break;
-    case gui::EscapeStep::Quit:
-        requestQuit();
-        break;
-    default:
-        break;  // the interface closed one of its windows
-    }
-}
-
-bool Application::dialogOpen() const
-{
-    return (quitDialog && quitDialog->isOpen()) || (recoveryKeeper && recoveryKeeper->dialog()->isOpen()) ||
-           (worldFiles && worldFiles->dialogOpen());
-}
-
-bool Application::windowClosing(RenderWindow*)
-{
-    if (!worldEdits || !worldEdits->history().modified())
-        return true;
-    requestQuit();
-    return false;
-}
-
-void Application::objectLeaving(SceneNode* node)
-{
-    if (world->selection() && gui::isBelow(PickedObject::getJointNode(world->selection()), node))
-        world->select(nullptr);
-    if (editorInterface)
-        editorInterface->objectLeaving(node);
-}
-
-void Application::selectObjectUnderCursor(const OIS::MouseEvent& arg)
-{
-    PickedObject* object = nullptr;
-    try
-    {
-        Vector3 point;
-        object = PickedObject::from(getObjectHitObject(arg, point));
-        // The player and the 3D pointer are pickable but belong to no placed
-        // object: selecting them would leave every later drag, key and
-        // inspector with a selection that has no node to act on.
-        if (object && !PickedObject::getJointNode(object))
-            object = nullptr;
-    }
-    catch (const std::exception& e)
-    {
-        // Nothing under the cursor: a click into empty space selects nothing.
-        LogManager::getSingleton().logMessage(exceptionText(e));
-    }
-    world->select(object);
 }
 
 void Application::windowResized(RenderWindow* rw)
@@ -951,6 +377,11 @@ void Application::windowResized(RenderWindow* rw)
     }
     if (editorInterface)
         editorInterface->setWindowWidth(width);
+}
+
+bool Application::windowClosing(RenderWindow*)
+{
+    return quit == nullptr || quit->windowMayClose();
 }
 
 void Application::windowClosed(RenderWindow* rw)

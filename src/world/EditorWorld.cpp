@@ -69,6 +69,23 @@ void EditorWorld::build(const WorldDescription& description, LayerImage* layers)
     terrain->followViewer(walker->getPlayerPosition());
 }
 
+void EditorWorld::update(const Vector3& cameraPosition)
+{
+    // A ground edit, an import or their undo may have moved the ground under
+    // the player; the edit camera is the user's, only in walk mode does it
+    // follow the player.
+    float ground = 0.0f;
+    const Vector3 standing = walker->getPlayerPosition();
+    if (terrain->getGround().heightAt(standing.x, standing.z, ground))
+        walker->followGround(ground, editMode == EDIT_WALK);
+    // one line for each edit that moved the ground under the player (a
+    // stroke's at its end)
+    if (!worldEdits->stroking() && walker->takeFollowed())
+        LogManager::getSingleton().logMessage("Player: follows the ground to height " +
+                                              StringConverter::toString(walker->getPlayerPosition().y));
+    terrain->followViewer(editMode == EDIT_WALK ? walker->getPlayerPosition() : cameraPosition);
+}
+
 void EditorWorld::select(PickedObject* object)
 {
     if (selected && selected != object)

@@ -4,6 +4,8 @@
 #include "terrain/WorldDescription.h"
 #include "world/EditMode.h"
 
+#include <OgreVector.h>
+
 #include <memory>
 #include "Kafle.h"
 
@@ -58,6 +60,11 @@ public:
     WorldEdits* edits() const { return worldEdits.get(); }
     Player* player() const { return walker.get(); }
     const WorldDescription& description() const { return world; }
+
+    // Once a frame: the player keeps its height above ground an edit moved
+    // under it, and the pages follow the viewer (the player in walk mode,
+    // the edit camera, at `cameraPosition`, otherwise).
+    void update(const Ogre::Vector3& cameraPosition);
 
     EditMode mode() const { return editMode; }
     void setMode(EditMode mode) { editMode = mode; }

@@ -1,0 +1,220 @@
+#include "app/EditorActions.h"
+
+#include "app/SteadyCameraMan.h"
+#include "characters/Player.h"
+#include "gui/BrushControls.h"
+#include "gui/InfoWindow.h"
+#include "gui/Interface.h"
+#include "gui/SceneEdits.h"
+#include "scene/NodeLookup.h"
+#include "scene/PickedObject.h"
+#include "scene/PlacedNode.h"
+#include "terrain/TerrainPager.h"
+#include "world/EditorWorld.h"
+#include "world/WorldEdits.h"
+#include "ExceptionText.h"
+
+#include <MyGUI.h>
+#include <OgreCameraMan.h>
+#include <OgreLogManager.h>
+#include <OgreSceneManager.h>
+
+#include <stdexcept>
+#include "Kafle.h"
+
+namespace kafle
+{
+
+EditorActions::EditorActions(EditorWorld& world, OIS::Mouse* mouse, SteadyCameraMan* cameraMan,
+                             gui::Interface* windows, gui::BrushControls* brushControls)
+    : world(world), mouse(mouse), cameraMan(cameraMan), windows(windows), brushControls(brushControls)
+{
+    camera = world.camera();
+    sceneManager = world.scene();
+}
+
+OIS::MouseEvent EditorActions::eventAt(int x, int y)
+{
+    // the event refers to its state: keep that in a member
+    pickState = mouse->getMouseState();
+    pickState.X.abs = x;
+    pickState.Y.abs = y;
+    return OIS::MouseEvent(mouse, pickState);
+}
+
+bool EditorActions::groundUnder(int x, int y, Vector3& point)
+{
+    return getMouseHitPointGround(eventAt(x, y), point);
+}
+
+bool EditorActions::groundFirstUnder(int x, int y, Vector3& point)
+{
+    return mouseOverGround(eventAt(x, y), point);
+}
+
+void EditorActions::walkTo(const Vector3& point)
+{
+    world.player()->moveToPoint(point);
+}
+
+void EditorActions::stampBrush(const Vector3& point)
+{
+    // a refused field must not let a stale value through
+    if (!brushControls->readyToStamp())
+        return;
+    world.edits()->stamp(point, world.brush());
+}
+
+void EditorActions::placePointer(const Vector3& point)
+{
+    world.pager()->get3dPointer()->setPosition(point);
+}
+
+void EditorActions::selectUnder(int x, int y)
+{
+    selectObjectUnderCursor(eventAt(x, y));
+}
+
+void EditorActions::clearSelection()
+{
+    world.select(nullptr);
+}
+
+bool EditorActions::hasSelection()
+{
+    return world.selection() != nullptr;
+}
+
+void EditorActions::openInspector()
+{
+    openInspector(world.selection());
+}
+
+void EditorActions::openInspector(PickedObject* object)
+{
+    gui::InfoWindow* inspector = windows->selectWindow(object);
+    if (!inspector)
+        return;
+    windows->hideInspectors();
+    inspector->setObject(object);
+    inspector->showWindow();
+}
+
+void EditorActions::turnCamera(int dx, int dy)
+{
+    OgreBites::MouseMotionEvent motion{};
+    motion.type = OgreBites::MOUSEMOTION;
+    motion.xrel = dx;
+    motion.yrel = dy;
+    cameraMan->mouseMoved(motion);
+}
+
+void EditorActions::showPointer(const std::string& name)
+{
+    MyGUI::PointerManager::getInstance().setPointer(name);
+}
+
+Vector3 EditorActions::selectionPosition()
+{
+    SceneNode* joint = PickedObject::getJointNode(world.selection());
+    return joint ? joint->getPosition() : Vector3::ZERO;
+}
+
+void EditorActions::moveSelection(const Vector3& position)
+{
+    if (SceneNode* joint = PickedObject::getJointNode(world.selection()))
+        joint->setPosition(position);
+}
+
+void EditorActions::beginDrag()
+{
+    SceneNode* joint = PickedObject::getJointNode(world.selection());
+    dragNode = NodeLookup::keyOf(joint);
+    dragStart = joint ? joint->getPosition() : Vector3::ZERO;
+}
+
+void EditorActions::endDrag()
+{
+    if (SceneNode* joint = NodeLookup::find(world.scene(), dragNode))
+    {
+        NodeTransform before = WorldEdits::transformOf(joint);
+        before.position = dragStart;
+        world.edits()->recordTransform(joint, before, "Move");
+    }
+    dragNode.clear();
+    runPendingUndo();
+}
+
+void EditorActions::beginStroke(const Vector3& point)
+{
+    if (!brushControls->readyToStamp())
+        return;
+    world.edits()->beginStroke(point, world.brush());
+}
+
+void EditorActions::strokeTo(const Vector3& point)
+{
+    world.edits()->strokeTo(point);
+}
+
+void EditorActions::endStroke()
+{
+    world.edits()->endStroke();
+    runPendingUndo();
+}
+
+void EditorActions::runPendingUndo()
+{
+    // an undo asked for during the drag comes now
+    const std::vector<bool> pending = pendingUndo;
+    pendingUndo.clear();
+    for (bool redo : pending)
+        redo ? world.edits()->redo() : world.edits()->undo();
+}
+
+void EditorActions::requestUndo()
+{
+    if (editorInput && editorInput->dragging())
+        pendingUndo.push_back(false);
+    else
+        world.edits()->undo();
+}
+
+void EditorActions::requestRedo()
+{
+    if (editorInput && editorInput->dragging())
+        pendingUndo.push_back(true);
+    else
+        world.edits()->redo();
+}
+
+void EditorActions::objectLeaving(SceneNode* node)
+{
+    if (world.selection() && gui::isBelow(PickedObject::getJointNode(world.selection()), node))
+        world.select(nullptr);
+    if (windows)
+        windows->objectLeaving(node);
+}
+
+void EditorActions::selectObjectUnderCursor(const OIS::MouseEvent& arg)
+{
+    PickedObject* object = nullptr;
+    try
+    {
+        Vector3 point;
+        object = PickedObject::from(getObjectHitObject(arg, point));
+        // The player and the 3D pointer are pickable but belong to no placed
+        // object: selecting them would leave every later drag, key and
+        // inspector with a selection that has no node to act on.
+        if (object && !PickedObject::getJointNode(object))
+            object = nullptr;
+    }
+    catch (const std::exception& e)
+    {
+        // Nothing under the cursor: a click into empty space selects nothing.
+        LogManager::getSingleton().logMessage(exceptionText(e));
+    }
+    world.select(object);
+}
+
+} // namespace kafle
