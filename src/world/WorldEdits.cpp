@@ -1,5 +1,7 @@
 #include "world/WorldEdits.h"
 
+#include "world/GroundFollowers.h"
+
 #include <OgreEntity.h>
 #include <OgreImage.h>
 #include <OgreLight.h>
@@ -193,7 +195,7 @@ bool WorldEdits::endStroke()
     if (before.rect.empty())
         return false;
     // the objects over the stroke, on the ground as it was before it
-    std::vector<Follower> followers;
+    std::vector<GroundFollowers::Follower> followers;
     if (strokeHeights && followGround)
     {
         GroundSurface ground = pager->getGround();
@@ -202,7 +204,7 @@ bool WorldEdits::endStroke()
         ground.patchY0 = before.rect.y0;
         ground.patchX1 = before.rect.x1;
         ground.patchY1 = before.rect.y1;
-        followers = followersOver(before.rect, ground);
+        followers = GroundFollowers::over(sceneManager, before.rect, ground);
     }
     TerrainPager* p = pager;
     const bool heights = strokeHeights;
@@ -217,7 +219,7 @@ bool WorldEdits::endStroke()
     if (!followers.empty())
     {
         // the stroke has moved the ground already: the objects follow now
-        std::vector<ObjectMove> moves = followingMoves(followers);
+        std::vector<ObjectMove> moves = GroundFollowers::moves(followers, pager->getGround());
         std::string error;
         GroundFollowEdit::place(sceneManager, moves, true, error);
         step = std::make_unique<GroundFollowEdit>(std::move(step), std::move(moves), sceneManager);
@@ -262,20 +264,6 @@ bool WorldEdits::importLayerImage(const Image& image, const std::string& stepNam
 
 namespace
 {
-// What a placed object holds: whether it has an entity, and whether one of
-// them is a character (it walks, with a render listener of its own).
-void entitiesBelow(const SceneNode* node, bool& entity, bool& character)
-{
-    for (const MovableObject* m : node->getAttachedObjects())
-        if (m->getMovableType() == "Entity")
-        {
-            entity = true;
-            character = character || m->getListener() != nullptr;
-        }
-    for (const Node* child : node->getChildren())
-        entitiesBelow(static_cast<const SceneNode*>(child), entity, character);
-}
-
 // The union of the world boxes of the entities below a node.
 void entityBox(const SceneNode* node, AxisAlignedBox& box)
 {
@@ -287,57 +275,16 @@ void entityBox(const SceneNode* node, AxisAlignedBox& box)
 }
 }
 
-std::vector<WorldEdits::Follower> WorldEdits::followersOver(const CellRect& area, const GroundSurface& ground) const
-{
-    std::vector<Follower> followers;
-    if (sceneManager == nullptr || area.empty())
-        return followers;
-    for (Node* child : sceneManager->getRootSceneNode()->getChildren())
-    {
-        auto* joint = dynamic_cast<PlacedNode*>(child);
-        if (joint == nullptr || !joint->isJoint())
-            continue;
-        bool entity = false, character = false;
-        entitiesBelow(joint, entity, character);
-        if (!entity || character)
-            continue;
-        const Vector3 position = joint->getPosition();
-        // the drawn ground under the origin reads samples up to reach() away
-        const float column = ground.columnOf(position.x), row = ground.rowOf(position.z);
-        const float margin = float(ground.reach());
-        float height = 0.0f;
-        if (column < float(area.x0) - margin || column > float(area.x1) + margin || row < float(area.y0) - margin ||
-            row > float(area.y1) + margin || !ground.heightAt(position.x, position.z, height))
-            continue;
-        followers.push_back(Follower{NodeLookup::keyOf(joint), position, height});
-    }
-    return followers;
-}
-
-std::vector<ObjectMove> WorldEdits::followingMoves(const std::vector<Follower>& followers) const
-{
-    std::vector<ObjectMove> moves;
-    const GroundSurface ground = pager->getGround();
-    for (const Follower& f : followers)
-    {
-        float after = 0.0f;
-        if (!ground.heightAt(f.position.x, f.position.z, after) || after == f.ground)
-            continue;
-        Vector3 moved = f.position;
-        moved.y = DropMath::followingHeight(f.position.y, f.ground, after);
-        moves.push_back(ObjectMove{f.key, f.position, moved});
-    }
-    return moves;
-}
-
 bool WorldEdits::performGroundEdit(std::unique_ptr<EditCommand> command, const CellRect& area)
 {
     if (!followGround || sceneManager == nullptr)
         return steps.perform(std::move(command), millis());
-    std::vector<Follower> followers = followersOver(area, pager->getGround());
+    std::vector<GroundFollowers::Follower> followers = GroundFollowers::over(sceneManager, area, pager->getGround());
     if (followers.empty())
         return steps.perform(std::move(command), millis());
-    auto follow = [this, followers = std::move(followers)] { return followingMoves(followers); };
+    auto follow = [this, followers = std::move(followers)] {
+        return GroundFollowers::moves(followers, pager->getGround());
+    };
     return steps.perform(std::make_unique<GroundFollowEdit>(std::move(command), follow, sceneManager), millis());
 }
 

@@ -151,19 +151,6 @@ private:
     void stampAt(long column, long row, const Brush& brush, long firstColumn, long firstRow);
     // The history's name of a stamp: the tool's, or "Sculpt" / "Paint".
     static std::string stampName(const Brush& brush);
-    // The placed objects (joint nodes below the root with an entity, no
-    // character) whose origin stands over a cell of `area`, with the height
-    // of `ground` under them.
-    struct Follower
-    {
-        std::string key;
-        Ogre::Vector3 position;
-        float ground = 0.0f;
-    };
-    std::vector<Follower> followersOver(const CellRect& area, const GroundSurface& ground) const;
-    // Where the followers go on the ground as it is now; those whose ground
-    // did not move stay out.
-    std::vector<ObjectMove> followingMoves(const std::vector<Follower>& followers) const;
     // A ground edit as one step, with the objects that follow it when they do.
     bool performGroundEdit(std::unique_ptr<EditCommand> command, const CellRect& area);
     uint64_t millis() const;
