@@ -16,7 +16,8 @@
 #include "characters/Villager.h"
 #include "characters/Player.h"
 #include "picking/MousePicking.h"
-#include "scene/SceneReader.h"
+#include "terrain/LayerImage.h"
+#include "world/EditorWorld.h"
 #include "terrain/TerrainPager.h"
 #include "terrain/Heightmap.h"
 #include "terrain/TerrainMath.h"
@@ -43,16 +44,12 @@ struct World
     {
         engine.initialiseGroups();
         Ogre::SceneManager* scene = engine.scene;
-        Ogre::SceneNode* kafle = scene->getRootSceneNode()->createChildSceneNode("Kafle");
-        pager.reset(new kafle::TerrainPager(kafle));
-        pager->loadTerrain("mapa.bin", 1000, 1000);
-        pager->loadLayers("terrain.png");
+        // the world as start-up builds it, the player on the ground
+        world = std::make_unique<kafle::EditorWorld>(scene, engine.camera);
+        world->build(kafle::WorldDescription(), new kafle::LayerImage("terrain.png"));
+        pager = world->pager();
+        player = world->player();
         pager->followViewer(START);
-        loader.reset(new kafle::SceneReader());
-        loader->parseDotScene("scene.xml", "General", scene);
-
-        player.reset(new kafle::Player(kafle, engine.camera));
-        player->preparePlayerNode();
         player->setStartPosition(ground(START));
 
         npc.entity = scene->getEntity("villager1");
@@ -80,9 +77,7 @@ struct World
 
     ~World()
     {
-        player.reset();
-        loader.reset();
-        pager.reset();
+        world.reset();
     }
 
     // The point at the heightmap's height under (x, z).
@@ -101,9 +96,9 @@ struct World
     }
 
     bench::GlEngine engine;
-    std::unique_ptr<kafle::TerrainPager> pager;
-    std::unique_ptr<kafle::SceneReader> loader;
-    std::unique_ptr<kafle::Player> player;
+    std::unique_ptr<kafle::EditorWorld> world;
+    kafle::TerrainPager* pager = nullptr;
+    kafle::Player* player = nullptr;
     kafle::Villager npc;
     kafle::MousePicking picker;
     OIS::MouseState mouse;
