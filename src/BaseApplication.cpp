@@ -220,6 +220,7 @@ void BaseApplication::createFrameListener()
     editorInterface->setOnSaved([this] { recoveryKeeper->discard(); });
     loadScreen->hide();
     root->addFrameListener(this);
+    root->addFrameListener(&frameCounter);
     // Window tests wait for this line before they send input.
     LogManager::getSingleton().logMessage("*** Editor ready ***");
     if (!interruptedSave.empty())

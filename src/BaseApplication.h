@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "EditorInput.h"
+#include "FrameCounter.h"
 #include "picking/MouseActions.h"
 #include "terrain/LayersTextures.h"
 #include "terrain/WorldDescription.h"
@@ -198,6 +199,7 @@ private:
     Ogre::String dragNode;
     Ogre::Vector3 dragStart;
     std::vector<bool> pendingUndo;  // true: redo
+    FrameCounter frameCounter;  // for programs that drive the editor from outside
 };
 
 } // namespace Ogre
