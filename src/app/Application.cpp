@@ -292,6 +292,7 @@ void Application::createFrameListener()
 
     loadScreen->hide();
     root->addFrameListener(this);
+    root->addFrameListener(&frameCounter);
     // Window tests wait for this line before they send input.
     LogManager::getSingleton().logMessage("*** Editor ready ***");
     if (!interruptedSave.empty())

@@ -8,6 +8,7 @@
 #include <future>
 #include <string>
 
+#include "app/FrameCounter.h"
 #include "terrain/LayerImage.h"
 #include "terrain/WorldDescription.h"
 #include "Kafle.h"
@@ -118,6 +119,7 @@ private:
     static constexpr double SAVE_FRAME_PAUSE = 0.4;
     float fpsTimer = 0.0f;
     int lastMode = 0;
+    FrameCounter frameCounter;  // for programs that drive the editor from outside
 };
 
 } // namespace kafle

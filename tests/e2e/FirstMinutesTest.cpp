@@ -64,7 +64,9 @@ void resize(WindowSession& s, int width, int height)
             return runCommand("identify -format '%w' '" + shot + "'") == std::to_string(width);
         },
         30));
-    pause(2.0);
+    // the GUI laid out again for the new size, and drawn
+    guiSettled(s);
+    guiSettled(s);
 }
 
 // The picture of a region stands still: two screenshots a second apart agree.
@@ -83,16 +85,16 @@ bool standsStill(WindowSession& s, const std::string& crop, double seconds)
 void rightDrag(WindowSession& s, Point from, Point to)
 {
     s.moveMouse(from.x, from.y);
-    pause(settle::kMove);
+    inputSeen(s);
     xdo(s, "mousedown 3");
-    pause(settle::kButton);
+    inputSeen(s);
     for (int i = 1; i <= 4; ++i)
     {
         s.moveMouse(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4);
-        pause(settle::kDragStep);
+        inputSeen(s);
     }
     xdo(s, "mouseup 3");
-    pause(settle::kButton);
+    inputSeen(s);
 }
 
 void holdKey(WindowSession& s, const std::string& keysym, double seconds)
@@ -127,7 +129,6 @@ TEST(FirstMinutes, AResizedWindowMatchesClicksToWhatItDraws)
         const std::string before = s.screenshot("minutes-before-pointer");
         EXPECT_LT(redPixelsNear(before, size.ground, 30), 20) << before;
         clickStill(s, size.ground);
-        pause(1.0);
         const std::string after = s.screenshot("minutes-pointer-" + std::to_string(size.width));
         EXPECT_GT(redPixelsNear(after, size.ground, 30), 40) << "no pointer under the click: " << after;
     }
@@ -147,14 +148,14 @@ TEST(FirstMinutes, TheCameraComesToRestAndStaysAboveTheGround)
 
     // the cursor is drawn too: it comes back to where it was for the picture
     s.moveMouse(500, 650);
-    pause(settle::kMove);
+    inputSeen(s);
     const std::string start = s.screenshot("minutes-camera-start");
     s.moveMouse(600, 400);
-    pause(settle::kMove);
+    inputSeen(s);
     s.moveMouse(900, 300);
-    pause(settle::kMove);
+    inputSeen(s);
     s.moveMouse(500, 650);
-    pause(settle::kMove);
+    inputSeen(s);
     const std::string moved = s.screenshot("minutes-camera-bare-move");
     EXPECT_LT(differingPixels(start, moved, kWorldCrop, 3), 200) << "a bare move turned the view";
 

@@ -70,7 +70,7 @@ TEST(GuiEditor, PaintModeUsesTheChosenLayerAndBothSheetsShowTheOneBrush)
     click(s, {kBarLeft + kBarWidth / 5, kSizeBarY});
     click(s, {kBarLeft + kBarWidth - 20, kHeightBarY});
     s.moveMouse(150, 480);  // off the bars: a knob under the cursor is drawn lit
-    pause(settle::kMove);
+    inputSeen(s);
     const std::string moved = s.screenshot("gui-labels-paint-sheet");
     EXPECT_GT(differingPixels(before, moved, kSizeLabelCrop, 0), 0) << "the paint sheet's size label follows its bar";
 
@@ -119,7 +119,7 @@ TEST(GuiEditor, InsertPlacesTheChosenObjectAndSaveWritesIt)
     click(s, kInsertButton);    // nothing chosen yet: nothing happens
     click(s, kHouseEntry);
     click(s, kInsertButton);
-    pause(1.0);
+    letFramesRun(s);
     s.screenshot("gui-inserted-house");
     saveWorld(s);
     s.screenshot("gui-saved");
@@ -205,7 +205,6 @@ TEST(GuiEditor, ColourPickerOkRecoloursTheAmbientLight)
     type(s, kEditBlue, "0");
     s.screenshot("gui-colour-picker");
     click(s, kColourOk);
-    pause(0.5);
     s.screenshot("gui-ambient-orange");
     saveWorld(s);
 
@@ -236,8 +235,8 @@ TEST(GuiEditor, DeletingALightDetachesTheColourPicker)
     const std::string deleted = s.screenshot("gui-lamp-deleted");
     // the picker has nothing left to recolour and closes; its title bar is gone
     EXPECT_GT(differingPixels(open, deleted, "280x20+370+184", 0), 1000) << open << " vs " << deleted;
+    // OK on a light that is gone would end the editor within the frames the click waits for
     click(s, kColourOk);
-    pause(1.0);
     ASSERT_TRUE(s.running()) << s.stderrText();
     saveWorld(s);
     const std::string scene = s.readFile("Media/scene.xml");

@@ -182,7 +182,6 @@ TEST(Journey, EditsSurviveQuitAndRestart)
     clickStill(s, spot);
     click(s, kHouseEntry);
     click(s, kInsertButton);
-    pause(1.0);
     clickStill(s, spot);
     dragWith(s, "x", spot, {spot.x + 60, spot.y});
     s.screenshot("journey5-house-moved");
@@ -530,11 +529,13 @@ TEST(Journey, FirstStartShowsTheWorldInWalkMode)
     const int w = s.windowWidth, h = s.windowHeight;
     const std::string stats = "192x22+" + std::to_string(w - 200) + "+30";
     const std::string readOutCrop = "200x62+8+" + std::to_string(h - 70);
-    letFramesRun(s);
-    const std::string later = s.screenshot("journey1-later");
+    // the statistics text is written after two seconds of frames
+    std::string later;
+    EXPECT_TRUE(eventually(
+        [&] { return differingPixels(first, later = s.screenshot("journey1-later"), stats, 0) > 0; }, 30, 0.5))
+        << "the statistics text never changed: " << later;
     keepForDocs(later, "journey-1-walk-mode");
     EXPECT_EQ(count(s.stdoutText(), "Walk \n"), 1u) << s.stdoutText();
-    EXPECT_GT(differingPixels(first, later, stats, 0), 0) << "the statistics text never changed: " << later;
     runCommand("convert '" + later + "' -crop " + readOutCrop + " +repage '" + later + "-loc.png'");
     EXPECT_GT(imageStats(later + "-loc.png").stddev, 0.05) << "no coordinate read-out";
 
@@ -545,9 +546,14 @@ TEST(Journey, FirstStartShowsTheWorldInWalkMode)
 
     // Characters wander: with the player standing, the village changes
     // between two looks a few seconds apart.
-    pause(3.0);
-    const std::string again = s.screenshot("journey1-wanderers");
-    EXPECT_GT(differingPixels(later, again, "700x330+310+40"), 50) << "nothing moves in the village: " << again;
+    std::string again;
+    EXPECT_TRUE(eventually(
+        [&] {
+            again = s.screenshot("journey1-wanderers");
+            return differingPixels(later, again, "700x330+310+40") > 50;
+        },
+        30, 0.5))
+        << "nothing moves in the village: " << again;
 
     EXPECT_EQ(quitDiscarding(s), 0) << s.stderrText();
 }
@@ -562,13 +568,15 @@ TEST(Journey, KeysFlyHideAndPhotograph)
     s.writeFile("Media/scene.xml", withoutWanderers(s.readFile("Media/scene.xml")));
     startEditor(s, "journey-first-frame");
 
-    // walk mode: W held does nothing to the view
+    // walk mode: W held (two seconds, as long as it flies far in map mode)
+    // does nothing to the view
     moveStill(s, kMapButton);
     letFramesRun(s);
     const std::string start = s.screenshot("journey6-start");
     xdo(s, "keydown w");
-    letFramesRun(s);
+    pause(2.0);
     xdo(s, "keyup w");
+    inputSeen(s);
     EXPECT_LT(differingPixels(start, s.screenshot("journey6-walk-w"), kWorldCrop), kWorldPixels / 50);
 
     chooseMode(s, kMapButton, "Edit map");
@@ -607,7 +615,8 @@ TEST(Journey, KeysFlyHideAndPhotograph)
         << "no screenshot file";
     if (!jpeg.empty())
     {
-        pause(0.5);
+        // written whole within the frame that took the key
+        inputSeen(s);
         // the picture shows the world where the tool window was
         EXPECT_GT(differingPixels(flown, jpeg, kToolWindowCrop, 20), 300L * 470 / 4) << jpeg;
         runCommand("cp '" + jpeg + "' '" + artifactsDir() + "/journey6-sysrq.jpg'");

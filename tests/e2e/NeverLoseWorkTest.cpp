@@ -45,7 +45,7 @@ void escapeAsks(WindowSession& s)
     key(s, "Escape");
     ASSERT_TRUE(eventually([&] { return count(s.readFile("Ogre.log"), kAsking) > before; }, 20))
         << "Escape with unsaved changes did not ask";
-    pause(settle::kClick);
+    inputSeen(s);
 }
 
 } // namespace
@@ -62,13 +62,14 @@ TEST(NeverLoseWork, QuittingWithUnsavedChangesAsksFirst)
     EXPECT_GT(differingPixels(clean, edited, kCaptionCrop, 0), 20) << "the caption does not say: unsaved changes";
 
     // Cancel, by Escape and by the button: the editor goes on
+    // a key or click waits for frames after it: an editor that quits on it draws none
     escapeAsks(s);
     key(s, "Escape");
-    pause(1.0);
+    inputSeen(s);
     ASSERT_TRUE(s.running());
     escapeAsks(s);
     click(s, kQuitCancel);
-    pause(1.0);
+    inputSeen(s);
     ASSERT_TRUE(s.running());
     EXPECT_EQ(s.readFile("Media/mapa.bin"), original) << "nothing is saved by asking";
 
@@ -89,7 +90,8 @@ TEST(NeverLoseWork, QuittingWithUnsavedChangesAsksFirst)
     escapeAsks(s);
     key(s, "Return");  // "Save and quit"
     EXPECT_TRUE(s.waitForLog("Save failed: Media/scene.xml", 20));
-    pause(2.0);
+    // frames go on after the failure: the editor did not quit
+    guiSettled(s);
     ASSERT_TRUE(s.running()) << "quit although the save failed";
     EXPECT_EQ(s.readFile("Media/mapa.bin"), afterFirstSave) << "all or nothing";
     closeNotice(s);
@@ -113,7 +115,7 @@ TEST(NeverLoseWork, ClosingTheWindowAsksAndQuitWithoutSavingKeepsTheFiles)
     s.closeWindow();
     ASSERT_TRUE(eventually([&] { return count(s.readFile("Ogre.log"), kAsking) > before; }, 20))
         << "the close button did not ask";
-    pause(settle::kClick);
+    inputSeen(s);
     ASSERT_TRUE(s.running());
     click(s, kQuitDiscard);
     EXPECT_EQ(s.waitExit(30), 0) << s.stderrText();
@@ -162,7 +164,7 @@ TEST(NeverLoseWork, AKilledEditorOffersItsRecoveryCopy)
 
         startEditor(s, restore ? "lose-restart-restore" : "lose-restart-discard");
         ASSERT_TRUE(s.waitForLog("Recovery: offering the copy from", 30)) << s.readFile("Ogre.log");
-        pause(settle::kClick);
+        guiSettled(s);
         s.screenshot(restore ? "lose-restore-dialog" : "lose-discard-dialog");
         if (restore)
         {
@@ -217,7 +219,7 @@ TEST(NeverLoseWork, ASaveKilledBetweenItsRenamesIsCompletedAtTheNextStart)
     // keys are taken from the ready line on; the world need not be drawn yet
     ASSERT_TRUE(s.waitForWindow(kStartSeconds)) << s.stderrText();
     ASSERT_TRUE(s.waitForLog(kReady, kStartSeconds)) << s.stderrText();
-    pause(settle::kWorld);
+    inputSeen(s);
     xdo(s, "key ctrl+s");
     EXPECT_EQ(s.waitExit(60), -2 - SIGKILL) << s.stderrText();
     ASSERT_TRUE(s.exists("Media/save.journal")) << "not cut between its renames";

@@ -211,15 +211,15 @@ TEST(ShellWindow, ObjectsSelectDragClearAndMoveToPointer)
     // there: nothing to pick.
     const size_t errors = count(s.readFile("Ogre.log"), "Thers no object to return");
     s.moveMouse(600, 650);
-    pause(0.6);
+    inputSeen(s);
     runCommand("timeout 10 xdotool mousedown 3");
-    pause(0.6);
+    inputSeen(s);
     s.moveMouse(600, 250);
-    pause(0.6);
+    inputSeen(s);
     s.moveMouse(600, 60);
-    pause(0.6);
+    inputSeen(s);
     runCommand("timeout 10 xdotool mouseup 3");
-    pause(0.6);
+    inputSeen(s);
     letFramesRun(s);
     s.screenshot("shell-objects-sky");
     clickStill(s, {600, 200});
@@ -242,10 +242,12 @@ TEST(ShellWindow, KeyCommandsAndCameraKeys)
     letFramesRun(s);
     const std::string start = s.screenshot("shell-keys-start");
 
-    // Walk mode: W held does not move the camera.
+    // Walk mode: W held does not move the camera; held two seconds, as long
+    // as it flies far in the editing modes.
     xdo(s, "keydown w");
-    letFramesRun(s);
+    pause(2.0);
     xdo(s, "keyup w");
+    inputSeen(s);
     const std::string walkW = s.screenshot("shell-keys-walk-w");
     EXPECT_LT(differingPixels(start, walkW, kWorldCrop), kWorldPixels / 50) << walkW;
 
@@ -316,7 +318,8 @@ TEST(ShellWindow, KeyCommandsAndCameraKeys)
         << "no screenshot file";
     if (!jpeg.empty())
     {
-        pause(0.5);
+        // written whole within the frame that took the key
+        inputSeen(s);
         EXPECT_EQ(runCommand("identify -format '%w %h' '" + jpeg + "' 2>&1"), "1024 768");
         const ImageStats stats = imageStats(jpeg);
         EXPECT_GT(stats.stddev, 0.05) << "the screenshot is one flat colour: " << jpeg;

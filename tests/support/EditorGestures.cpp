@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -14,39 +16,51 @@ namespace
 {
 const char* const kSaveHit = " == Button hit - SaveToFile ==";
 const char* const kSaveFailed = "Save failed: ";
+const char* const kSaveEnded = "Save: files made in ";
 
 void xdotool(const std::string& args)
 {
     runCommand("timeout 10 xdotool " + args);
 }
 
-// Where the mouse is, in window coordinates.
-Point mouseAt(WindowSession& s)
-{
-    Point p{-1, -1};
-    std::sscanf(runCommand("timeout 10 xdotool getmouselocation 2>/dev/null").c_str(), "x:%d y:%d", &p.x, &p.y);
-    return {p.x - s.windowX, p.y - s.windowY};
-}
-
-// Moves the mouse to p and returns once the editor has taken the move: the
-// GUI draws its own pointer where it saw the mouse last, so once the pointer
-// shows at p a frame has read the move, with the keys held at that moment.
+// Moves the mouse to p and returns once the editor has taken the move.
 // Within one frame the editor reads key changes first, then buttons, and the
 // motion last: a modifier released, or a click made, before the move is read
 // would turn the camera by the whole move, and a click would reach the GUI at
 // the old place (the save notice's OK then closes the notice, and the move
 // turns the camera).
-void moveAndWaitForPointer(WindowSession& s, Point p)
+void moveAndWait(WindowSession& s, Point p)
 {
-    const Point from = mouseAt(s);
-    if (from.x == p.x && from.y == p.y)
-        return;
-    const std::string before = s.screenshot("pointer-before");
     s.moveMouse(p.x, p.y);
-    const std::string crop = "20x24+" + std::to_string(p.x) + "+" + std::to_string(p.y);
-    eventually([&] { return differingPixels(before, s.screenshot("pointer-after"), crop) > 20; }, 20, 0.2);
+    inputSeen(s);
+}
+
+double secondsNow()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 } // namespace
+
+void inputSeen(WindowSession& s)
+{
+    if (!s.waitForFrames(settle::kFrames, settle::kFrameTimeout) && s.running())
+        throw std::runtime_error("the editor runs but drew no " + std::to_string(settle::kFrames) + " frames in " +
+                                 std::to_string(int(settle::kFrameTimeout)) + " s after the last input");
+}
+
+void guiSettled(WindowSession& s)
+{
+    const double start = secondsNow();
+    inputSeen(s);
+    // the fade runs on the frames' own clock: its time, then the frames that
+    // draw its end
+    const double left = settle::kFade - (secondsNow() - start);
+    if (left > 0)
+        pause(left);
+    if (!s.waitForFrames(2, settle::kFrameTimeout) && s.running())
+        throw std::runtime_error("the editor runs but stopped drawing frames during a fade");
+}
 
 void startEditor(WindowSession& s, const std::string& shotName)
 {
@@ -60,87 +74,77 @@ void waitForWorld(WindowSession& s, const std::string& shotName)
     ASSERT_TRUE(s.waitForLog(kReady, kStartSeconds)) << s.stderrText();
     ASSERT_TRUE(eventually([&] { return imageStats(s.screenshot(shotName)).mean > 0.2; }, 90, 1.0))
         << "the world never replaced the loading image";
-    pause(settle::kWorld);
+    // the tool windows fade in with the first frames
+    guiSettled(s);
 }
 
+// A click or a key may open or close a window, a menu or a list, which
+// fade: each waits for the fade too.
 void click(WindowSession& s, Point p, int button)
 {
-    moveAndWaitForPointer(s, p);
+    moveAndWait(s, p);
     xdotool("click " + std::to_string(button));
-    pause(settle::kClick);
+    guiSettled(s);
 }
 
 void key(WindowSession& s, const std::string& keysym)
 {
     xdo(s, "key " + keysym);
-    pause(settle::kKey);
+    guiSettled(s);
 }
 
 void moveStill(WindowSession& s, Point p)
 {
     xdo(s, "keydown ctrl");
-    pause(settle::kModifier);
-    moveAndWaitForPointer(s, p);
-    pause(settle::kMove);
+    inputSeen(s);
+    moveAndWait(s, p);
     xdo(s, "keyup ctrl");
-    pause(settle::kModifier);
+    inputSeen(s);
 }
 
 void clickStill(WindowSession& s, Point p, int button)
 {
     moveStill(s, p);
     xdotool("click " + std::to_string(button));
-    pause(settle::kClick);
+    guiSettled(s);
 }
 
 void dragWith(WindowSession& s, const std::string& heldKey, Point from, Point to, int steps)
 {
     moveStill(s, from);
     xdo(s, "keydown " + heldKey);
-    pause(settle::kModifier);
+    inputSeen(s);
     xdotool("mousedown 1");
-    pause(settle::kButton);
+    inputSeen(s);
+    // each motion read in a frame of its own: one drag step each
     for (int i = 1; i < steps; ++i)
-    {
-        s.moveMouse(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
-        pause(settle::kDragStep);
-    }
-    moveAndWaitForPointer(s, to);
-    pause(settle::kDragStep);
-    pause(settle::kDragStep);
+        moveAndWait(s, {from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+    moveAndWait(s, to);
     xdotool("mouseup 1");
-    pause(settle::kButton);
+    inputSeen(s);
     xdo(s, "keyup " + heldKey);
-    pause(settle::kModifier);
+    inputSeen(s);
 }
 
 void type(WindowSession& s, Point field, const std::string& text)
 {
     click(s, field);
     xdo(s, "key End shift+Home");
-    pause(settle::kSelect);
+    inputSeen(s);
     // quoted, and after "--": a text such as "-100" is no option
     std::string quoted;
     for (char c : text)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     runCommand("timeout 20 xdotool type --delay 80 -- '" + quoted + "'");
-    pause(settle::kTyped);
+    inputSeen(s);
 }
 
 bool letFramesRun(WindowSession& s)
 {
     if (!s.running())
         return false;
-    const std::string before = s.screenshot("frames-before");
-    const std::string later = artifactsDir() + "/frames-later.png";
-    return eventually(
-        [&] {
-            if (!s.running())
-                return true;
-            runCommand("timeout 30 import -window " + s.windowId + " '" + later + "' 2>/dev/null");
-            return differingPixels(before, later, kStatsCrop, 0) > 0;
-        },
-        30);
+    guiSettled(s);
+    return s.running();
 }
 
 bool waitForStillView(WindowSession& s, double seconds)
@@ -168,7 +172,7 @@ void chooseMode(WindowSession& s, Point button, const std::string& line)
 void saveWorld(WindowSession& s)
 {
     const auto logged = [&](const char* what) { return count(s.readFile("Ogre.log"), what); };
-    const size_t saves = logged(kSaveHit), failures = logged(kSaveFailed);
+    const size_t saves = logged(kSaveHit), failures = logged(kSaveFailed), ended = logged(kSaveEnded);
     const fs::path sceneFile = fs::path(s.dir()) / "Media" / "scene.xml";
     std::error_code ec;
     const auto before = fs::last_write_time(sceneFile, ec);
@@ -180,7 +184,11 @@ void saveWorld(WindowSession& s)
     ASSERT_TRUE(eventually([&] { return fs::last_write_time(sceneFile, ec) != before || logged(kSaveFailed) > failures; },
                            30))
         << "the save did not end";
-    pause(settle::kNotice);
+    // The notice is shown in the frame that ends the save, right after one
+    // of these lines.
+    ASSERT_TRUE(eventually([&] { return logged(kSaveEnded) > ended || logged(kSaveFailed) > failures; }, 30))
+        << "the save's end was not logged";
+    inputSeen(s);
 }
 
 void closeNotice(WindowSession& s)
@@ -209,7 +217,7 @@ int quitDiscarding(WindowSession& s)
             30);
         if (asks && s.running())
         {
-            pause(settle::kClick);
+            inputSeen(s);
             click(s, kQuitDiscard);
             break;
         }

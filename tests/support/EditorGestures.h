@@ -3,9 +3,11 @@
 // What a user does in the editor's window, shared by every window test:
 // starting it and waiting for the world, clicks and keys, moves that keep the
 // camera still, drags, typing into a field, choosing a mode, saving. Each
-// gesture leaves the editor time to see it: input is read once per frame, and
-// a frame of the software renderer takes up to a few hundred milliseconds on a
-// loaded machine.
+// gesture waits until the editor has seen it: the editor counts the frames
+// it draws (WindowSession::frames), input is read once per frame, and a frame
+// of the software renderer takes from a few milliseconds to a few hundred on
+// a loaded machine, so a wait for frames is as short as the machine allows
+// and as long as it needs.
 
 #include "WindowSteps.h"
 
@@ -13,20 +15,28 @@
 
 class WindowSession;
 
-// Seconds a gesture waits before the next one.
 namespace settle
 {
-constexpr double kClick = 1.0;     // after a click: a few frames
-constexpr double kKey = 0.5;       // after a key press
-constexpr double kModifier = 0.6;  // after a held key goes down or up
-constexpr double kMove = 1.0;      // after the cursor reaches its point
-constexpr double kButton = 0.8;    // after a mouse button goes down or up
-constexpr double kDragStep = 0.5;  // after each motion of a drag
-constexpr double kSelect = 0.3;    // after selecting a field's text
-constexpr double kTyped = 0.5;     // after typing into a field
-constexpr double kNotice = 1.5;    // after a save, before the notice is looked at
-constexpr double kWorld = 1.0;     // after the first world frame
+// Frames after an input until its result is on screen: the frame under way
+// may have read its input already; the next one reads it and reacts; the one
+// after draws the reaction.
+constexpr int kFrames = 3;
+// Longest wait for those frames before the test fails: a frame that takes
+// this long is a hung editor, not a slow machine.
+constexpr double kFrameTimeout = 30;
+// The GUI fades windows, menus, combo lists and tab sheets in and out over up
+// to a third of a second of frame time (the GUI library's fade speeds); a
+// picture compared after such a gesture waits this long of frames.
+constexpr double kFade = 0.4;
 } // namespace settle
+
+// Waits until the editor has read the input sent before the call and drawn
+// what it made of it. A running editor that draws no frames fails the test
+// (an exception ends it); one that has ended returns at once, for the test
+// to look at why.
+void inputSeen(WindowSession& s);
+// inputSeen, and frames until a fade the input started has ended.
+void guiSettled(WindowSession& s);
 
 // Starts the editor in the session's world and waits for the world to show.
 void startEditor(WindowSession& s, const std::string& shotName = "first-frame");
@@ -54,9 +64,9 @@ void dragWith(WindowSession& s, const std::string& heldKey, Point from, Point to
 // camera, and A moves it), then typed over.
 void type(WindowSession& s, Point field, const std::string& text);
 
-// Lets the editor render a couple of seconds: the statistics text is
-// rewritten every two seconds of frames, so once it changes, frames (and
-// with them the input capture) have run since the call.
+// Lets the editor draw the frames a picture to compare waits for: those that
+// read the last input and draw it, and those of a fade it started (see
+// guiSettled). False when the editor has ended.
 bool letFramesRun(WindowSession& s);
 
 // Waits until the world stands still: two looks a second apart that differ

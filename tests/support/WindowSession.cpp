@@ -7,6 +7,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -62,6 +63,7 @@ WindowSession::WindowSession()
     if (!mkdtemp(tmpl))
         throw std::runtime_error("WindowSession: cannot make a temporary folder");
     worldDir = tmpl;
+    frameFile = worldDir + ".frames";
     fs::copy(KAFLE_WORLD_DIR, worldDir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
@@ -74,6 +76,7 @@ WindowSession::~WindowSession()
     }
     std::error_code ec;
     fs::remove_all(worldDir, ec);
+    fs::remove(frameFile, ec);
 }
 
 void WindowSession::writeFile(const std::string& relative, const std::string& content)
@@ -117,6 +120,9 @@ void WindowSession::start(const std::vector<std::string>& launcher)
     args.push_back(const_cast<char*>(KAFLE_BINARY));
     args.push_back(nullptr);
     launched = !launcher.empty();
+    // a count left by an earlier run in this folder must not answer a wait
+    std::error_code ec;
+    fs::remove(frameFile, ec);
     // A session may start the program again in the same folder after it ended.
     exited = false;
     exitStatus = 0;
@@ -135,6 +141,7 @@ void WindowSession::start(const std::vector<std::string>& launcher)
         int devnull = open("/dev/null", O_RDONLY);
         dup2(devnull, STDIN_FILENO);
         setenv("KAFLE_UNATTENDED", "1", 1);
+        setenv("KAFLE_FRAME_FILE", frameFile.c_str(), 1);
         execvp(args[0], args.data());
         _exit(127);
     }
@@ -167,6 +174,48 @@ bool WindowSession::waitForLog(const std::string& text, double seconds, const st
         sleepSeconds(0.1);
     }
     return false;
+}
+
+long WindowSession::frames() const
+{
+    // The editor rewrites the count in place while this reads it: a read
+    // that met the write half done is not equal to the next one.
+    auto read = [&] {
+        const int fd = open(frameFile.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return -1L;
+        char text[32] = {};
+        const ssize_t n = pread(fd, text, sizeof text - 1, 0);
+        close(fd);
+        if (n <= 0 || text[n - 1] != '\n')
+            return -1L;
+        return std::strtol(text, nullptr, 10);
+    };
+    long last = read();
+    for (int tries = 0; tries < 10; ++tries)
+    {
+        const long again = read();
+        if (again == last)
+            return last;
+        last = again;
+    }
+    return last;
+}
+
+bool WindowSession::waitForFrames(int n, double seconds)
+{
+    const long from = std::max(frames(), 0L);
+    const double end = now() + seconds;
+    while (now() < end)
+    {
+        if (frames() >= from + n)
+            return true;
+        if (!running())
+            return false;
+        // a frame takes 20 ms or more under the software renderer
+        sleepSeconds(0.01);
+    }
+    return frames() >= from + n;
 }
 
 std::string WindowSession::waitForWindowTitled(const std::string& title, double seconds)

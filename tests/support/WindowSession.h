@@ -46,6 +46,14 @@ public:
     // it when it did not end in time (or -2 - signal when a signal ended it).
     int waitExit(double seconds);
 
+    // Frames the editor has drawn since it started (it keeps the count in a
+    // file the session names; frames are counted from the ready line on);
+    // -1 before it has written one.
+    long frames() const;
+    // Waits until the editor has drawn n more frames than when called. False
+    // when the time is up or the program has ended meanwhile.
+    bool waitForFrames(int n, double seconds);
+
     // Input, in window coordinates.
     void moveMouse(int x, int y);
     void closeWindow();
@@ -64,6 +72,7 @@ public:
 
 private:
     std::string worldDir;
+    std::string frameFile;  // beside the world folder: nothing the world holds
     int pid = -1;
     int exitStatus = 0;
     bool exited = false;

@@ -20,7 +20,7 @@ void pause(double seconds);
 
 // Polls until the condition holds or the time is up; true when it held.
 template <class Condition>
-bool eventually(Condition condition, double seconds, double step = 0.5)
+bool eventually(Condition condition, double seconds, double step = 0.1)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
     while (std::chrono::steady_clock::now() < end)
