@@ -86,8 +86,7 @@ void Player::moveToPoint(const Vector3& point)
 
 RayWalkProbe Player::rays() const
 {
-    return RayWalkProbe(parentNode ? parentNode->getCreator() : nullptr, entity, PLAYER_WALK.groundRayLimit, PLAYER_WALK.obstacleRayLimit,
-                        PLAYER_WALK.ignoresOwnEntity);
+    return RayWalkProbe(parentNode ? parentNode->getCreator() : nullptr, entity, PLAYER_WALK);
 }
 
 void Player::advance(float seconds)

@@ -6,10 +6,9 @@
 namespace kafle
 {
 
-RayWalkProbe::RayWalkProbe(SceneManager* scene, Entity* entity, int groundLimit, int obstacleLimit,
-                           bool ignoreOwnEntity)
-    : scene(scene), half(entityHalfDepth(entity)), groundLimit(groundLimit), obstacleLimit(obstacleLimit),
-      self(ignoreOwnEntity ? entity : nullptr)
+RayWalkProbe::RayWalkProbe(SceneManager* scene, Entity* entity, const WalkPolicy& policy)
+    : scene(scene), half(entityHalfDepth(entity)), groundLimit(policy.groundRayLimit),
+      obstacleLimit(policy.obstacleRayLimit), self(policy.ignoresOwnEntity ? entity : nullptr)
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "characters/WalkProbe.h"
+#include "characters/WalkStep.h"
 #include "Kafle.h"
 
 namespace Ogre
@@ -18,10 +19,10 @@ namespace kafle
 class RayWalkProbe : public WalkProbe
 {
 public:
-    // Rays go into `scene`. `entity` may be null (a character whose entity is
-    // gone): no depth. `ignoreOwnEntity` leaves the entity out of the
-    // obstacle queries.
-    RayWalkProbe(SceneManager* scene, Entity* entity, int groundLimit, int obstacleLimit, bool ignoreOwnEntity);
+    // Rays go into `scene` with the ray limits of the kind of character, and
+    // leave its own entity out of the obstacle queries when the kind says so.
+    // `entity` may be null (a character whose entity is gone): no depth.
+    RayWalkProbe(SceneManager* scene, Entity* entity, const WalkPolicy& policy);
 
     bool snapToGround(Vector3& point) override;
     bool obstacleOnStep(const Vector3& from, const Vector3& to) override;

@@ -24,8 +24,7 @@ void Villager::startMove(const Vector3& point)
 
 RayWalkProbe Villager::rays() const
 {
-    return RayWalkProbe(entity ? entity->_getManager() : nullptr, entity, VILLAGER_WALK.groundRayLimit, VILLAGER_WALK.obstacleRayLimit,
-                        VILLAGER_WALK.ignoresOwnEntity);
+    return RayWalkProbe(entity ? entity->_getManager() : nullptr, entity, VILLAGER_WALK);
 }
 
 void Villager::move(float milliseconds)
