@@ -93,7 +93,8 @@ bool Application::setup()
     try
     {
         description = WorldDescription::read(WorldDescription::FILE_NAME);
-        const std::string memory = description.memoryProblem(WorldDescription::availableMemory(), WorldDescription::FILE_NAME);
+        const std::string memory =
+            description.memoryProblem(WorldDescription::availableMemory(), WorldDescription::FILE_NAME);
         if (!memory.empty())
             throw std::invalid_argument(memory);
     }

@@ -51,8 +51,8 @@ private:
 // The character's own geometry is not an obstacle; taking it out of the query
 // also lets an obstacle right behind it be seen. Engine errors count as no
 // hit.
-bool obstacleHit(Ogre::SceneManager* scene, const Ogre::Vector3& origin, const Ogre::Vector3& direction, int obstacleLimit,
-                 Ogre::Entity* self, Ogre::Vector3& hit)
+bool obstacleHit(Ogre::SceneManager* scene, const Ogre::Vector3& origin, const Ogre::Vector3& direction,
+                 int obstacleLimit, Ogre::Entity* self, Ogre::Vector3& hit)
 {
     Ogre::Entity* hitEntity = nullptr;
     try
@@ -92,8 +92,8 @@ float entityHalfDepth(const Ogre::Entity* entity)
     return halfDepth(box.getMinimum().z, box.getMaximum().z, box.isNull(), box.isInfinite());
 }
 
-bool groundTooSteep(Ogre::SceneManager* scene, const Ogre::Vector3& position, const Ogre::Vector3& direction, float half,
-                    int resultLimit)
+bool groundTooSteep(Ogre::SceneManager* scene, const Ogre::Vector3& position, const Ogre::Vector3& direction,
+                    float half, int resultLimit)
 {
     // An unbounded entity would sample for ever.
     if (!std::isfinite(half))
@@ -132,8 +132,8 @@ bool obstacleAhead(Ogre::SceneManager* scene, const Ogre::Vector3& position, con
     return lookAhead.distance(hit) <= half * 0.5f;
 }
 
-bool obstacleOnStep(Ogre::SceneManager* scene, const Ogre::Vector3& from, const Ogre::Vector3& to, float half, int obstacleLimit,
-                    Ogre::Entity* self)
+bool obstacleOnStep(Ogre::SceneManager* scene, const Ogre::Vector3& from, const Ogre::Vector3& to, float half,
+                    int obstacleLimit, Ogre::Entity* self)
 {
     if (!std::isfinite(half))
         return false;

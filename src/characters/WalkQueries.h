@@ -31,8 +31,8 @@ float entityHalfDepth(const Ogre::Entity* entity);
 
 // True when the ground sampled every 12 units from `position` along
 // `direction`, while the distance is below `half`, is too steep to walk.
-bool groundTooSteep(Ogre::SceneManager* scene, const Ogre::Vector3& position, const Ogre::Vector3& direction, float half,
-                    int resultLimit);
+bool groundTooSteep(Ogre::SceneManager* scene, const Ogre::Vector3& position, const Ogre::Vector3& direction,
+                    float half, int resultLimit);
 
 // True when an entity carrying query flag 2 stands between `from` and
 // `half` / 2 + 10 beyond `to`, on a level ray 2 * half above `from`. A step
@@ -40,8 +40,8 @@ bool groundTooSteep(Ogre::SceneManager* scene, const Ogre::Vector3& position, co
 // can be longer than the reach of obstacleAhead and would carry a character
 // through a wall. `self`, when given, is left out of the query. Engine errors
 // count as no obstacle.
-bool obstacleOnStep(Ogre::SceneManager* scene, const Ogre::Vector3& from, const Ogre::Vector3& to, float half, int obstacleLimit,
-                    Ogre::Entity* self);
+bool obstacleOnStep(Ogre::SceneManager* scene, const Ogre::Vector3& from, const Ogre::Vector3& to, float half,
+                    int obstacleLimit, Ogre::Entity* self);
 
 // True when an entity carrying query flag 2 stands in the way: a ray from
 // 2 * half above `position`, along the walk direction following the ground
