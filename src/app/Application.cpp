@@ -121,7 +121,7 @@ bool Application::setup()
     if (!problem.empty())
         OGRE_EXCEPT(Exception::ERR_RENDERINGAPI_ERROR, problem, "BaseApplication::setup");
     root = new Ogre::Root(pluginsCfg, "ogre.cfg", "Ogre.log");
-    setupResources();
+    addResourceLocations(resourcesCfg);
     if (!configure())
         return false;
     layersAhead = LayerImage::readAhead(LAYERS_FILE);
@@ -189,11 +189,6 @@ void Application::createViewports()
     CompositorManager::getSingleton().setCompositorEnabled(vp, "blur", true);
     vp->setBackgroundColour(ColourValue(0, 0, 0, 1));
     camera->setAspectRatio(Real(vp->getActualWidth()) / Real(vp->getActualHeight()));
-}
-
-void Application::setupResources()
-{
-    addResourceLocations(resourcesCfg);
 }
 
 void Application::createScene()

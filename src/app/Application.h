@@ -61,7 +61,6 @@ private:
     void createCamera();
     void createFrameListener();
     void createViewports();
-    void setupResources();
     void createScene();
     void loadResources();
     void createMyGUI();
