@@ -12,6 +12,7 @@
 #include "../common/GlEngine.h"
 
 #include "world/WorldEdits.h"
+#include "characters/CharacterSpawner.h"
 #include "scene/SceneReader.h"
 #include "scene/NodeLookup.h"
 #include "terrain/LayerImage.h"
@@ -44,7 +45,8 @@ struct World
         pager->loadLayers("terrain.png");
         pager->followViewer(START);
         DataConnectSing::getSingleton()->data->pager = pager.get();
-        loader.reset(new kafle::SceneReader());
+        characters = std::make_unique<kafle::CharacterSpawner>();
+        loader.reset(new kafle::SceneReader(characters.get()));
         loader->parseDotScene("scene.xml", "General", scene);
         edits.reset(new WorldEdits(scene, pager.get(), loader.get()));
         // every step its own: nothing merges
@@ -55,6 +57,7 @@ struct World
     {
         edits.reset();
         loader.reset();
+        characters.reset();
         DataConnectSing::getSingleton()->data->pager = nullptr;
         pager.reset();
     }
@@ -69,6 +72,7 @@ struct World
 
     bench::GlEngine engine;
     std::unique_ptr<kafle::TerrainPager> pager;
+    std::unique_ptr<kafle::CharacterSpawner> characters;
     std::unique_ptr<kafle::SceneReader> loader;
     std::unique_ptr<WorldEdits> edits;
     uint64_t clock = 0;

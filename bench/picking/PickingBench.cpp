@@ -16,6 +16,7 @@
 #include "characters/Villager.h"
 #include "characters/Player.h"
 #include "picking/MousePicking.h"
+#include "characters/CharacterSpawner.h"
 #include "scene/SceneReader.h"
 #include "terrain/TerrainPager.h"
 #include "terrain/Heightmap.h"
@@ -49,7 +50,8 @@ struct World
         pager->loadLayers("terrain.png");
         pager->followViewer(START);
         DataConnectSing::getSingleton()->data->pager = pager.get();
-        loader.reset(new kafle::SceneReader());
+        characters = std::make_unique<kafle::CharacterSpawner>();
+        loader.reset(new kafle::SceneReader(characters.get()));
         loader->parseDotScene("scene.xml", "General", scene);
 
         player.reset(new kafle::Player(kafle));
@@ -83,6 +85,7 @@ struct World
     {
         player.reset();
         loader.reset();
+        characters.reset();
         DataConnectSing::getSingleton()->data->pager = nullptr;
         pager.reset();
     }
@@ -104,6 +107,7 @@ struct World
 
     bench::GlEngine engine;
     std::unique_ptr<kafle::TerrainPager> pager;
+    std::unique_ptr<kafle::CharacterSpawner> characters;
     std::unique_ptr<kafle::SceneReader> loader;
     std::unique_ptr<kafle::Player> player;
     kafle::Villager npc;

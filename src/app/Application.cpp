@@ -27,6 +27,7 @@
 #include "app/ResourceLocations.h"
 #include "gui/InfoWindow.h"
 #include "gui/Interface.h"
+#include "characters/CharacterSpawner.h"
 #include "characters/Player.h"
 #include "characters/WalkMath.h"
 #include "scene/SceneReader.h"
@@ -58,6 +59,7 @@ Application::~Application()
     delete brushControls;
     // the history's held objects belong to the scene manager: free them first
     delete worldEdits;
+    delete characters;
     delete editorInput;
     delete cameraMan;
     delete windowEvents;
@@ -329,7 +331,8 @@ void Application::createGameMap()
     pager->createPointer();
     reg->pager = pager;
 
-    SceneReader* loader = new SceneReader();
+    characters = new CharacterSpawner();
+    SceneReader* loader = new SceneReader(characters);
     loader->parseDotScene("scene.xml", "General", sceneManager, nullptr, "");
     reg->sceneLoader = loader;
     reg->sceneSaver = new SceneWriter(sceneManager);

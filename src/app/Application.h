@@ -34,6 +34,7 @@ class WorldFiles;
 } // namespace gui
 class BrushCursor;
 class BrushOutline;
+class CharacterSpawner;
 class LoadScreen;
 class RecoveryKeeper;
 class SteadyCameraMan;
@@ -187,6 +188,8 @@ private:
     EditorInput* editorInput = nullptr;
     int lastMode = 0;
     WorldEdits* worldEdits = nullptr;
+    // The wandering characters the scene files name.
+    CharacterSpawner* characters = nullptr;
     OIS::MouseState pickState;
     RecoveryKeeper* recoveryKeeper = nullptr;
     // What the start found of a save cut short by a crash, shown once the

@@ -1,16 +1,14 @@
 #include "scene/SceneReader.h"
 
-#include "characters/VillagerListener.h"
-#include "characters/ListenerNode.h"
 #include "scene/PlacedNode.h"
 #include "scene/SceneFormat.h"
+#include "scene/SceneQueries.h"
+#include "scene/SceneSink.h"
 
 #include <Ogre.h>
 #include <tinyxml.h>
 
-#include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <string>
 #include "Kafle.h"
 
@@ -60,15 +58,12 @@ void setCameraOrientation(Camera* camera, const Quaternion& q) { camera->setOrie
 
 } // namespace
 
-SceneReader::SceneReader() : values([this](const String& message) { log(message); }) {}
-
-SceneReader::~SceneReader()
+SceneReader::SceneReader(SceneSink* sink)
+    : sink(sink), values([this](const String& message) { log(message); })
 {
-    // Characters outlive their entities safely (a destroyed entity is
-    // forgotten by its listener), so they end with the loader.
-    for (VillagerListener* character : characters)
-        delete character;
 }
+
+SceneReader::~SceneReader() = default;
 
 void SceneReader::setClock(std::function<unsigned long()> source)
 {
@@ -222,9 +217,9 @@ void SceneReader::readScene(TiXmlDocument& document, SceneNode* attachNode)
     }
 
     attachTo = attachNode ? attachNode : sceneMgr->getRootSceneNode();
-    beginNameCache();
+    names.beginRead(SceneQueries::nodeNames(sceneMgr->getRootSceneNode()));
     processScene(root);
-    endNameCache();
+    names.endRead();
 }
 
 void SceneReader::parseDotNode(const String& fileName, const String& groupName,
@@ -275,87 +270,14 @@ void SceneReader::parseDotNode(const String& fileName, const String& groupName,
     }
 
     attachTo = attachNode ? attachNode : sceneMgr->getRootSceneNode();
-    beginNameCache();
+    names.beginRead(SceneQueries::nodeNames(sceneMgr->getRootSceneNode()));
     processNode(nodeElement, sceneMgr->getRootSceneNode());
-    endNameCache();
+    names.endRead();
 }
 
-// ---------------------------------------------------------------- names
-
-String SceneReader::getProperty(const String& nodeName, const String& propertyName) const
+void SceneReader::setReservedNames(std::function<bool(const String&)> reserved)
 {
-    for (const NodeProperty& property : nodeProperties)
-    {
-        if (property.nodeName == nodeName && property.propertyName == propertyName)
-            return property.valueName;
-    }
-    return "";
-}
-
-std::vector<String> SceneReader::getAllNodes(Node* node) const
-{
-    std::vector<String> names;
-    getAllNodes(node, names);
-    return names;
-}
-
-void SceneReader::getAllNodes(Node* node, std::vector<String>& names) const
-{
-    if (node == nullptr)
-        return;
-    for (Node* child : node->getChildren())
-    {
-        names.push_back(child->getName());
-        getAllNodes(child, names);
-    }
-}
-
-std::vector<String> SceneReader::getAllLights() const
-{
-    std::vector<String> names;
-    if (sceneMgr == nullptr)
-        return names;
-    for (const auto& entry : sceneMgr->getMovableObjects(LightFactory::FACTORY_TYPE_NAME))
-        names.push_back(entry.first);
-    return names;
-}
-
-bool SceneReader::nameExists(const std::vector<String>& names, const String& name)
-{
-    for (const String& candidate : names)
-    {
-        if (candidate == name)
-            return true;
-    }
-    return false;
-}
-
-void SceneReader::beginNameCache()
-{
-    nodeNames.clear();
-    std::vector<String> names = getAllNodes(sceneMgr->getRootSceneNode());
-    nodeNames.insert(names.begin(), names.end());
-    nameCacheActive = true;
-}
-
-void SceneReader::endNameCache()
-{
-    nameCacheActive = false;
-    nodeNames.clear();
-}
-
-void SceneReader::setReservedNames(std::function<bool(const String&)> names)
-{
-    reserved = std::move(names);
-}
-
-bool SceneReader::nodeNameTaken(const String& name) const
-{
-    if (reserved && reserved(name))
-        return true;
-    if (nameCacheActive)
-        return nodeNames.count(name) != 0;
-    return nameExists(getAllNodes(sceneMgr->getRootSceneNode()), name);
+    names.setReserved(std::move(reserved));
 }
 
 // ---------------------------------------------------------------- scene level
@@ -363,27 +285,19 @@ bool SceneReader::nodeNameTaken(const String& name) const
 void SceneReader::processScene(TiXmlElement* element)
 {
     String message = "[DotSceneLoader] Parsing dotScene file with version " +
-                     getAttrib(element, "formatVersion", "unknown");
+                     values.text(element, "formatVersion", "unknown");
     const std::pair<const char*, const char*> told[] = {
         {"ID", ", id "}, {"sceneManager", ", scene manager "}, {"minOgreVersion", ", min. Ogre version "},
         {"author", ", author "}};
     for (const auto& item : told)
         if (element->Attribute(item.first))
-            message += item.second + getAttrib(element, item.first);
+            message += item.second + values.text(element, item.first);
     log(message);
 
     if (TiXmlElement* child = firstChild(element, "nodes"))
         processNodes(child);
-    if (TiXmlElement* child = firstChild(element, "externals"))
-        processExternals(child);
     if (TiXmlElement* child = firstChild(element, "environment"))
         processEnvironment(child);
-    if (TiXmlElement* child = firstChild(element, "terrain"))
-        processTerrain(child);
-    if (TiXmlElement* child = firstChild(element, "userDataReference"))
-        processUserDataReference(child, static_cast<SceneNode*>(nullptr));
-    if (TiXmlElement* child = firstChild(element, "octree"))
-        processOctree(child);
     if (TiXmlElement* child = firstChild(element, "light"))
         processLight(child, nullptr);
     if (TiXmlElement* child = firstChild(element, "camera"))
@@ -400,17 +314,17 @@ void SceneReader::readTransform(TiXmlElement* element, SceneNode* node, const St
 {
     if (TiXmlElement* child = firstChild(element, "position"))
     {
-        node->setPosition(parseVector3(child));
+        node->setPosition(values.vector3(child));
         node->setInitialState();
     }
     if (TiXmlElement* child = firstChild(element, "rotation"))
     {
-        node->setOrientation(parseQuaternion(child));
+        node->setOrientation(values.quaternion(child));
         node->setInitialState();
     }
     if (TiXmlElement* child = firstChild(element, "scale"))
     {
-        node->setScale(parseVector3(child));
+        node->setScale(values.vector3(child));
         node->setInitialState();
     }
     if (!placedSanely(node))
@@ -423,38 +337,22 @@ void SceneReader::readTransform(TiXmlElement* element, SceneNode* node, const St
     }
 }
 
-void SceneReader::processExternals(TiXmlElement*) {}
-void SceneReader::processTerrain(TiXmlElement*) {}
-void SceneReader::processOctree(TiXmlElement*) {}
-void SceneReader::processUserDataReference(TiXmlElement*, SceneNode*) {}
-void SceneReader::processBillboardSet(TiXmlElement*, SceneNode*) {}
-void SceneReader::processPlane(TiXmlElement*, SceneNode*) {}
-
 // ---------------------------------------------------------------- nodes
 
 PlacedNode* SceneReader::processNode(TiXmlElement* element, SceneNode* parent)
 {
-    String name = prefix + getAttrib(element, "name");
-    // An empty name makes an unnamed node, which clashes with nothing. The
-    // edit history finds objects by their node names, so an extended name
-    // is tested again, as entity names are.
-    if (!name.empty())
-        while (nodeNameTaken(name))
-            name += millisecondsText();
-
+    const String name = names.give(prefix + values.text(element, "name"), [this] { return millisecondsText(); });
     PlacedNode* node =
         name.empty() ? new PlacedNode(sceneMgr) : new PlacedNode(sceneMgr, name);
     node->setTyp(PlacedNode::TYPE_OBJECT);
     if (parent == nullptr)
         parent = sceneMgr->getRootSceneNode();
     parent->addChild(node);
-    if (nameCacheActive)
-        nodeNames.insert(name);
-    node->setListener(new ListenerNode());
 
-    getAttrib(element, "id");
-    getAttribBool(element, "isTarget");
-    node->setJoint(getAttribBool(element, "joint"));
+    // Read though unused: an overlong value is still logged.
+    values.text(element, "id");
+    values.boolean(element, "isTarget");
+    node->setJoint(values.boolean(element, "joint"));
     readTransform(element, node, "[DotSceneLoader] Node " + name + " is placed out of range; its transform is reset");
 
     if (TiXmlElement* child = firstChild(element, "lookTarget"))
@@ -470,15 +368,13 @@ PlacedNode* SceneReader::processNode(TiXmlElement* element, SceneNode* parent)
     });
     forEachChild(element, "camera", [&](TiXmlElement* child) { processCamera(child, node); });
     forEachChild(element, "particleSystem", [&](TiXmlElement* child) { processParticleSystem(child, node); });
-    forEachChild(element, "billboardSet", [&](TiXmlElement* child) { processBillboardSet(child, node); });
-    forEachChild(element, "plane", [&](TiXmlElement* child) { processPlane(child, node); });
     return node;
 }
 
 void SceneReader::processLookTarget(TiXmlElement* element, SceneNode* parent)
 {
-    const String nodeName = getAttrib(element, "nodeName");
-    const String relativeTo = getAttrib(element, "relativeTo", "parent");
+    const String nodeName = values.text(element, "nodeName");
+    const String relativeTo = values.text(element, "relativeTo", "parent");
     Node::TransformSpace space = Node::TS_PARENT;
     if (relativeTo == "local")
         space = Node::TS_LOCAL;
@@ -491,7 +387,7 @@ void SceneReader::processLookTarget(TiXmlElement* element, SceneNode* parent)
         if (!nodeName.empty())
             target = sceneMgr->getSceneNode(nodeName)->_getDerivedPosition();
         else if (TiXmlElement* position = firstChild(element, "position"))
-            target = parseVector3(position);
+            target = values.vector3(position);
         else
         {
             log("[DotSceneLoader] Look target of node " + parent->getName() +
@@ -501,7 +397,7 @@ void SceneReader::processLookTarget(TiXmlElement* element, SceneNode* parent)
 
         Vector3 localDirection = Vector3::NEGATIVE_UNIT_Z;
         if (TiXmlElement* direction = firstChild(element, "localDirection"))
-            localDirection = parseVector3(direction);
+            localDirection = values.vector3(direction);
 
         parent->lookAt(target, space, localDirection);
     }
@@ -513,17 +409,17 @@ void SceneReader::processLookTarget(TiXmlElement* element, SceneNode* parent)
 
 void SceneReader::processTrackTarget(TiXmlElement* element, SceneNode* parent)
 {
-    const String nodeName = getAttrib(element, "nodeName");
+    const String nodeName = values.text(element, "nodeName");
     try
     {
         SceneNode* target = sceneMgr->getSceneNode(nodeName);
 
         Vector3 localDirection = Vector3::NEGATIVE_UNIT_Z;
         if (TiXmlElement* direction = firstChild(element, "localDirection"))
-            localDirection = parseVector3(direction);
+            localDirection = values.vector3(direction);
         Vector3 offset = Vector3::ZERO;
         if (TiXmlElement* child = firstChild(element, "offset"))
-            offset = parseVector3(child);
+            offset = values.vector3(child);
 
         parent->setAutoTracking(true, target, localDirection, offset);
     }
@@ -537,23 +433,22 @@ void SceneReader::processTrackTarget(TiXmlElement* element, SceneNode* parent)
 
 Entity* SceneReader::processEntity(TiXmlElement* element, SceneNode* parent)
 {
-    String name = getAttrib(element, "name");
+    String name = values.text(element, "name");
     while (sceneMgr->hasEntity(name))
         name += millisecondsText();
 
-    getAttrib(element, "id");
-    const String meshFile = getAttrib(element, "meshFile");
-    const String materialName = getAttrib(element, "materialName");
-    getAttribBool(element, "static", false);
-    const bool npc = getAttribBool(element, "npc", false);
-    const uint32 queryBit = getAttribUint(element, "queryflag", 0);
-    const bool castShadows = getAttribBool(element, "castShadows", true);
+    values.text(element, "id");
+    const String meshFile = values.text(element, "meshFile");
+    const String materialName = values.text(element, "materialName");
+    values.boolean(element, "static", false);
+    const bool npc = values.boolean(element, "npc", false);
+    const uint32 queryBit = values.unsignedInt(element, "queryflag", 0);
+    const bool castShadows = values.boolean(element, "castShadows", true);
 
     Entity* entity = nullptr;
+    bool character = false;
     try
     {
-        std::cout << name << std::endl;
-
         MeshPtr mesh = MeshManager::getSingleton().load(
             meshFile, resourceGroup, HardwareBuffer::HBU_STATIC_WRITE_ONLY,
             HardwareBuffer::HBU_STATIC_WRITE_ONLY, true, true);
@@ -565,8 +460,11 @@ Entity* SceneReader::processEntity(TiXmlElement* element, SceneNode* parent)
         if (!materialName.empty())
             entity->setMaterialName(materialName);
         entity->setQueryFlags(SceneFormat::queryFlagsFromBit(queryBit));
-        if (npc)
-            makeNonPlayerCharacter(entity);
+        if (npc && sink != nullptr)
+        {
+            sink->characterEntityMade(entity);
+            character = true;
+        }
         parent->attachObject(entity);
     }
     catch (const std::exception&)
@@ -576,7 +474,8 @@ Entity* SceneReader::processEntity(TiXmlElement* element, SceneNode* parent)
         // its name taken and, as a character, walk from nowhere.
         if (entity != nullptr)
         {
-            releaseNonPlayerCharacter(entity);
+            if (character)
+                sink->characterEntityAbandoned(entity);
             if (entity->isAttached())
                 entity->detachFromParent();
             sceneMgr->destroyEntity(entity);
@@ -598,7 +497,7 @@ void SceneReader::processSubentity(TiXmlElement* element, Entity* entity)
          child && index < entity->getNumSubEntities();
          child = child->NextSiblingElement("subentity"), ++index)
     {
-        const String materialName = getAttrib(child, "materialName");
+        const String materialName = values.text(child, "materialName");
         try
         {
             entity->getSubEntity(index)->setMaterialName(materialName);
@@ -616,32 +515,14 @@ void SceneReader::processUserDataReference(TiXmlElement* element, Entity* entity
     if (element->Attribute("id") == nullptr)
         log("[DotSceneLoader] Missing attribute id in <userDataReference> of entity " +
             entity->getName() + ", read as empty");
-    entity->getUserObjectBindings().setUserAny(Any(getAttrib(element, "id")));
-}
-
-void SceneReader::makeNonPlayerCharacter(Entity* entity)
-{
-    // The listener makes the character (gear 2), takes the root's timer and
-    // installs itself as the entity's listener; from then on the character
-    // walks while its entity is rendered.
-    characters.push_back(new VillagerListener(entity));
-}
-
-void SceneReader::releaseNonPlayerCharacter(Entity* entity)
-{
-    auto* listener = dynamic_cast<VillagerListener*>(entity->getListener());
-    if (listener == nullptr)
-        return;
-    characters.erase(std::remove(characters.begin(), characters.end(), listener),
-                      characters.end());
-    delete listener; // also leaves the entity without a listener
+    entity->getUserObjectBindings().setUserAny(Any(values.text(element, "id")));
 }
 
 // ---------------------------------------------------------------- lights
 
 Light* SceneReader::processLight(TiXmlElement* element, SceneNode* parent)
 {
-    String name = getAttrib(element, "name");
+    String name = values.text(element, "name");
     if (sceneMgr->hasLight(name))
         name += millisecondsText(); // once: the extended name is not tested again
 
@@ -653,26 +534,26 @@ Light* SceneReader::processLight(TiXmlElement* element, SceneNode* parent)
             parent->attachObject(light);
 
         SceneFormat::LightType type;
-        if (SceneFormat::lightTypeFromName(getAttrib(element, "type"), type))
+        if (SceneFormat::lightTypeFromName(values.text(element, "type"), type))
             light->setType(Light::LightTypes(type));
 
-        light->setVisible(getAttribBool(element, "visible", true));
-        light->setCastShadows(getAttribBool(element, "castShadows", true));
+        light->setVisible(values.boolean(element, "visible", true));
+        light->setCastShadows(values.boolean(element, "castShadows", true));
 
         if (TiXmlElement* child = firstChild(element, "position"))
         {
-            const Vector3 position = parseVector3(child);
+            const Vector3 position = values.vector3(child);
             if (SceneValueReader::sane(position))
                 setLightPosition(light, position);
             else
                 log("[DotSceneLoader] Position of light " + name + " is out of range, ignored");
         }
         if (TiXmlElement* child = firstChild(element, "normal"))
-            setLightDirection(light, parseVector3(child));
+            setLightDirection(light, values.vector3(child));
         if (TiXmlElement* child = firstChild(element, "colourDiffuse"))
-            light->setDiffuseColour(parseColour(child));
+            light->setDiffuseColour(values.colour(child));
         if (TiXmlElement* child = firstChild(element, "colourSpecular"))
-            light->setSpecularColour(parseColour(child));
+            light->setSpecularColour(values.colour(child));
         if (TiXmlElement* child = firstChild(element, "lightRange"))
             processLightRange(child, light);
         if (TiXmlElement* child = firstChild(element, "lightAttenuation"))
@@ -692,18 +573,18 @@ Light* SceneReader::processLight(TiXmlElement* element, SceneNode* parent)
 
 void SceneReader::processLightRange(TiXmlElement* element, Light* light)
 {
-    const Real inner = getAttribReal(element, "inner", 0);
-    const Real outer = getAttribReal(element, "outer", 0);
-    const Real falloff = getAttribReal(element, "falloff", 1);
+    const Real inner = values.real(element, "inner", 0);
+    const Real outer = values.real(element, "outer", 0);
+    const Real falloff = values.real(element, "falloff", 1);
     light->setSpotlightRange(Degree(inner), Degree(outer), falloff);
 }
 
 void SceneReader::processLightAttenuation(TiXmlElement* element, Light* light)
 {
-    const Real range = getAttribReal(element, "range", 0);
-    const Real constant = getAttribReal(element, "constant", 0);
-    const Real linear = getAttribReal(element, "linear", 0);
-    const Real quadratic = getAttribReal(element, "quadratic", 0);
+    const Real range = values.real(element, "range", 0);
+    const Real constant = values.real(element, "constant", 0);
+    const Real linear = values.real(element, "linear", 0);
+    const Real quadratic = values.real(element, "quadratic", 0);
     light->setAttenuation(range, constant, linear, quadratic);
 }
 
@@ -711,11 +592,11 @@ void SceneReader::processLightAttenuation(TiXmlElement* element, Light* light)
 
 Camera* SceneReader::processCamera(TiXmlElement* element, SceneNode* parent)
 {
-    const String name = getAttrib(element, "name");
-    getAttrib(element, "id");
-    const Real fov = getAttribReal(element, "fov", 45);
-    const Real aspectRatio = getAttribReal(element, "aspectRatio", 1.3333f);
-    const String projectionType = getAttrib(element, "projectionType", "perspective");
+    const String name = values.text(element, "name");
+    values.text(element, "id");
+    const Real fov = values.real(element, "fov", 45);
+    const Real aspectRatio = values.real(element, "aspectRatio", 1.3333f);
+    const String projectionType = values.text(element, "projectionType", "perspective");
 
     Camera* camera = nullptr;
     try
@@ -734,14 +615,14 @@ Camera* SceneReader::processCamera(TiXmlElement* element, SceneNode* parent)
             processClipping(child, camera);
         if (TiXmlElement* child = firstChild(element, "position"))
         {
-            const Vector3 position = parseVector3(child);
+            const Vector3 position = values.vector3(child);
             if (SceneValueReader::sane(position))
                 setCameraPosition(camera, position);
             else
                 log("[DotSceneLoader] Position of camera " + name + " is out of range, ignored");
         }
         if (TiXmlElement* child = firstChild(element, "rotation"))
-            setCameraOrientation(camera, parseQuaternion(child));
+            setCameraOrientation(camera, values.quaternion(child));
     }
     catch (const Exception& e)
     {
@@ -758,8 +639,8 @@ Camera* SceneReader::processCamera(TiXmlElement* element, SceneNode* parent)
 
 void SceneReader::processClipping(TiXmlElement* element, Camera* camera)
 {
-    const Real nearDistance = getAttribReal(element, "near", 0);
-    const Real farDistance = getAttribReal(element, "far", 0);
+    const Real nearDistance = values.real(element, "near", 0);
+    const Real farDistance = values.real(element, "far", 0);
     if (camera == nullptr)
         return;
 
@@ -775,9 +656,9 @@ void SceneReader::processClipping(TiXmlElement* element, Camera* camera)
 
 void SceneReader::processParticleSystem(TiXmlElement* element, SceneNode* parent)
 {
-    const String name = getAttrib(element, "name");
-    getAttrib(element, "id");
-    const String file = getAttrib(element, "file");
+    const String name = values.text(element, "name");
+    values.text(element, "id");
+    const String file = values.text(element, "file");
 
     ParticleSystem* system = nullptr;
     try
@@ -808,31 +689,31 @@ void SceneReader::processEnvironment(TiXmlElement* element)
     if (TiXmlElement* child = firstChild(element, "clipping"))
         processClipping(child);
     if (TiXmlElement* child = firstChild(element, "colourAmbient"))
-        sceneMgr->setAmbientLight(parseColour(child));
+        sceneMgr->setAmbientLight(values.colour(child));
 }
 
 void SceneReader::processFog(TiXmlElement* element)
 {
-    const Real expDensity = getAttribReal(element, "expDensity", 0.001f);
-    const Real linearStart = getAttribReal(element, "linearStart", 0);
-    const Real linearEnd = getAttribReal(element, "linearEnd", 1);
-    const FogMode mode = FogMode(SceneFormat::fogModeFromName(getAttrib(element, "mode")));
+    const Real expDensity = values.real(element, "expDensity", 0.001f);
+    const Real linearStart = values.real(element, "linearStart", 0);
+    const Real linearEnd = values.real(element, "linearEnd", 1);
+    const FogMode mode = FogMode(SceneFormat::fogModeFromName(values.text(element, "mode")));
 
     ColourValue colour = ColourValue::White;
     if (TiXmlElement* child = firstChild(element, "colourDiffuse"))
-        colour = parseColour(child);
+        colour = values.colour(child);
 
     sceneMgr->setFog(mode, colour, expDensity, linearStart, linearEnd);
 }
 
 void SceneReader::processSkyBox(TiXmlElement* element)
 {
-    const String material = getAttrib(element, "material");
-    const Real distance = getAttribReal(element, "distance", 5000);
-    const bool drawFirst = getAttribBool(element, "drawFirst", true);
+    const String material = values.text(element, "material");
+    const Real distance = values.real(element, "distance", 5000);
+    const bool drawFirst = values.boolean(element, "drawFirst", true);
     Quaternion rotation = Quaternion::IDENTITY;
     if (TiXmlElement* child = firstChild(element, "rotation"))
-        rotation = parseQuaternion(child);
+        rotation = values.quaternion(child);
 
     try
     {
@@ -849,14 +730,14 @@ void SceneReader::processSkyDome(TiXmlElement* element)
 {
     if (element->Attribute("material") == nullptr)
         log("[DotSceneLoader] Missing attribute material in <skyDome>, read as empty");
-    const String material = getAttrib(element, "material");
-    const Real curvature = getAttribReal(element, "curvature", 10);
-    const Real tiling = getAttribReal(element, "tiling", 8);
-    const Real distance = getAttribReal(element, "distance", 4000);
-    const bool drawFirst = getAttribBool(element, "drawFirst", true);
+    const String material = values.text(element, "material");
+    const Real curvature = values.real(element, "curvature", 10);
+    const Real tiling = values.real(element, "tiling", 8);
+    const Real distance = values.real(element, "distance", 4000);
+    const bool drawFirst = values.boolean(element, "drawFirst", true);
     Quaternion rotation = Quaternion::IDENTITY;
     if (TiXmlElement* child = firstChild(element, "rotation"))
-        rotation = parseQuaternion(child);
+        rotation = values.quaternion(child);
 
     try
     {
@@ -872,15 +753,15 @@ void SceneReader::processSkyDome(TiXmlElement* element)
 
 void SceneReader::processSkyPlane(TiXmlElement* element)
 {
-    const String material = getAttrib(element, "material");
-    const Real planeX = getAttribReal(element, "planeX", 0);
-    const Real planeY = getAttribReal(element, "planeY", -1);
-    const Real planeZ = getAttribReal(element, "planeZ", 0);
-    const Real planeD = getAttribReal(element, "planeD", 5000);
-    const Real scale = getAttribReal(element, "scale", 1000);
-    const Real bow = getAttribReal(element, "bow", 0);
-    const Real tiling = getAttribReal(element, "tiling", 10);
-    const bool drawFirst = getAttribBool(element, "drawFirst", true);
+    const String material = values.text(element, "material");
+    const Real planeX = values.real(element, "planeX", 0);
+    const Real planeY = values.real(element, "planeY", -1);
+    const Real planeZ = values.real(element, "planeZ", 0);
+    const Real planeD = values.real(element, "planeD", 5000);
+    const Real scale = values.real(element, "scale", 1000);
+    const Real bow = values.real(element, "bow", 0);
+    const Real tiling = values.real(element, "tiling", 10);
+    const bool drawFirst = values.boolean(element, "drawFirst", true);
 
     Plane plane;
     plane.normal = Vector3(planeX, planeY, planeZ);
@@ -895,43 +776,6 @@ void SceneReader::processSkyPlane(TiXmlElement* element)
         error("[DotSceneLoader] Error creating the sky plane!", "the sky material " + material + " does not load");
         log(e.getDescription());
     }
-}
-
-// ---------------------------------------------------------------- value readers
-
-String SceneReader::getAttrib(TiXmlElement* element, const String& attrib, const String& defaultValue)
-{
-    return values.text(element, attrib, defaultValue);
-}
-
-Real SceneReader::getAttribReal(TiXmlElement* element, const String& attrib, Real defaultValue)
-{
-    return values.real(element, attrib, defaultValue);
-}
-
-uint32 SceneReader::getAttribUint(TiXmlElement* element, const String& attrib, uint32 defaultValue)
-{
-    return values.unsignedInt(element, attrib, defaultValue);
-}
-
-bool SceneReader::getAttribBool(TiXmlElement* element, const String& attrib, bool defaultValue)
-{
-    return values.boolean(element, attrib, defaultValue);
-}
-
-Vector3 SceneReader::parseVector3(TiXmlElement* element)
-{
-    return values.vector3(element);
-}
-
-Quaternion SceneReader::parseQuaternion(TiXmlElement* element)
-{
-    return values.quaternion(element);
-}
-
-ColourValue SceneReader::parseColour(TiXmlElement* element)
-{
-    return values.colour(element);
 }
 
 } // namespace kafle

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "scene/NameClash.h"
 #include "scene/SceneValueReader.h"
-#include "scene/NodeProperty.h"
 
 #include <OgrePrerequisites.h>
 #include <OgreColourValue.h>
@@ -10,8 +10,6 @@
 #include <OgreVector.h>
 
 #include <functional>
-#include <unordered_set>
-#include <vector>
 #include "Kafle.h"
 
 class TiXmlDocument;
@@ -20,17 +18,22 @@ class TiXmlElement;
 namespace kafle
 {
 
-class VillagerListener;
 class PlacedNode;
+class SceneSink;
 
 // Reads scene files ("scene.xml") and object files (".oxml") into the scene:
-// placed-object nodes, entities, non-player characters, lights, cameras,
-// particle systems, fog, sky and ambient light. Bad input is logged with a
+// placed-object nodes, entities, lights, cameras, particle systems, fog, sky
+// and ambient light. Entities the file marks as characters are reported to
+// the sink, which makes the characters. Bad input is logged with a
 // "[DotSceneLoader] " line and skipped; loading goes on with the next element.
+// Elements of the format the editor has no use for (externals, terrain,
+// octree, billboard sets, planes, a scene's user data) are not read.
 class SceneReader
 {
 public:
-    SceneReader();
+    // `sink` hears of the character entities made; none are made without one.
+    // It must outlive the reader's entry calls.
+    explicit SceneReader(SceneSink* sink = nullptr);
     virtual ~SceneReader();
     SceneReader(const SceneReader&) = delete;
     SceneReader& operator=(const SceneReader&) = delete;
@@ -62,16 +65,6 @@ public:
                       SceneManager* sceneManager, Real x, Real y, Real z,
                       SceneNode* attachNode = nullptr, const String& namePrefix = "");
 
-    // Value of the first node property with both names equal, else "".
-    String getProperty(const String& nodeName, const String& propertyName) const;
-
-    // Names of all nodes below `node`, depth first.
-    std::vector<String> getAllNodes(Node* node) const;
-    void getAllNodes(Node* node, std::vector<String>& names) const;
-    // Names of all lights the scene manager holds.
-    std::vector<String> getAllLights() const;
-    static bool nameExists(const std::vector<String>& names, const String& name);
-
     // Names that count as taken though no node below the root has them
     // (objects a delete keeps for undo).
     void setReservedNames(std::function<bool(const String&)> reserved);
@@ -79,47 +72,6 @@ public:
     // Milliseconds appended to clashing names; the engine root's timer unless
     // replaced (tests make it fixed).
     void setClock(std::function<unsigned long()> source);
-
-    // Element handlers.
-    void processScene(TiXmlElement* element);
-    void processNodes(TiXmlElement* element);
-    void processExternals(TiXmlElement* element);
-    void processEnvironment(TiXmlElement* element);
-    void processTerrain(TiXmlElement* element);
-    void processUserDataReference(TiXmlElement* element, SceneNode* parent);
-    void processUserDataReference(TiXmlElement* element, Entity* entity);
-    void processOctree(TiXmlElement* element);
-    Light* processLight(TiXmlElement* element, SceneNode* parent = nullptr);
-    Camera* processCamera(TiXmlElement* element, SceneNode* parent = nullptr);
-    PlacedNode* processNode(TiXmlElement* element, SceneNode* parent);
-    void processLookTarget(TiXmlElement* element, SceneNode* parent);
-    void processTrackTarget(TiXmlElement* element, SceneNode* parent);
-    Entity* processEntity(TiXmlElement* element, SceneNode* parent);
-    // Takes a `subentities` element: its `subentity` children in order.
-    void processSubentity(TiXmlElement* element, Entity* entity);
-    void processParticleSystem(TiXmlElement* element, SceneNode* parent);
-    void processBillboardSet(TiXmlElement* element, SceneNode* parent);
-    void processPlane(TiXmlElement* element, SceneNode* parent);
-    void processFog(TiXmlElement* element);
-    void processSkyBox(TiXmlElement* element);
-    void processSkyDome(TiXmlElement* element);
-    void processSkyPlane(TiXmlElement* element);
-    // In `environment` the clip distances have no effect; with a camera they
-    // become its clip distances.
-    void processClipping(TiXmlElement* element, Camera* camera = nullptr);
-    void processLightRange(TiXmlElement* element, Light* light);
-    void processLightAttenuation(TiXmlElement* element, Light* light);
-
-    // Value readers (SceneValueReader). Attributes: the default when absent.
-    String getAttrib(TiXmlElement* element, const String& attrib, const String& defaultValue = "");
-    Real getAttribReal(TiXmlElement* element, const String& attrib, Real defaultValue = 0);
-    uint32 getAttribUint(TiXmlElement* element, const String& attrib, uint32 defaultValue = 0);
-    bool getAttribBool(TiXmlElement* element, const String& attrib, bool defaultValue = false);
-
-    // Element readers. A missing required attribute reads as 0 and is logged.
-    Vector3 parseVector3(TiXmlElement* element);
-    Quaternion parseQuaternion(TiXmlElement* element);
-    ColourValue parseColour(TiXmlElement* element);
 
     // Deepest element nesting accepted in a file; deeper documents are
     // refused before parsing, since the parser and the loader both recurse.
@@ -131,14 +83,6 @@ public:
     static constexpr uint64_t MAX_FILE_BYTES = uint64_t(64) << 20;
     static constexpr uint64_t MAX_ELEMENTS = 2000000;
     static constexpr uint64_t MAX_ATTRIBUTES = 64;
-
-    std::vector<NodeProperty> nodeProperties;
-
-protected:
-    SceneManager* sceneMgr = nullptr;
-    SceneNode* attachTo = nullptr;
-    String resourceGroup;
-    String prefix;
 
 private:
     // Takes the call's group, scene manager and name prefix and reads the
@@ -161,25 +105,38 @@ private:
     // transform out of range is reset to identity and `resetMessage` logged.
     void readTransform(TiXmlElement* element, SceneNode* node, const String& resetMessage);
 
-    bool nodeNameTaken(const String& name) const;
-    void beginNameCache();
-    void endNameCache();
+    // Element handlers, one per element of the format read.
+    void processScene(TiXmlElement* element);
+    void processNodes(TiXmlElement* element);
+    void processEnvironment(TiXmlElement* element);
+    void processUserDataReference(TiXmlElement* element, Entity* entity);
+    Light* processLight(TiXmlElement* element, SceneNode* parent = nullptr);
+    Camera* processCamera(TiXmlElement* element, SceneNode* parent = nullptr);
+    PlacedNode* processNode(TiXmlElement* element, SceneNode* parent);
+    void processLookTarget(TiXmlElement* element, SceneNode* parent);
+    void processTrackTarget(TiXmlElement* element, SceneNode* parent);
+    Entity* processEntity(TiXmlElement* element, SceneNode* parent);
+    // Takes a `subentities` element: its `subentity` children in order.
+    void processSubentity(TiXmlElement* element, Entity* entity);
+    void processParticleSystem(TiXmlElement* element, SceneNode* parent);
+    void processFog(TiXmlElement* element);
+    void processSkyBox(TiXmlElement* element);
+    void processSkyDome(TiXmlElement* element);
+    void processSkyPlane(TiXmlElement* element);
+    // In `environment` the clip distances have no effect; with a camera they
+    // become its clip distances.
+    void processClipping(TiXmlElement* element, Camera* camera = nullptr);
+    void processLightRange(TiXmlElement* element, Light* light);
+    void processLightAttenuation(TiXmlElement* element, Light* light);
 
-    // The wiring of a non-player character to its entity; undone by
-    // releaseNonPlayerCharacter when the entity cannot be finished.
-    void makeNonPlayerCharacter(Entity* entity);
-    void releaseNonPlayerCharacter(Entity* entity);
-
+    SceneSink* sink;
+    SceneManager* sceneMgr = nullptr;
+    SceneNode* attachTo = nullptr;
+    String resourceGroup;
+    String prefix;
     SceneValueReader values;
     std::function<unsigned long()> clock;
-    std::function<bool(const String&)> reserved;
-    // The render listeners of the characters this loader made; each owns its
-    // Villager. They live as long as the loader, which lives for the whole run.
-    std::vector<VillagerListener*> characters;
-    // Names of all nodes below the scene root while an entry call runs, so
-    // that each new node's clash test does not walk the whole graph.
-    std::unordered_set<String> nodeNames;
-    bool nameCacheActive = false;
+    NameClash names;
     size_t errors = 0;
     String firstErrorText;
 };

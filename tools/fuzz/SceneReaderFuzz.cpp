@@ -1,6 +1,5 @@
 // Feeds arbitrary bytes to the scene file reader, as a whole scene and as an
 // object file, on a headless engine holding the default world's media.
-#include "DataConnectSing.h"
 #include "EngineRoot.h"
 #include "FuzzScratch.h"
 #include "scene/SceneReader.h"
@@ -10,7 +9,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <iostream>
 #include <string>
 
 using namespace kafle;
@@ -24,7 +22,6 @@ struct Engine
         const char* world = std::getenv("KAFLE_WORLD");
         const std::string media = std::string(world ? world : KAFLE_WORLD_DIR) + "/Media";
         scene = started.scene;
-        DataConnectSing::getSingleton()->data->sceneManager = scene;
 
         // The input is written to one file of its own location, read afresh on every open.
         const std::string empty = "<scene/>";
@@ -36,8 +33,6 @@ struct Engine
         groups.addResourceLocation(media + "/objects", "FileSystem", "Objects");
         groups.addResourceLocation(media + "/otherobjects", "FileSystem", "OtherObjects");
         groups.initialiseAllResourceGroups();
-        // Quiet the loader's entity names on standard output.
-        std::cout.setstate(std::ios::failbit);
     }
 
     // Back to an empty scene between inputs.
