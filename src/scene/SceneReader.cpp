@@ -1,6 +1,8 @@
 #include "scene/SceneReader.h"
 
+#include "scene/EnvironmentReader.h"
 #include "scene/PlacedNode.h"
+#include "scene/SceneDocument.h"
 #include "scene/SceneFormat.h"
 #include "scene/SceneQueries.h"
 #include "scene/SceneSink.h"
@@ -41,9 +43,6 @@ static_assert(int(SceneFormat::LightType::Point) == Light::LT_POINT &&
                   int(SceneFormat::LightType::Directional) == Light::LT_DIRECTIONAL &&
                   int(SceneFormat::LightType::Spot) == Light::LT_SPOTLIGHT,
               "SceneFormat::LightType must equal Light::LightTypes");
-static_assert(int(SceneFormat::FogMode::None) == FOG_NONE && int(SceneFormat::FogMode::Exp) == FOG_EXP &&
-                  int(SceneFormat::FogMode::Exp2) == FOG_EXP2 && int(SceneFormat::FogMode::Linear) == FOG_LINEAR,
-              "SceneFormat::FogMode must equal FogMode");
 
 // Light and camera keep a position and direction of their own relative to
 // their node. The engine marks these setters deprecated in favour of moving
@@ -59,7 +58,7 @@ void setCameraOrientation(Camera* camera, const Quaternion& q) { camera->setOrie
 } // namespace
 
 SceneReader::SceneReader(SceneSink* sink)
-    : sink(sink), values([this](const String& message) { log(message); })
+    : sink(sink), values([this](const String& message) { report.log(message); })
 {
 }
 
@@ -77,95 +76,7 @@ String SceneReader::millisecondsText() const
     return std::to_string(ms);
 }
 
-void SceneReader::log(const String& message) const
-{
-    if (LogManager* logs = LogManager::getSingletonPtr())
-        logs->logMessage(message);
-}
-
-void SceneReader::error(const String& message, const String& what)
-{
-    if (errors++ == 0)
-        firstErrorText = what.empty() ? message : what;
-    log(message);
-}
-
 // ---------------------------------------------------------------- entry calls
-
-bool SceneReader::openDocument(const String& fileName, TiXmlDocument& document)
-{
-    String text;
-    try
-    {
-        String baseName;
-        String path;
-        StringUtil::splitFilename(fileName, baseName, path);
-
-        ResourceGroupManager& groups = ResourceGroupManager::getSingleton();
-        const String group = groups.resourceExists(resourceGroup, baseName)
-                                 ? resourceGroup
-                                 : groups.findGroupContainingResource(baseName);
-        DataStreamPtr stream = groups.openResource(baseName, group);
-        if (stream->size() > MAX_FILE_BYTES)
-        {
-            log("[DotSceneLoader] Error: " + fileName + " is " + std::to_string(stream->size()) +
-                " bytes; the largest scene or object file read is " + std::to_string(MAX_FILE_BYTES) + " bytes");
-            return false;
-        }
-        text = stream->getAsString();
-        stream->close();
-    }
-    catch (const Exception& e)
-    {
-        error("[DotSceneLoader] Error creating TiXmlDocument", fileName + " cannot be read");
-        log(e.getDescription());
-        return false;
-    }
-    return parseDocument(text, fileName, document);
-}
-
-bool SceneReader::parseDocument(String text, const String& sourceName, TiXmlDocument& document)
-{
-    // Counted before parsing: the parser and the loader recurse by depth, the
-    // parser holds every element in memory, and it checks each attribute
-    // against the others of its element.
-    const SceneFormat::XmlMeasure measure = SceneFormat::measureXml(text);
-    if (measure.depth > MAX_NESTING)
-    {
-        error("[DotSceneLoader] Error: " + sourceName + " nests elements deeper than " +
-              std::to_string(MAX_NESTING) + " levels");
-        return false;
-    }
-    if (measure.elements > MAX_ELEMENTS)
-    {
-        error("[DotSceneLoader] Error: " + sourceName + " has " + std::to_string(measure.elements) +
-                  " elements; the most read is " + std::to_string(MAX_ELEMENTS),
-              sourceName + " has too many elements");
-        return false;
-    }
-    if (measure.mostAttributes > MAX_ATTRIBUTES)
-    {
-        error("[DotSceneLoader] Error: " + sourceName + " has an element with " +
-                  std::to_string(measure.mostAttributes) + " attributes; the most read is " +
-                  std::to_string(MAX_ATTRIBUTES),
-              sourceName + " has an element with too many attributes");
-        return false;
-    }
-
-    // The parser steps over a whole UTF-8 sequence from its lead byte: a file
-    // ending in a lead byte made it read past the terminating zero. Zeros for
-    // the longest sequence keep it inside the buffer.
-    text.append(4, '\0');
-    document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    if (document.Error())
-    {
-        error("[DotSceneLoader] The TiXmlDocument reported an error", sourceName + " is not well-formed XML");
-        log(String(document.ErrorDesc()) + " (row " + std::to_string(document.ErrorRow()) +
-            ", column " + std::to_string(document.ErrorCol()) + ")");
-        return false;
-    }
-    return true;
-}
 
 bool SceneReader::takeCall(const String& sourceName, const String& groupName, SceneManager* sceneManager,
                               const String& namePrefix)
@@ -173,11 +84,10 @@ bool SceneReader::takeCall(const String& sourceName, const String& groupName, Sc
     resourceGroup = groupName;
     sceneMgr = sceneManager;
     prefix = namePrefix;
-    errors = 0;
-    firstErrorText.clear();
+    report.clear();
     if (sceneMgr == nullptr)
     {
-        error("[DotSceneLoader] Error: no scene manager for " + sourceName);
+        report.error("[DotSceneLoader] Error: no scene manager for " + sourceName);
         return false;
     }
     return true;
@@ -186,7 +96,8 @@ bool SceneReader::takeCall(const String& sourceName, const String& groupName, Sc
 bool SceneReader::begin(const String& fileName, const String& groupName, SceneManager* sceneManager,
                            const String& namePrefix, TiXmlDocument& document)
 {
-    return takeCall(fileName, groupName, sceneManager, namePrefix) && openDocument(fileName, document);
+    return takeCall(fileName, groupName, sceneManager, namePrefix) &&
+           SceneDocument::open(fileName, resourceGroup, report, document);
 }
 
 void SceneReader::parseDotScene(const String& sceneName, const String& groupName,
@@ -203,7 +114,8 @@ void SceneReader::parseDotSceneText(const String& text, const String& sourceName
                                        const String& namePrefix)
 {
     TiXmlDocument document;
-    if (takeCall(sourceName, groupName, sceneManager, namePrefix) && parseDocument(text, sourceName, document))
+    if (takeCall(sourceName, groupName, sceneManager, namePrefix) &&
+        SceneDocument::parse(text, sourceName, report, document))
         readScene(document, attachNode);
 }
 
@@ -212,7 +124,7 @@ void SceneReader::readScene(TiXmlDocument& document, SceneNode* attachNode)
     TiXmlElement* root = document.RootElement();
     if (root == nullptr || root->ValueStr() != "scene")
     {
-        error("[DotSceneLoader] Error: Invalid .scene File. Missing <scene>", "it is not a scene file");
+        report.error("[DotSceneLoader] Error: Invalid .scene File. Missing <scene>", "it is not a scene file");
         return;
     }
 
@@ -233,7 +145,7 @@ void SceneReader::parseDotNode(const String& fileName, const String& groupName,
     TiXmlElement* nodeElement = document.FirstChildElement("node");
     if (nodeElement == nullptr)
     {
-        error("[DotSceneLoader] Error: Invalid object file. Missing <node>");
+        report.error("[DotSceneLoader] Error: Invalid object file. Missing <node>");
         return;
     }
 
@@ -264,8 +176,8 @@ void SceneReader::parseDotNode(const String& fileName, const String& groupName,
     }
     catch (const Exception& e)
     {
-        error("[DotSceneLoader] Error geting node position");
-        log(e.getDescription());
+        report.error("[DotSceneLoader] Error geting node position");
+        report.log(e.getDescription());
         return;
     }
 
@@ -292,12 +204,12 @@ void SceneReader::processScene(TiXmlElement* element)
     for (const auto& item : told)
         if (element->Attribute(item.first))
             message += item.second + values.text(element, item.first);
-    log(message);
+    report.log(message);
 
     if (TiXmlElement* child = firstChild(element, "nodes"))
         processNodes(child);
     if (TiXmlElement* child = firstChild(element, "environment"))
-        processEnvironment(child);
+        EnvironmentReader(sceneMgr, resourceGroup, values, report).read(child);
     if (TiXmlElement* child = firstChild(element, "light"))
         processLight(child, nullptr);
     if (TiXmlElement* child = firstChild(element, "camera"))
@@ -329,7 +241,7 @@ void SceneReader::readTransform(TiXmlElement* element, SceneNode* node, const St
     }
     if (!placedSanely(node))
     {
-        log(resetMessage);
+        report.log(resetMessage);
         node->setPosition(Vector3::ZERO);
         node->setOrientation(Quaternion::IDENTITY);
         node->setScale(Vector3::UNIT_SCALE);
@@ -390,7 +302,7 @@ void SceneReader::processLookTarget(TiXmlElement* element, SceneNode* parent)
             target = values.vector3(position);
         else
         {
-            log("[DotSceneLoader] Look target of node " + parent->getName() +
+            report.log("[DotSceneLoader] Look target of node " + parent->getName() +
                 " has neither nodeName nor position; the node keeps its orientation");
             return;
         }
@@ -403,7 +315,7 @@ void SceneReader::processLookTarget(TiXmlElement* element, SceneNode* parent)
     }
     catch (const Exception&)
     {
-        error("[DotSceneLoader] Error processing a look target!");
+        report.error("[DotSceneLoader] Error processing a look target!");
     }
 }
 
@@ -425,7 +337,7 @@ void SceneReader::processTrackTarget(TiXmlElement* element, SceneNode* parent)
     }
     catch (const Exception&)
     {
-        error("[DotSceneLoader] Error processing a track target!");
+        report.error("[DotSceneLoader] Error processing a track target!");
     }
 }
 
@@ -469,7 +381,7 @@ Entity* SceneReader::processEntity(TiXmlElement* element, SceneNode* parent)
     }
     catch (const std::exception&)
     {
-        error("[DotSceneLoader] Error loading an entity!", "the mesh " + meshFile + " does not load");
+        report.error("[DotSceneLoader] Error loading an entity!", "the mesh " + meshFile + " does not load");
         // Never leave half an entity behind: an unattached entity would keep
         // its name taken and, as a character, walk from nowhere.
         if (entity != nullptr)
@@ -504,7 +416,7 @@ void SceneReader::processSubentity(TiXmlElement* element, Entity* entity)
         }
         catch (const Exception&)
         {
-            error("[DotSceneLoader] Error setting material " + materialName + " of entity " +
+            report.error("[DotSceneLoader] Error setting material " + materialName + " of entity " +
                 entity->getName());
         }
     }
@@ -513,7 +425,7 @@ void SceneReader::processSubentity(TiXmlElement* element, Entity* entity)
 void SceneReader::processUserDataReference(TiXmlElement* element, Entity* entity)
 {
     if (element->Attribute("id") == nullptr)
-        log("[DotSceneLoader] Missing attribute id in <userDataReference> of entity " +
+        report.log("[DotSceneLoader] Missing attribute id in <userDataReference> of entity " +
             entity->getName() + ", read as empty");
     entity->getUserObjectBindings().setUserAny(Any(values.text(element, "id")));
 }
@@ -546,7 +458,7 @@ Light* SceneReader::processLight(TiXmlElement* element, SceneNode* parent)
             if (SceneValueReader::sane(position))
                 setLightPosition(light, position);
             else
-                log("[DotSceneLoader] Position of light " + name + " is out of range, ignored");
+                report.log("[DotSceneLoader] Position of light " + name + " is out of range, ignored");
         }
         if (TiXmlElement* child = firstChild(element, "normal"))
             setLightDirection(light, values.vector3(child));
@@ -562,8 +474,8 @@ Light* SceneReader::processLight(TiXmlElement* element, SceneNode* parent)
     catch (const Exception& e)
     {
         // A name that is still taken after its suffix, for example.
-        error("[DotSceneLoader] Error creating a light!", "the light " + name + " cannot be made");
-        log(e.getDescription());
+        report.error("[DotSceneLoader] Error creating a light!", "the light " + name + " cannot be made");
+        report.log(e.getDescription());
         if (light != nullptr)
             sceneMgr->destroyLight(light);
         return nullptr;
@@ -619,7 +531,7 @@ Camera* SceneReader::processCamera(TiXmlElement* element, SceneNode* parent)
             if (SceneValueReader::sane(position))
                 setCameraPosition(camera, position);
             else
-                log("[DotSceneLoader] Position of camera " + name + " is out of range, ignored");
+                report.log("[DotSceneLoader] Position of camera " + name + " is out of range, ignored");
         }
         if (TiXmlElement* child = firstChild(element, "rotation"))
             setCameraOrientation(camera, values.quaternion(child));
@@ -628,8 +540,8 @@ Camera* SceneReader::processCamera(TiXmlElement* element, SceneNode* parent)
     {
         // A camera name that exists already, for example: a user file must
         // not end the program.
-        error("[DotSceneLoader] Error creating a camera!", "the camera " + name + " cannot be made");
-        log(e.getDescription());
+        report.error("[DotSceneLoader] Error creating a camera!", "the camera " + name + " cannot be made");
+        report.log(e.getDescription());
         if (camera != nullptr)
             sceneMgr->destroyCamera(camera);
         return nullptr;
@@ -641,14 +553,12 @@ void SceneReader::processClipping(TiXmlElement* element, Camera* camera)
 {
     const Real nearDistance = values.real(element, "near", 0);
     const Real farDistance = values.real(element, "far", 0);
-    if (camera == nullptr)
-        return;
 
     // The engine refuses a near distance that is not positive.
     if (nearDistance > 0)
         camera->setNearClipDistance(nearDistance);
     else
-        log("[DotSceneLoader] Camera " + camera->getName() +
+        report.log("[DotSceneLoader] Camera " + camera->getName() +
             ": near clip distance must be above 0; the default is kept");
     if (farDistance >= 0)
         camera->setFarClipDistance(farDistance); // 0 means infinite
@@ -668,113 +578,9 @@ void SceneReader::processParticleSystem(TiXmlElement* element, SceneNode* parent
     }
     catch (const Exception&)
     {
-        error("[DotSceneLoader] Error creating a particle system!", "the particle system " + file + " does not load");
+        report.error("[DotSceneLoader] Error creating a particle system!", "the particle system " + file + " does not load");
         if (system != nullptr)
             sceneMgr->destroyParticleSystem(system);
-    }
-}
-
-// ---------------------------------------------------------------- environment
-
-void SceneReader::processEnvironment(TiXmlElement* element)
-{
-    if (TiXmlElement* child = firstChild(element, "fog"))
-        processFog(child);
-    if (TiXmlElement* child = firstChild(element, "skyBox"))
-        processSkyBox(child);
-    if (TiXmlElement* child = firstChild(element, "skyDome"))
-        processSkyDome(child);
-    if (TiXmlElement* child = firstChild(element, "skyPlane"))
-        processSkyPlane(child);
-    if (TiXmlElement* child = firstChild(element, "clipping"))
-        processClipping(child);
-    if (TiXmlElement* child = firstChild(element, "colourAmbient"))
-        sceneMgr->setAmbientLight(values.colour(child));
-}
-
-void SceneReader::processFog(TiXmlElement* element)
-{
-    const Real expDensity = values.real(element, "expDensity", 0.001f);
-    const Real linearStart = values.real(element, "linearStart", 0);
-    const Real linearEnd = values.real(element, "linearEnd", 1);
-    const FogMode mode = FogMode(SceneFormat::fogModeFromName(values.text(element, "mode")));
-
-    ColourValue colour = ColourValue::White;
-    if (TiXmlElement* child = firstChild(element, "colourDiffuse"))
-        colour = values.colour(child);
-
-    sceneMgr->setFog(mode, colour, expDensity, linearStart, linearEnd);
-}
-
-void SceneReader::processSkyBox(TiXmlElement* element)
-{
-    const String material = values.text(element, "material");
-    const Real distance = values.real(element, "distance", 5000);
-    const bool drawFirst = values.boolean(element, "drawFirst", true);
-    Quaternion rotation = Quaternion::IDENTITY;
-    if (TiXmlElement* child = firstChild(element, "rotation"))
-        rotation = values.quaternion(child);
-
-    try
-    {
-        sceneMgr->setSkyBox(true, material, distance, drawFirst, rotation, resourceGroup);
-    }
-    catch (const Exception& e)
-    {
-        error("[DotSceneLoader] Error creating the sky box!", "the sky material " + material + " does not load");
-        log(e.getDescription());
-    }
-}
-
-void SceneReader::processSkyDome(TiXmlElement* element)
-{
-    if (element->Attribute("material") == nullptr)
-        log("[DotSceneLoader] Missing attribute material in <skyDome>, read as empty");
-    const String material = values.text(element, "material");
-    const Real curvature = values.real(element, "curvature", 10);
-    const Real tiling = values.real(element, "tiling", 8);
-    const Real distance = values.real(element, "distance", 4000);
-    const bool drawFirst = values.boolean(element, "drawFirst", true);
-    Quaternion rotation = Quaternion::IDENTITY;
-    if (TiXmlElement* child = firstChild(element, "rotation"))
-        rotation = values.quaternion(child);
-
-    try
-    {
-        sceneMgr->setSkyDome(true, material, curvature, tiling, distance, drawFirst, rotation,
-                              16, 16, -1, resourceGroup);
-    }
-    catch (const Exception& e)
-    {
-        error("[DotSceneLoader] Error creating the sky dome!", "the sky material " + material + " does not load");
-        log(e.getDescription());
-    }
-}
-
-void SceneReader::processSkyPlane(TiXmlElement* element)
-{
-    const String material = values.text(element, "material");
-    const Real planeX = values.real(element, "planeX", 0);
-    const Real planeY = values.real(element, "planeY", -1);
-    const Real planeZ = values.real(element, "planeZ", 0);
-    const Real planeD = values.real(element, "planeD", 5000);
-    const Real scale = values.real(element, "scale", 1000);
-    const Real bow = values.real(element, "bow", 0);
-    const Real tiling = values.real(element, "tiling", 10);
-    const bool drawFirst = values.boolean(element, "drawFirst", true);
-
-    Plane plane;
-    plane.normal = Vector3(planeX, planeY, planeZ);
-    plane.d = planeD;
-    try
-    {
-        sceneMgr->setSkyPlane(true, plane, material, scale, tiling, drawFirst, bow, 1, 1,
-                               resourceGroup);
-    }
-    catch (const Exception& e)
-    {
-        error("[DotSceneLoader] Error creating the sky plane!", "the sky material " + material + " does not load");
-        log(e.getDescription());
     }
 }
 

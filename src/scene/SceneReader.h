@@ -1,6 +1,8 @@
 #pragma once
 
 #include "scene/NameClash.h"
+#include "scene/SceneDocument.h"
+#include "scene/SceneReadLog.h"
 #include "scene/SceneValueReader.h"
 
 #include <OgrePrerequisites.h>
@@ -55,8 +57,8 @@ public:
     // made (an entity whose mesh does not load, say), or a file that could
     // not be read at all. The first one in words, for a message to the user
     // ("the mesh well.mesh does not load").
-    size_t errorCount() const { return errors; }
-    const String& firstError() const { return firstErrorText; }
+    size_t errorCount() const { return report.count(); }
+    const String& firstError() const { return report.first(); }
 
     // Places an object file at the point (x, y, z): the file's position is
     // taken relative to it and kept in whole units. The object's node always
@@ -73,16 +75,11 @@ public:
     // replaced (tests make it fixed).
     void setClock(std::function<unsigned long()> source);
 
-    // Deepest element nesting accepted in a file; deeper documents are
-    // refused before parsing, since the parser and the loader both recurse.
-    static constexpr int MAX_NESTING = 256;
-    // Files no scene comes near, refused before parsing with a logged line:
-    // longer than this many bytes, with more elements, or with more attributes
-    // on one element. The element count holds 250,000 placed objects of eight
-    // elements each; an element of the format has at most 8 attributes.
-    static constexpr uint64_t MAX_FILE_BYTES = uint64_t(64) << 20;
-    static constexpr uint64_t MAX_ELEMENTS = 2000000;
-    static constexpr uint64_t MAX_ATTRIBUTES = 64;
+    // Files no scene comes near are refused before parsing (SceneDocument).
+    static constexpr int MAX_NESTING = SceneDocument::MAX_NESTING;
+    static constexpr uint64_t MAX_FILE_BYTES = SceneDocument::MAX_FILE_BYTES;
+    static constexpr uint64_t MAX_ELEMENTS = SceneDocument::MAX_ELEMENTS;
+    static constexpr uint64_t MAX_ATTRIBUTES = SceneDocument::MAX_ATTRIBUTES;
 
 private:
     // Takes the call's group, scene manager and name prefix and reads the
@@ -93,13 +90,7 @@ private:
     // false without a scene manager.
     bool takeCall(const String& sourceName, const String& groupName, SceneManager* sceneManager,
                   const String& namePrefix);
-    bool openDocument(const String& fileName, TiXmlDocument& document);
-    bool parseDocument(String text, const String& sourceName, TiXmlDocument& document);
     void readScene(TiXmlDocument& document, SceneNode* attachNode);
-    void log(const String& message) const;
-    // Logs a part that could not be made, and counts it; `what` says it
-    // in words for the user.
-    void error(const String& message, const String& what = "");
     String millisecondsText() const;
     // Position, rotation and scale children of `element` to `node`; a
     // transform out of range is reset to identity and `resetMessage` logged.
@@ -108,7 +99,6 @@ private:
     // Element handlers, one per element of the format read.
     void processScene(TiXmlElement* element);
     void processNodes(TiXmlElement* element);
-    void processEnvironment(TiXmlElement* element);
     void processUserDataReference(TiXmlElement* element, Entity* entity);
     Light* processLight(TiXmlElement* element, SceneNode* parent = nullptr);
     Camera* processCamera(TiXmlElement* element, SceneNode* parent = nullptr);
@@ -119,13 +109,8 @@ private:
     // Takes a `subentities` element: its `subentity` children in order.
     void processSubentity(TiXmlElement* element, Entity* entity);
     void processParticleSystem(TiXmlElement* element, SceneNode* parent);
-    void processFog(TiXmlElement* element);
-    void processSkyBox(TiXmlElement* element);
-    void processSkyDome(TiXmlElement* element);
-    void processSkyPlane(TiXmlElement* element);
-    // In `environment` the clip distances have no effect; with a camera they
-    // become its clip distances.
-    void processClipping(TiXmlElement* element, Camera* camera = nullptr);
+    // The clip distances of a camera.
+    void processClipping(TiXmlElement* element, Camera* camera);
     void processLightRange(TiXmlElement* element, Light* light);
     void processLightAttenuation(TiXmlElement* element, Light* light);
 
@@ -137,8 +122,7 @@ private:
     SceneValueReader values;
     std::function<unsigned long()> clock;
     NameClash names;
-    size_t errors = 0;
-    String firstErrorText;
+    SceneReadLog report;
 };
 
 } // namespace kafle
