@@ -72,7 +72,8 @@ void EnvironmentReader::skyBox(TiXmlElement* element)
     }
     catch (const Exception& e)
     {
-        report.error("[DotSceneLoader] Error creating the sky box!", "the sky material " + material + " does not load");
+        report.error("[DotSceneLoader] Error creating the sky box!",
+                     "the sky material " + material + " does not load");
         report.log(e.getDescription());
     }
 }
@@ -97,7 +98,8 @@ void EnvironmentReader::skyDome(TiXmlElement* element)
     }
     catch (const Exception& e)
     {
-        report.error("[DotSceneLoader] Error creating the sky dome!", "the sky material " + material + " does not load");
+        report.error("[DotSceneLoader] Error creating the sky dome!",
+                     "the sky material " + material + " does not load");
         report.log(e.getDescription());
     }
 }
@@ -124,7 +126,8 @@ void EnvironmentReader::skyPlane(TiXmlElement* element)
     }
     catch (const Exception& e)
     {
-        report.error("[DotSceneLoader] Error creating the sky plane!", "the sky material " + material + " does not load");
+        report.error("[DotSceneLoader] Error creating the sky plane!",
+                     "the sky material " + material + " does not load");
         report.log(e.getDescription());
     }
 }

@@ -1,6 +1,7 @@
 #include "scene/SceneReader.h"
 
 #include "scene/EnvironmentReader.h"
+#include "scene/LightReader.h"
 #include "scene/PlacedNode.h"
 #include "scene/SceneDocument.h"
 #include "scene/SceneFormat.h"
@@ -38,19 +39,12 @@ bool placedSanely(SceneNode* node)
     return SceneValueReader::sane(node->_getDerivedPosition()) && SceneValueReader::sane(node->_getDerivedScale());
 }
 
-// The format's names map to the engine's values by a cast.
-static_assert(int(SceneFormat::LightType::Point) == Light::LT_POINT &&
-                  int(SceneFormat::LightType::Directional) == Light::LT_DIRECTIONAL &&
-                  int(SceneFormat::LightType::Spot) == Light::LT_SPOTLIGHT,
-              "SceneFormat::LightType must equal Light::LightTypes");
 
-// Light and camera keep a position and direction of their own relative to
-// their node. The engine marks these setters deprecated in favour of moving
-// the node, which would change the scene graph the file describes.
+// A camera keeps a position and orientation of its own relative to its node.
+// The engine marks these setters deprecated in favour of moving the node,
+// which would change the scene graph the file describes.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-void setLightPosition(Light* light, const Vector3& position) { light->setPosition(position); }
-void setLightDirection(Light* light, const Vector3& direction) { light->setDirection(direction); }
 void setCameraPosition(Camera* camera, const Vector3& position) { camera->setPosition(position); }
 void setCameraOrientation(Camera* camera, const Quaternion& q) { camera->setOrientation(q); }
 #pragma GCC diagnostic pop
@@ -211,7 +205,7 @@ void SceneReader::processScene(TiXmlElement* element)
     if (TiXmlElement* child = firstChild(element, "environment"))
         EnvironmentReader(sceneMgr, resourceGroup, values, report).read(child);
     if (TiXmlElement* child = firstChild(element, "light"))
-        processLight(child, nullptr);
+        readLight(child, nullptr);
     if (TiXmlElement* child = firstChild(element, "camera"))
         processCamera(child, nullptr);
 }
@@ -275,7 +269,7 @@ PlacedNode* SceneReader::processNode(TiXmlElement* element, SceneNode* parent)
     forEachChild(element, "node", [&](TiXmlElement* child) { processNode(child, node); });
     forEachChild(element, "entity", [&](TiXmlElement* child) { processEntity(child, node); });
     forEachChild(element, "light", [&](TiXmlElement* child) {
-        if (processLight(child, node) != nullptr)
+        if (readLight(child, node) != nullptr)
             node->setTyp(PlacedNode::TYPE_LIGHT);
     });
     forEachChild(element, "camera", [&](TiXmlElement* child) { processCamera(child, node); });
@@ -430,77 +424,12 @@ void SceneReader::processUserDataReference(TiXmlElement* element, Entity* entity
     entity->getUserObjectBindings().setUserAny(Any(values.text(element, "id")));
 }
 
-// ---------------------------------------------------------------- lights
-
-Light* SceneReader::processLight(TiXmlElement* element, SceneNode* parent)
+Light* SceneReader::readLight(TiXmlElement* element, SceneNode* parent)
 {
-    String name = values.text(element, "name");
-    if (sceneMgr->hasLight(name))
-        name += millisecondsText(); // once: the extended name is not tested again
-
-    Light* light = nullptr;
-    try
-    {
-        light = sceneMgr->createLight(name);
-        if (parent != nullptr)
-            parent->attachObject(light);
-
-        SceneFormat::LightType type;
-        if (SceneFormat::lightTypeFromName(values.text(element, "type"), type))
-            light->setType(Light::LightTypes(type));
-
-        light->setVisible(values.boolean(element, "visible", true));
-        light->setCastShadows(values.boolean(element, "castShadows", true));
-
-        if (TiXmlElement* child = firstChild(element, "position"))
-        {
-            const Vector3 position = values.vector3(child);
-            if (SceneValueReader::sane(position))
-                setLightPosition(light, position);
-            else
-                report.log("[DotSceneLoader] Position of light " + name + " is out of range, ignored");
-        }
-        if (TiXmlElement* child = firstChild(element, "normal"))
-            setLightDirection(light, values.vector3(child));
-        if (TiXmlElement* child = firstChild(element, "colourDiffuse"))
-            light->setDiffuseColour(values.colour(child));
-        if (TiXmlElement* child = firstChild(element, "colourSpecular"))
-            light->setSpecularColour(values.colour(child));
-        if (TiXmlElement* child = firstChild(element, "lightRange"))
-            processLightRange(child, light);
-        if (TiXmlElement* child = firstChild(element, "lightAttenuation"))
-            processLightAttenuation(child, light);
-    }
-    catch (const Exception& e)
-    {
-        // A name that is still taken after its suffix, for example.
-        report.error("[DotSceneLoader] Error creating a light!", "the light " + name + " cannot be made");
-        report.log(e.getDescription());
-        if (light != nullptr)
-            sceneMgr->destroyLight(light);
-        return nullptr;
-    }
-    return light;
+    return LightReader(sceneMgr, values, report, [this] { return millisecondsText(); }).read(element, parent);
 }
 
-void SceneReader::processLightRange(TiXmlElement* element, Light* light)
-{
-    const Real inner = values.real(element, "inner", 0);
-    const Real outer = values.real(element, "outer", 0);
-    const Real falloff = values.real(element, "falloff", 1);
-    light->setSpotlightRange(Degree(inner), Degree(outer), falloff);
-}
-
-void SceneReader::processLightAttenuation(TiXmlElement* element, Light* light)
-{
-    const Real range = values.real(element, "range", 0);
-    const Real constant = values.real(element, "constant", 0);
-    const Real linear = values.real(element, "linear", 0);
-    const Real quadratic = values.real(element, "quadratic", 0);
-    light->setAttenuation(range, constant, linear, quadratic);
-}
-
-// ---------------------------------------------------------------- cameras, particles
+// ---------------------------------------------------------------- lights, cameras, particles
 
 Camera* SceneReader::processCamera(TiXmlElement* element, SceneNode* parent)
 {
@@ -578,7 +507,8 @@ void SceneReader::processParticleSystem(TiXmlElement* element, SceneNode* parent
     }
     catch (const Exception&)
     {
-        report.error("[DotSceneLoader] Error creating a particle system!", "the particle system " + file + " does not load");
+        report.error("[DotSceneLoader] Error creating a particle system!",
+                     "the particle system " + file + " does not load");
         if (system != nullptr)
             sceneMgr->destroyParticleSystem(system);
     }

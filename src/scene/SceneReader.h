@@ -100,7 +100,7 @@ private:
     void processScene(TiXmlElement* element);
     void processNodes(TiXmlElement* element);
     void processUserDataReference(TiXmlElement* element, Entity* entity);
-    Light* processLight(TiXmlElement* element, SceneNode* parent = nullptr);
+    Light* readLight(TiXmlElement* element, SceneNode* parent);
     Camera* processCamera(TiXmlElement* element, SceneNode* parent = nullptr);
     PlacedNode* processNode(TiXmlElement* element, SceneNode* parent);
     void processLookTarget(TiXmlElement* element, SceneNode* parent);
@@ -111,8 +111,6 @@ private:
     void processParticleSystem(TiXmlElement* element, SceneNode* parent);
     // The clip distances of a camera.
     void processClipping(TiXmlElement* element, Camera* camera);
-    void processLightRange(TiXmlElement* element, Light* light);
-    void processLightAttenuation(TiXmlElement* element, Light* light);
 
     SceneSink* sink;
     SceneManager* sceneMgr = nullptr;

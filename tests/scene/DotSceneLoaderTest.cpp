@@ -464,7 +464,8 @@ TEST_F(Loader, EachCharacterEntityIsReportedOnce)
 
 TEST_F(SceneFixture, WithoutASinkCharacterEntitiesAreOnlyEntities)
 {
-    put("npc.xml", R"(<scene><nodes><node name="n"><entity name="walker" meshFile="box.mesh" npc="1"/></node></nodes></scene>)");
+    put("npc.xml",
+        R"(<scene><nodes><node name="n"><entity name="walker" meshFile="box.mesh" npc="1"/></node></nodes></scene>)");
     kafle::SceneReader loader;
     loader.parseDotScene("npc.xml", "General", sceneManager);
     ASSERT_TRUE(sceneManager->hasEntity("walker"));
