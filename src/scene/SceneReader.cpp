@@ -39,7 +39,6 @@ bool placedSanely(SceneNode* node)
     return SceneValueReader::sane(node->_getDerivedPosition()) && SceneValueReader::sane(node->_getDerivedScale());
 }
 
-
 // A camera keeps a position and orientation of its own relative to its node.
 // The engine marks these setters deprecated in favour of moving the node,
 // which would change the scene graph the file describes.
