@@ -12,6 +12,7 @@
 #include "../common/GlEngine.h"
 
 #include "world/WorldEdits.h"
+#include "characters/CharacterSpawner.h"
 #include "scene/SceneReader.h"
 #include "scene/NodeLookup.h"
 #include "terrain/LayerImage.h"
@@ -43,7 +44,8 @@ struct World
         pager->loadTerrain("mapa.bin", 1000, 1000);
         pager->loadLayers("terrain.png");
         pager->followViewer(START);
-        loader.reset(new kafle::SceneReader());
+        characters = std::make_unique<kafle::CharacterSpawner>();
+        loader.reset(new kafle::SceneReader(characters.get()));
         loader->parseDotScene("scene.xml", "General", scene);
         edits.reset(new WorldEdits(scene, pager.get(), loader.get()));
         // every step its own: nothing merges
@@ -54,6 +56,7 @@ struct World
     {
         edits.reset();
         loader.reset();
+        characters.reset();
         pager.reset();
     }
 
@@ -70,6 +73,7 @@ struct World
 
     bench::GlEngine engine;
     std::unique_ptr<kafle::TerrainPager> pager;
+    std::unique_ptr<kafle::CharacterSpawner> characters;
     std::unique_ptr<kafle::SceneReader> loader;
     std::unique_ptr<WorldEdits> edits;
     uint64_t clock = 0;

@@ -1,7 +1,5 @@
 #include "scene/PlacedNode.h"
 
-#include "characters/ListenerNode.h"
-
 #include <OgreMovableObject.h>
 #include <OgreSceneManager.h>
 
@@ -26,14 +24,6 @@ PlacedNode::~PlacedNode()
     // it would leave a dangling pointer behind for the next update.
     if (getAutoTrackTarget() != nullptr)
         setAutoTracking(false);
-
-    // The loader's do-nothing listener belongs to the node. It must go before
-    // the base destructor runs, which still notifies the listener.
-    if (auto* own = dynamic_cast<ListenerNode*>(getListener()))
-    {
-        setListener(nullptr);
-        delete own;
-    }
 }
 
 void PlacedNode::destroyAllAttachedMovableObjects()

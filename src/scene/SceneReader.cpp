@@ -1,16 +1,17 @@
 #include "scene/SceneReader.h"
 
-#include "characters/VillagerListener.h"
-#include "characters/ListenerNode.h"
+#include "scene/EnvironmentReader.h"
+#include "scene/LightReader.h"
 #include "scene/PlacedNode.h"
+#include "scene/SceneDocument.h"
 #include "scene/SceneFormat.h"
+#include "scene/SceneQueries.h"
+#include "scene/SceneSink.h"
 
 #include <Ogre.h>
 #include <tinyxml.h>
 
-#include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <string>
 #include "Kafle.h"
 
@@ -38,37 +39,23 @@ bool placedSanely(SceneNode* node)
     return SceneValueReader::sane(node->_getDerivedPosition()) && SceneValueReader::sane(node->_getDerivedScale());
 }
 
-// The format's names map to the engine's values by a cast.
-static_assert(int(SceneFormat::LightType::Point) == Light::LT_POINT &&
-                  int(SceneFormat::LightType::Directional) == Light::LT_DIRECTIONAL &&
-                  int(SceneFormat::LightType::Spot) == Light::LT_SPOTLIGHT,
-              "SceneFormat::LightType must equal Light::LightTypes");
-static_assert(int(SceneFormat::FogMode::None) == FOG_NONE && int(SceneFormat::FogMode::Exp) == FOG_EXP &&
-                  int(SceneFormat::FogMode::Exp2) == FOG_EXP2 && int(SceneFormat::FogMode::Linear) == FOG_LINEAR,
-              "SceneFormat::FogMode must equal FogMode");
-
-// Light and camera keep a position and direction of their own relative to
-// their node. The engine marks these setters deprecated in favour of moving
-// the node, which would change the scene graph the file describes.
+// A camera keeps a position and orientation of its own relative to its node.
+// The engine marks these setters deprecated in favour of moving the node,
+// which would change the scene graph the file describes.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-void setLightPosition(Light* light, const Vector3& position) { light->setPosition(position); }
-void setLightDirection(Light* light, const Vector3& direction) { light->setDirection(direction); }
 void setCameraPosition(Camera* camera, const Vector3& position) { camera->setPosition(position); }
 void setCameraOrientation(Camera* camera, const Quaternion& q) { camera->setOrientation(q); }
 #pragma GCC diagnostic pop
 
 } // namespace
 
-SceneReader::SceneReader() : values([this](const String& message) { log(message); }) {}
-
-SceneReader::~SceneReader()
+SceneReader::SceneReader(SceneSink* sink)
+    : sink(sink), values([this](const String& message) { report.log(message); })
 {
-    // Characters outlive their entities safely (a destroyed entity is
-    // forgotten by its listener), so they end with the loader.
-    for (VillagerListener* character : characters)
-        delete character;
 }
+
+SceneReader::~SceneReader() = default;
 
 void SceneReader::setClock(std::function<unsigned long()> source)
 {
@@ -82,95 +69,7 @@ String SceneReader::millisecondsText() const
     return std::to_string(ms);
 }
 
-void SceneReader::log(const String& message) const
-{
-    if (LogManager* logs = LogManager::getSingletonPtr())
-        logs->logMessage(message);
-}
-
-void SceneReader::error(const String& message, const String& what)
-{
-    if (errors++ == 0)
-        firstErrorText = what.empty() ? message : what;
-    log(message);
-}
-
 // ---------------------------------------------------------------- entry calls
-
-bool SceneReader::openDocument(const String& fileName, TiXmlDocument& document)
-{
-    String text;
-    try
-    {
-        String baseName;
-        String path;
-        StringUtil::splitFilename(fileName, baseName, path);
-
-        ResourceGroupManager& groups = ResourceGroupManager::getSingleton();
-        const String group = groups.resourceExists(resourceGroup, baseName)
-                                 ? resourceGroup
-                                 : groups.findGroupContainingResource(baseName);
-        DataStreamPtr stream = groups.openResource(baseName, group);
-        if (stream->size() > MAX_FILE_BYTES)
-        {
-            log("[DotSceneLoader] Error: " + fileName + " is " + std::to_string(stream->size()) +
-                " bytes; the largest scene or object file read is " + std::to_string(MAX_FILE_BYTES) + " bytes");
-            return false;
-        }
-        text = stream->getAsString();
-        stream->close();
-    }
-    catch (const Exception& e)
-    {
-        error("[DotSceneLoader] Error creating TiXmlDocument", fileName + " cannot be read");
-        log(e.getDescription());
-        return false;
-    }
-    return parseDocument(text, fileName, document);
-}
-
-bool SceneReader::parseDocument(String text, const String& sourceName, TiXmlDocument& document)
-{
-    // Counted before parsing: the parser and the loader recurse by depth, the
-    // parser holds every element in memory, and it checks each attribute
-    // against the others of its element.
-    const SceneFormat::XmlMeasure measure = SceneFormat::measureXml(text);
-    if (measure.depth > MAX_NESTING)
-    {
-        error("[DotSceneLoader] Error: " + sourceName + " nests elements deeper than " +
-              std::to_string(MAX_NESTING) + " levels");
-        return false;
-    }
-    if (measure.elements > MAX_ELEMENTS)
-    {
-        error("[DotSceneLoader] Error: " + sourceName + " has " + std::to_string(measure.elements) +
-                  " elements; the most read is " + std::to_string(MAX_ELEMENTS),
-              sourceName + " has too many elements");
-        return false;
-    }
-    if (measure.mostAttributes > MAX_ATTRIBUTES)
-    {
-        error("[DotSceneLoader] Error: " + sourceName + " has an element with " +
-                  std::to_string(measure.mostAttributes) + " attributes; the most read is " +
-                  std::to_string(MAX_ATTRIBUTES),
-              sourceName + " has an element with too many attributes");
-        return false;
-    }
-
-    // The parser steps over a whole UTF-8 sequence from its lead byte: a file
-    // ending in a lead byte made it read past the terminating zero. Zeros for
-    // the longest sequence keep it inside the buffer.
-    text.append(4, '\0');
-    document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    if (document.Error())
-    {
-        error("[DotSceneLoader] The TiXmlDocument reported an error", sourceName + " is not well-formed XML");
-        log(String(document.ErrorDesc()) + " (row " + std::to_string(document.ErrorRow()) +
-            ", column " + std::to_string(document.ErrorCol()) + ")");
-        return false;
-    }
-    return true;
-}
 
 bool SceneReader::takeCall(const String& sourceName, const String& groupName, SceneManager* sceneManager,
                               const String& namePrefix)
@@ -178,11 +77,10 @@ bool SceneReader::takeCall(const String& sourceName, const String& groupName, Sc
     resourceGroup = groupName;
     sceneMgr = sceneManager;
     prefix = namePrefix;
-    errors = 0;
-    firstErrorText.clear();
+    report.clear();
     if (sceneMgr == nullptr)
     {
-        error("[DotSceneLoader] Error: no scene manager for " + sourceName);
+        report.error("[DotSceneLoader] Error: no scene manager for " + sourceName);
         return false;
     }
     return true;
@@ -191,7 +89,8 @@ bool SceneReader::takeCall(const String& sourceName, const String& groupName, Sc
 bool SceneReader::begin(const String& fileName, const String& groupName, SceneManager* sceneManager,
                            const String& namePrefix, TiXmlDocument& document)
 {
-    return takeCall(fileName, groupName, sceneManager, namePrefix) && openDocument(fileName, document);
+    return takeCall(fileName, groupName, sceneManager, namePrefix) &&
+           SceneDocument::open(fileName, resourceGroup, report, document);
 }
 
 void SceneReader::parseDotScene(const String& sceneName, const String& groupName,
@@ -208,7 +107,8 @@ void SceneReader::parseDotSceneText(const String& text, const String& sourceName
                                        const String& namePrefix)
 {
     TiXmlDocument document;
-    if (takeCall(sourceName, groupName, sceneManager, namePrefix) && parseDocument(text, sourceName, document))
+    if (takeCall(sourceName, groupName, sceneManager, namePrefix) &&
+        SceneDocument::parse(text, sourceName, report, document))
         readScene(document, attachNode);
 }
 
@@ -217,14 +117,14 @@ void SceneReader::readScene(TiXmlDocument& document, SceneNode* attachNode)
     TiXmlElement* root = document.RootElement();
     if (root == nullptr || root->ValueStr() != "scene")
     {
-        error("[DotSceneLoader] Error: Invalid .scene File. Missing <scene>", "it is not a scene file");
+        report.error("[DotSceneLoader] Error: Invalid .scene File. Missing <scene>", "it is not a scene file");
         return;
     }
 
     attachTo = attachNode ? attachNode : sceneMgr->getRootSceneNode();
-    beginNameCache();
+    names.beginRead(SceneQueries::nodeNames(sceneMgr->getRootSceneNode()));
     processScene(root);
-    endNameCache();
+    names.endRead();
 }
 
 void SceneReader::parseDotNode(const String& fileName, const String& groupName,
@@ -238,7 +138,7 @@ void SceneReader::parseDotNode(const String& fileName, const String& groupName,
     TiXmlElement* nodeElement = document.FirstChildElement("node");
     if (nodeElement == nullptr)
     {
-        error("[DotSceneLoader] Error: Invalid object file. Missing <node>");
+        report.error("[DotSceneLoader] Error: Invalid object file. Missing <node>");
         return;
     }
 
@@ -269,93 +169,20 @@ void SceneReader::parseDotNode(const String& fileName, const String& groupName,
     }
     catch (const Exception& e)
     {
-        error("[DotSceneLoader] Error geting node position");
-        log(e.getDescription());
+        report.error("[DotSceneLoader] Error geting node position");
+        report.log(e.getDescription());
         return;
     }
 
     attachTo = attachNode ? attachNode : sceneMgr->getRootSceneNode();
-    beginNameCache();
+    names.beginRead(SceneQueries::nodeNames(sceneMgr->getRootSceneNode()));
     processNode(nodeElement, sceneMgr->getRootSceneNode());
-    endNameCache();
+    names.endRead();
 }
 
-// ---------------------------------------------------------------- names
-
-String SceneReader::getProperty(const String& nodeName, const String& propertyName) const
+void SceneReader::setReservedNames(std::function<bool(const String&)> reserved)
 {
-    for (const NodeProperty& property : nodeProperties)
-    {
-        if (property.nodeName == nodeName && property.propertyName == propertyName)
-            return property.valueName;
-    }
-    return "";
-}
-
-std::vector<String> SceneReader::getAllNodes(Node* node) const
-{
-    std::vector<String> names;
-    getAllNodes(node, names);
-    return names;
-}
-
-void SceneReader::getAllNodes(Node* node, std::vector<String>& names) const
-{
-    if (node == nullptr)
-        return;
-    for (Node* child : node->getChildren())
-    {
-        names.push_back(child->getName());
-        getAllNodes(child, names);
-    }
-}
-
-std::vector<String> SceneReader::getAllLights() const
-{
-    std::vector<String> names;
-    if (sceneMgr == nullptr)
-        return names;
-    for (const auto& entry : sceneMgr->getMovableObjects(LightFactory::FACTORY_TYPE_NAME))
-        names.push_back(entry.first);
-    return names;
-}
-
-bool SceneReader::nameExists(const std::vector<String>& names, const String& name)
-{
-    for (const String& candidate : names)
-    {
-        if (candidate == name)
-            return true;
-    }
-    return false;
-}
-
-void SceneReader::beginNameCache()
-{
-    nodeNames.clear();
-    std::vector<String> names = getAllNodes(sceneMgr->getRootSceneNode());
-    nodeNames.insert(names.begin(), names.end());
-    nameCacheActive = true;
-}
-
-void SceneReader::endNameCache()
-{
-    nameCacheActive = false;
-    nodeNames.clear();
-}
-
-void SceneReader::setReservedNames(std::function<bool(const String&)> names)
-{
-    reserved = std::move(names);
-}
-
-bool SceneReader::nodeNameTaken(const String& name) const
-{
-    if (reserved && reserved(name))
-        return true;
-    if (nameCacheActive)
-        return nodeNames.count(name) != 0;
-    return nameExists(getAllNodes(sceneMgr->getRootSceneNode()), name);
+    names.setReserved(std::move(reserved));
 }
 
 // ---------------------------------------------------------------- scene level
@@ -363,29 +190,21 @@ bool SceneReader::nodeNameTaken(const String& name) const
 void SceneReader::processScene(TiXmlElement* element)
 {
     String message = "[DotSceneLoader] Parsing dotScene file with version " +
-                     getAttrib(element, "formatVersion", "unknown");
+                     values.text(element, "formatVersion", "unknown");
     const std::pair<const char*, const char*> told[] = {
         {"ID", ", id "}, {"sceneManager", ", scene manager "}, {"minOgreVersion", ", min. Ogre version "},
         {"author", ", author "}};
     for (const auto& item : told)
         if (element->Attribute(item.first))
-            message += item.second + getAttrib(element, item.first);
-    log(message);
+            message += item.second + values.text(element, item.first);
+    report.log(message);
 
     if (TiXmlElement* child = firstChild(element, "nodes"))
         processNodes(child);
-    if (TiXmlElement* child = firstChild(element, "externals"))
-        processExternals(child);
     if (TiXmlElement* child = firstChild(element, "environment"))
-        processEnvironment(child);
-    if (TiXmlElement* child = firstChild(element, "terrain"))
-        processTerrain(child);
-    if (TiXmlElement* child = firstChild(element, "userDataReference"))
-        processUserDataReference(child, static_cast<SceneNode*>(nullptr));
-    if (TiXmlElement* child = firstChild(element, "octree"))
-        processOctree(child);
+        EnvironmentReader(sceneMgr, resourceGroup, values, report).read(child);
     if (TiXmlElement* child = firstChild(element, "light"))
-        processLight(child, nullptr);
+        readLight(child, nullptr);
     if (TiXmlElement* child = firstChild(element, "camera"))
         processCamera(child, nullptr);
 }
@@ -400,22 +219,22 @@ void SceneReader::readTransform(TiXmlElement* element, SceneNode* node, const St
 {
     if (TiXmlElement* child = firstChild(element, "position"))
     {
-        node->setPosition(parseVector3(child));
+        node->setPosition(values.vector3(child));
         node->setInitialState();
     }
     if (TiXmlElement* child = firstChild(element, "rotation"))
     {
-        node->setOrientation(parseQuaternion(child));
+        node->setOrientation(values.quaternion(child));
         node->setInitialState();
     }
     if (TiXmlElement* child = firstChild(element, "scale"))
     {
-        node->setScale(parseVector3(child));
+        node->setScale(values.vector3(child));
         node->setInitialState();
     }
     if (!placedSanely(node))
     {
-        log(resetMessage);
+        report.log(resetMessage);
         node->setPosition(Vector3::ZERO);
         node->setOrientation(Quaternion::IDENTITY);
         node->setScale(Vector3::UNIT_SCALE);
@@ -423,38 +242,22 @@ void SceneReader::readTransform(TiXmlElement* element, SceneNode* node, const St
     }
 }
 
-void SceneReader::processExternals(TiXmlElement*) {}
-void SceneReader::processTerrain(TiXmlElement*) {}
-void SceneReader::processOctree(TiXmlElement*) {}
-void SceneReader::processUserDataReference(TiXmlElement*, SceneNode*) {}
-void SceneReader::processBillboardSet(TiXmlElement*, SceneNode*) {}
-void SceneReader::processPlane(TiXmlElement*, SceneNode*) {}
-
 // ---------------------------------------------------------------- nodes
 
 PlacedNode* SceneReader::processNode(TiXmlElement* element, SceneNode* parent)
 {
-    String name = prefix + getAttrib(element, "name");
-    // An empty name makes an unnamed node, which clashes with nothing. The
-    // edit history finds objects by their node names, so an extended name
-    // is tested again, as entity names are.
-    if (!name.empty())
-        while (nodeNameTaken(name))
-            name += millisecondsText();
-
+    const String name = names.give(prefix + values.text(element, "name"), [this] { return millisecondsText(); });
     PlacedNode* node =
         name.empty() ? new PlacedNode(sceneMgr) : new PlacedNode(sceneMgr, name);
     node->setTyp(PlacedNode::TYPE_OBJECT);
     if (parent == nullptr)
         parent = sceneMgr->getRootSceneNode();
     parent->addChild(node);
-    if (nameCacheActive)
-        nodeNames.insert(name);
-    node->setListener(new ListenerNode());
 
-    getAttrib(element, "id");
-    getAttribBool(element, "isTarget");
-    node->setJoint(getAttribBool(element, "joint"));
+    // Read though unused: an overlong value is still logged.
+    values.text(element, "id");
+    values.boolean(element, "isTarget");
+    node->setJoint(values.boolean(element, "joint"));
     readTransform(element, node, "[DotSceneLoader] Node " + name + " is placed out of range; its transform is reset");
 
     if (TiXmlElement* child = firstChild(element, "lookTarget"))
@@ -465,20 +268,18 @@ PlacedNode* SceneReader::processNode(TiXmlElement* element, SceneNode* parent)
     forEachChild(element, "node", [&](TiXmlElement* child) { processNode(child, node); });
     forEachChild(element, "entity", [&](TiXmlElement* child) { processEntity(child, node); });
     forEachChild(element, "light", [&](TiXmlElement* child) {
-        if (processLight(child, node) != nullptr)
+        if (readLight(child, node) != nullptr)
             node->setTyp(PlacedNode::TYPE_LIGHT);
     });
     forEachChild(element, "camera", [&](TiXmlElement* child) { processCamera(child, node); });
     forEachChild(element, "particleSystem", [&](TiXmlElement* child) { processParticleSystem(child, node); });
-    forEachChild(element, "billboardSet", [&](TiXmlElement* child) { processBillboardSet(child, node); });
-    forEachChild(element, "plane", [&](TiXmlElement* child) { processPlane(child, node); });
     return node;
 }
 
 void SceneReader::processLookTarget(TiXmlElement* element, SceneNode* parent)
 {
-    const String nodeName = getAttrib(element, "nodeName");
-    const String relativeTo = getAttrib(element, "relativeTo", "parent");
+    const String nodeName = values.text(element, "nodeName");
+    const String relativeTo = values.text(element, "relativeTo", "parent");
     Node::TransformSpace space = Node::TS_PARENT;
     if (relativeTo == "local")
         space = Node::TS_LOCAL;
@@ -491,45 +292,45 @@ void SceneReader::processLookTarget(TiXmlElement* element, SceneNode* parent)
         if (!nodeName.empty())
             target = sceneMgr->getSceneNode(nodeName)->_getDerivedPosition();
         else if (TiXmlElement* position = firstChild(element, "position"))
-            target = parseVector3(position);
+            target = values.vector3(position);
         else
         {
-            log("[DotSceneLoader] Look target of node " + parent->getName() +
+            report.log("[DotSceneLoader] Look target of node " + parent->getName() +
                 " has neither nodeName nor position; the node keeps its orientation");
             return;
         }
 
         Vector3 localDirection = Vector3::NEGATIVE_UNIT_Z;
         if (TiXmlElement* direction = firstChild(element, "localDirection"))
-            localDirection = parseVector3(direction);
+            localDirection = values.vector3(direction);
 
         parent->lookAt(target, space, localDirection);
     }
     catch (const Exception&)
     {
-        error("[DotSceneLoader] Error processing a look target!");
+        report.error("[DotSceneLoader] Error processing a look target!");
     }
 }
 
 void SceneReader::processTrackTarget(TiXmlElement* element, SceneNode* parent)
 {
-    const String nodeName = getAttrib(element, "nodeName");
+    const String nodeName = values.text(element, "nodeName");
     try
     {
         SceneNode* target = sceneMgr->getSceneNode(nodeName);
 
         Vector3 localDirection = Vector3::NEGATIVE_UNIT_Z;
         if (TiXmlElement* direction = firstChild(element, "localDirection"))
-            localDirection = parseVector3(direction);
+            localDirection = values.vector3(direction);
         Vector3 offset = Vector3::ZERO;
         if (TiXmlElement* child = firstChild(element, "offset"))
-            offset = parseVector3(child);
+            offset = values.vector3(child);
 
         parent->setAutoTracking(true, target, localDirection, offset);
     }
     catch (const Exception&)
     {
-        error("[DotSceneLoader] Error processing a track target!");
+        report.error("[DotSceneLoader] Error processing a track target!");
     }
 }
 
@@ -537,23 +338,22 @@ void SceneReader::processTrackTarget(TiXmlElement* element, SceneNode* parent)
 
 Entity* SceneReader::processEntity(TiXmlElement* element, SceneNode* parent)
 {
-    String name = getAttrib(element, "name");
+    String name = values.text(element, "name");
     while (sceneMgr->hasEntity(name))
         name += millisecondsText();
 
-    getAttrib(element, "id");
-    const String meshFile = getAttrib(element, "meshFile");
-    const String materialName = getAttrib(element, "materialName");
-    getAttribBool(element, "static", false);
-    const bool npc = getAttribBool(element, "npc", false);
-    const uint32 queryBit = getAttribUint(element, "queryflag", 0);
-    const bool castShadows = getAttribBool(element, "castShadows", true);
+    values.text(element, "id");
+    const String meshFile = values.text(element, "meshFile");
+    const String materialName = values.text(element, "materialName");
+    values.boolean(element, "static", false);
+    const bool npc = values.boolean(element, "npc", false);
+    const uint32 queryBit = values.unsignedInt(element, "queryflag", 0);
+    const bool castShadows = values.boolean(element, "castShadows", true);
 
     Entity* entity = nullptr;
+    bool character = false;
     try
     {
-        std::cout << name << std::endl;
-
         MeshPtr mesh = MeshManager::getSingleton().load(
             meshFile, resourceGroup, HardwareBuffer::HBU_STATIC_WRITE_ONLY,
             HardwareBuffer::HBU_STATIC_WRITE_ONLY, true, true);
@@ -565,18 +365,22 @@ Entity* SceneReader::processEntity(TiXmlElement* element, SceneNode* parent)
         if (!materialName.empty())
             entity->setMaterialName(materialName);
         entity->setQueryFlags(SceneFormat::queryFlagsFromBit(queryBit));
-        if (npc)
-            makeNonPlayerCharacter(entity);
+        if (npc && sink != nullptr)
+        {
+            sink->characterEntityMade(entity);
+            character = true;
+        }
         parent->attachObject(entity);
     }
     catch (const std::exception&)
     {
-        error("[DotSceneLoader] Error loading an entity!", "the mesh " + meshFile + " does not load");
+        report.error("[DotSceneLoader] Error loading an entity!", "the mesh " + meshFile + " does not load");
         // Never leave half an entity behind: an unattached entity would keep
         // its name taken and, as a character, walk from nowhere.
         if (entity != nullptr)
         {
-            releaseNonPlayerCharacter(entity);
+            if (character)
+                sink->characterEntityAbandoned(entity);
             if (entity->isAttached())
                 entity->detachFromParent();
             sceneMgr->destroyEntity(entity);
@@ -598,14 +402,14 @@ void SceneReader::processSubentity(TiXmlElement* element, Entity* entity)
          child && index < entity->getNumSubEntities();
          child = child->NextSiblingElement("subentity"), ++index)
     {
-        const String materialName = getAttrib(child, "materialName");
+        const String materialName = values.text(child, "materialName");
         try
         {
             entity->getSubEntity(index)->setMaterialName(materialName);
         }
         catch (const Exception&)
         {
-            error("[DotSceneLoader] Error setting material " + materialName + " of entity " +
+            report.error("[DotSceneLoader] Error setting material " + materialName + " of entity " +
                 entity->getName());
         }
     }
@@ -614,108 +418,25 @@ void SceneReader::processSubentity(TiXmlElement* element, Entity* entity)
 void SceneReader::processUserDataReference(TiXmlElement* element, Entity* entity)
 {
     if (element->Attribute("id") == nullptr)
-        log("[DotSceneLoader] Missing attribute id in <userDataReference> of entity " +
+        report.log("[DotSceneLoader] Missing attribute id in <userDataReference> of entity " +
             entity->getName() + ", read as empty");
-    entity->getUserObjectBindings().setUserAny(Any(getAttrib(element, "id")));
+    entity->getUserObjectBindings().setUserAny(Any(values.text(element, "id")));
 }
 
-void SceneReader::makeNonPlayerCharacter(Entity* entity)
+Light* SceneReader::readLight(TiXmlElement* element, SceneNode* parent)
 {
-    // The listener makes the character (gear 2), takes the root's timer and
-    // installs itself as the entity's listener; from then on the character
-    // walks while its entity is rendered.
-    characters.push_back(new VillagerListener(entity));
+    return LightReader(sceneMgr, values, report, [this] { return millisecondsText(); }).read(element, parent);
 }
 
-void SceneReader::releaseNonPlayerCharacter(Entity* entity)
-{
-    auto* listener = dynamic_cast<VillagerListener*>(entity->getListener());
-    if (listener == nullptr)
-        return;
-    characters.erase(std::remove(characters.begin(), characters.end(), listener),
-                      characters.end());
-    delete listener; // also leaves the entity without a listener
-}
-
-// ---------------------------------------------------------------- lights
-
-Light* SceneReader::processLight(TiXmlElement* element, SceneNode* parent)
-{
-    String name = getAttrib(element, "name");
-    if (sceneMgr->hasLight(name))
-        name += millisecondsText(); // once: the extended name is not tested again
-
-    Light* light = nullptr;
-    try
-    {
-        light = sceneMgr->createLight(name);
-        if (parent != nullptr)
-            parent->attachObject(light);
-
-        SceneFormat::LightType type;
-        if (SceneFormat::lightTypeFromName(getAttrib(element, "type"), type))
-            light->setType(Light::LightTypes(type));
-
-        light->setVisible(getAttribBool(element, "visible", true));
-        light->setCastShadows(getAttribBool(element, "castShadows", true));
-
-        if (TiXmlElement* child = firstChild(element, "position"))
-        {
-            const Vector3 position = parseVector3(child);
-            if (SceneValueReader::sane(position))
-                setLightPosition(light, position);
-            else
-                log("[DotSceneLoader] Position of light " + name + " is out of range, ignored");
-        }
-        if (TiXmlElement* child = firstChild(element, "normal"))
-            setLightDirection(light, parseVector3(child));
-        if (TiXmlElement* child = firstChild(element, "colourDiffuse"))
-            light->setDiffuseColour(parseColour(child));
-        if (TiXmlElement* child = firstChild(element, "colourSpecular"))
-            light->setSpecularColour(parseColour(child));
-        if (TiXmlElement* child = firstChild(element, "lightRange"))
-            processLightRange(child, light);
-        if (TiXmlElement* child = firstChild(element, "lightAttenuation"))
-            processLightAttenuation(child, light);
-    }
-    catch (const Exception& e)
-    {
-        // A name that is still taken after its suffix, for example.
-        error("[DotSceneLoader] Error creating a light!", "the light " + name + " cannot be made");
-        log(e.getDescription());
-        if (light != nullptr)
-            sceneMgr->destroyLight(light);
-        return nullptr;
-    }
-    return light;
-}
-
-void SceneReader::processLightRange(TiXmlElement* element, Light* light)
-{
-    const Real inner = getAttribReal(element, "inner", 0);
-    const Real outer = getAttribReal(element, "outer", 0);
-    const Real falloff = getAttribReal(element, "falloff", 1);
-    light->setSpotlightRange(Degree(inner), Degree(outer), falloff);
-}
-
-void SceneReader::processLightAttenuation(TiXmlElement* element, Light* light)
-{
-    const Real range = getAttribReal(element, "range", 0);
-    const Real constant = getAttribReal(element, "constant", 0);
-    const Real linear = getAttribReal(element, "linear", 0);
-    const Real quadratic = getAttribReal(element, "quadratic", 0);
-    light->setAttenuation(range, constant, linear, quadratic);
-}
-
-// ---------------------------------------------------------------- cameras, particles
+// ---------------------------------------------------------------- lights, cameras, particles
 
 Camera* SceneReader::processCamera(TiXmlElement* element, SceneNode* parent)
 {
-    const String name = getAttrib(element, "name");
-    getAttrib(element, "id");
-    const Real fov = getAttribReal(element, "fov", 45);
-    const Real aspectRatio = getAttribReal(element, "aspectRatio", 1.3333f);
-    const String projectionType = getAttrib(element, "projectionType", "perspective");
+    const String name = values.text(element, "name");
+    values.text(element, "id");
+    const Real fov = values.real(element, "fov", 45);
+    const Real aspectRatio = values.real(element, "aspectRatio", 1.3333f);
+    const String projectionType = values.text(element, "projectionType", "perspective");
 
     Camera* camera = nullptr;
     try
@@ -734,21 +455,21 @@ Camera* SceneReader::processCamera(TiXmlElement* element, SceneNode* parent)
             processClipping(child, camera);
         if (TiXmlElement* child = firstChild(element, "position"))
         {
-            const Vector3 position = parseVector3(child);
+            const Vector3 position = values.vector3(child);
             if (SceneValueReader::sane(position))
                 setCameraPosition(camera, position);
             else
-                log("[DotSceneLoader] Position of camera " + name + " is out of range, ignored");
+                report.log("[DotSceneLoader] Position of camera " + name + " is out of range, ignored");
         }
         if (TiXmlElement* child = firstChild(element, "rotation"))
-            setCameraOrientation(camera, parseQuaternion(child));
+            setCameraOrientation(camera, values.quaternion(child));
     }
     catch (const Exception& e)
     {
         // A camera name that exists already, for example: a user file must
         // not end the program.
-        error("[DotSceneLoader] Error creating a camera!", "the camera " + name + " cannot be made");
-        log(e.getDescription());
+        report.error("[DotSceneLoader] Error creating a camera!", "the camera " + name + " cannot be made");
+        report.log(e.getDescription());
         if (camera != nullptr)
             sceneMgr->destroyCamera(camera);
         return nullptr;
@@ -758,16 +479,14 @@ Camera* SceneReader::processCamera(TiXmlElement* element, SceneNode* parent)
 
 void SceneReader::processClipping(TiXmlElement* element, Camera* camera)
 {
-    const Real nearDistance = getAttribReal(element, "near", 0);
-    const Real farDistance = getAttribReal(element, "far", 0);
-    if (camera == nullptr)
-        return;
+    const Real nearDistance = values.real(element, "near", 0);
+    const Real farDistance = values.real(element, "far", 0);
 
     // The engine refuses a near distance that is not positive.
     if (nearDistance > 0)
         camera->setNearClipDistance(nearDistance);
     else
-        log("[DotSceneLoader] Camera " + camera->getName() +
+        report.log("[DotSceneLoader] Camera " + camera->getName() +
             ": near clip distance must be above 0; the default is kept");
     if (farDistance >= 0)
         camera->setFarClipDistance(farDistance); // 0 means infinite
@@ -775,9 +494,9 @@ void SceneReader::processClipping(TiXmlElement* element, Camera* camera)
 
 void SceneReader::processParticleSystem(TiXmlElement* element, SceneNode* parent)
 {
-    const String name = getAttrib(element, "name");
-    getAttrib(element, "id");
-    const String file = getAttrib(element, "file");
+    const String name = values.text(element, "name");
+    values.text(element, "id");
+    const String file = values.text(element, "file");
 
     ParticleSystem* system = nullptr;
     try
@@ -787,151 +506,11 @@ void SceneReader::processParticleSystem(TiXmlElement* element, SceneNode* parent
     }
     catch (const Exception&)
     {
-        error("[DotSceneLoader] Error creating a particle system!", "the particle system " + file + " does not load");
+        report.error("[DotSceneLoader] Error creating a particle system!",
+                     "the particle system " + file + " does not load");
         if (system != nullptr)
             sceneMgr->destroyParticleSystem(system);
     }
-}
-
-// ---------------------------------------------------------------- environment
-
-void SceneReader::processEnvironment(TiXmlElement* element)
-{
-    if (TiXmlElement* child = firstChild(element, "fog"))
-        processFog(child);
-    if (TiXmlElement* child = firstChild(element, "skyBox"))
-        processSkyBox(child);
-    if (TiXmlElement* child = firstChild(element, "skyDome"))
-        processSkyDome(child);
-    if (TiXmlElement* child = firstChild(element, "skyPlane"))
-        processSkyPlane(child);
-    if (TiXmlElement* child = firstChild(element, "clipping"))
-        processClipping(child);
-    if (TiXmlElement* child = firstChild(element, "colourAmbient"))
-        sceneMgr->setAmbientLight(parseColour(child));
-}
-
-void SceneReader::processFog(TiXmlElement* element)
-{
-    const Real expDensity = getAttribReal(element, "expDensity", 0.001f);
-    const Real linearStart = getAttribReal(element, "linearStart", 0);
-    const Real linearEnd = getAttribReal(element, "linearEnd", 1);
-    const FogMode mode = FogMode(SceneFormat::fogModeFromName(getAttrib(element, "mode")));
-
-    ColourValue colour = ColourValue::White;
-    if (TiXmlElement* child = firstChild(element, "colourDiffuse"))
-        colour = parseColour(child);
-
-    sceneMgr->setFog(mode, colour, expDensity, linearStart, linearEnd);
-}
-
-void SceneReader::processSkyBox(TiXmlElement* element)
-{
-    const String material = getAttrib(element, "material");
-    const Real distance = getAttribReal(element, "distance", 5000);
-    const bool drawFirst = getAttribBool(element, "drawFirst", true);
-    Quaternion rotation = Quaternion::IDENTITY;
-    if (TiXmlElement* child = firstChild(element, "rotation"))
-        rotation = parseQuaternion(child);
-
-    try
-    {
-        sceneMgr->setSkyBox(true, material, distance, drawFirst, rotation, resourceGroup);
-    }
-    catch (const Exception& e)
-    {
-        error("[DotSceneLoader] Error creating the sky box!", "the sky material " + material + " does not load");
-        log(e.getDescription());
-    }
-}
-
-void SceneReader::processSkyDome(TiXmlElement* element)
-{
-    if (element->Attribute("material") == nullptr)
-        log("[DotSceneLoader] Missing attribute material in <skyDome>, read as empty");
-    const String material = getAttrib(element, "material");
-    const Real curvature = getAttribReal(element, "curvature", 10);
-    const Real tiling = getAttribReal(element, "tiling", 8);
-    const Real distance = getAttribReal(element, "distance", 4000);
-    const bool drawFirst = getAttribBool(element, "drawFirst", true);
-    Quaternion rotation = Quaternion::IDENTITY;
-    if (TiXmlElement* child = firstChild(element, "rotation"))
-        rotation = parseQuaternion(child);
-
-    try
-    {
-        sceneMgr->setSkyDome(true, material, curvature, tiling, distance, drawFirst, rotation,
-                              16, 16, -1, resourceGroup);
-    }
-    catch (const Exception& e)
-    {
-        error("[DotSceneLoader] Error creating the sky dome!", "the sky material " + material + " does not load");
-        log(e.getDescription());
-    }
-}
-
-void SceneReader::processSkyPlane(TiXmlElement* element)
-{
-    const String material = getAttrib(element, "material");
-    const Real planeX = getAttribReal(element, "planeX", 0);
-    const Real planeY = getAttribReal(element, "planeY", -1);
-    const Real planeZ = getAttribReal(element, "planeZ", 0);
-    const Real planeD = getAttribReal(element, "planeD", 5000);
-    const Real scale = getAttribReal(element, "scale", 1000);
-    const Real bow = getAttribReal(element, "bow", 0);
-    const Real tiling = getAttribReal(element, "tiling", 10);
-    const bool drawFirst = getAttribBool(element, "drawFirst", true);
-
-    Plane plane;
-    plane.normal = Vector3(planeX, planeY, planeZ);
-    plane.d = planeD;
-    try
-    {
-        sceneMgr->setSkyPlane(true, plane, material, scale, tiling, drawFirst, bow, 1, 1,
-                               resourceGroup);
-    }
-    catch (const Exception& e)
-    {
-        error("[DotSceneLoader] Error creating the sky plane!", "the sky material " + material + " does not load");
-        log(e.getDescription());
-    }
-}
-
-// ---------------------------------------------------------------- value readers
-
-String SceneReader::getAttrib(TiXmlElement* element, const String& attrib, const String& defaultValue)
-{
-    return values.text(element, attrib, defaultValue);
-}
-
-Real SceneReader::getAttribReal(TiXmlElement* element, const String& attrib, Real defaultValue)
-{
-    return values.real(element, attrib, defaultValue);
-}
-
-uint32 SceneReader::getAttribUint(TiXmlElement* element, const String& attrib, uint32 defaultValue)
-{
-    return values.unsignedInt(element, attrib, defaultValue);
-}
-
-bool SceneReader::getAttribBool(TiXmlElement* element, const String& attrib, bool defaultValue)
-{
-    return values.boolean(element, attrib, defaultValue);
-}
-
-Vector3 SceneReader::parseVector3(TiXmlElement* element)
-{
-    return values.vector3(element);
-}
-
-Quaternion SceneReader::parseQuaternion(TiXmlElement* element)
-{
-    return values.quaternion(element);
-}
-
-ColourValue SceneReader::parseColour(TiXmlElement* element)
-{
-    return values.colour(element);
 }
 
 } // namespace kafle

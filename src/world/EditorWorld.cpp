@@ -1,5 +1,6 @@
 #include "world/EditorWorld.h"
 
+#include "characters/CharacterSpawner.h"
 #include "characters/Player.h"
 #include "characters/WalkMath.h"
 #include "scene/PickedObject.h"
@@ -28,6 +29,7 @@ EditorWorld::~EditorWorld()
     walker.reset();
     sceneWriter.reset();
     sceneReader.reset();
+    characters.reset();
     terrain.reset();
 }
 
@@ -41,7 +43,8 @@ void EditorWorld::build(const WorldDescription& description, LayerImage* layers)
     terrain->loadLayers(layers);
     terrain->createPointer();
 
-    sceneReader = std::make_unique<SceneReader>();
+    characters = std::make_unique<CharacterSpawner>();
+    sceneReader = std::make_unique<SceneReader>(characters.get());
     sceneReader->parseDotScene("scene.xml", "General", sceneManager, nullptr, "");
     sceneWriter = std::make_unique<SceneWriter>(sceneManager);
     worldEdits = std::make_unique<WorldEdits>(sceneManager, terrain.get(), sceneReader.get());

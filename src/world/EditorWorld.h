@@ -19,6 +19,7 @@ class SceneNode;
 namespace kafle
 {
 
+class CharacterSpawner;
 class LayerImage;
 class PickedObject;
 class Player;
@@ -82,6 +83,8 @@ private:
     Ogre::SceneNode* tilesNode = nullptr;
     WorldDescription world;
     std::unique_ptr<TerrainPager> terrain;
+    // the wandering characters the scene files name
+    std::unique_ptr<CharacterSpawner> characters;
     std::unique_ptr<SceneReader> sceneReader;
     std::unique_ptr<SceneWriter> sceneWriter;
     std::unique_ptr<Player> walker;

@@ -34,15 +34,11 @@ protected:
 
     void load(const std::string& name)
     {
-        testing::internal::CaptureStdout(); // the loader prints entity names
         loader.parseDotScene(name, "General", sceneManager);
-        testing::internal::GetCapturedStdout();
     }
     void placeObject(const std::string& name)
     {
-        testing::internal::CaptureStdout();
         loader.parseDotNode(name, "General", sceneManager, 0, 0, 0);
-        testing::internal::GetCapturedStdout();
     }
     // numChildren() counts in 16 bits.
     size_t placedCount() const { return sceneManager->getRootSceneNode()->getChildren().size(); }

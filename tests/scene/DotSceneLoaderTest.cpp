@@ -1,8 +1,8 @@
 #include "SceneFixture.h"
 
-#include "characters/VillagerListener.h"
-#include "characters/Villager.h"
+#include "scene/SceneQueries.h"
 #include "scene/SceneReader.h"
+#include "scene/SceneSink.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,16 @@ using Ogre::Vector3;
 
 namespace
 {
+
+// Notes what the reader reports of the entities it makes.
+struct RecordingSink : kafle::SceneSink
+{
+    void characterEntityMade(Ogre::Entity* entity) override { made.push_back(entity); }
+    void characterEntityAbandoned(Ogre::Entity* entity) override { abandoned.push_back(entity); }
+
+    std::vector<Ogre::Entity*> made;
+    std::vector<Ogre::Entity*> abandoned;
+};
 
 class Loader : public SceneFixture
 {
@@ -36,7 +46,8 @@ protected:
         return "<scene><nodes>" + nodes + "</nodes></scene>";
     }
 
-    kafle::SceneReader loader;
+    RecordingSink sink;
+    kafle::SceneReader loader{&sink};
 };
 
 bool near(const Vector3& a, const Vector3& b)
@@ -94,7 +105,6 @@ TEST_F(Loader, NodeTransformIsAlsoItsInitialState)
     PlacedNode* a = findNode("a");
     EXPECT_TRUE(near(a->getInitialPosition(), Vector3(1, 2, 3)));
     EXPECT_TRUE(near(a->getInitialScale(), Vector3(4, 5, 6)));
-    EXPECT_NE(a->getListener(), nullptr); // every loaded node has its listener
 }
 
 TEST_F(Loader, NameClashesGetTheTimerMilliseconds)
@@ -146,8 +156,7 @@ TEST_F(Loader, EntityAttributesAndChildren)
       <entity name="one" meshFile="box.mesh" materialName="BaseWhiteNoLighting">
         <subentities><subentity materialName="BaseWhite"/><subentity materialName="BaseWhite"/></subentities>
       </entity></node>)"));
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "two\none\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), ""); // no line per entity
 
     Ogre::Entity* two = sceneManager->getEntity("two");
     EXPECT_FALSE(two->getCastShadows());
@@ -169,7 +178,7 @@ TEST_F(Loader, MissingMeshSkipsOnlyThatEntity)
       <entity name="bad" meshFile="nothere.mesh"><userDataReference id="x"/></entity>
       <entity name="good2" meshFile="box.mesh"/></node>
       <node name="after"/>)"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "good1\nbad\ngood2\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(sceneManager->hasEntity("good1"));
     EXPECT_TRUE(sceneManager->hasEntity("good2"));
     EXPECT_FALSE(sceneManager->hasEntity("bad")); // nothing half-built
@@ -420,40 +429,46 @@ TEST_F(Loader, BadObjectFilesInsertNothing)
     EXPECT_TRUE(sceneManager->getRootSceneNode()->getChildren().empty());
 }
 
-TEST_F(Loader, NameHelpers)
+TEST_F(Loader, SceneQueriesNameNodesDepthFirstAndLights)
 {
     Ogre::SceneNode* kafle = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle");
     kafle->createChildSceneNode("page");
     loadScene(inNodes(R"(<node name="a"><node name="b"/><light name="l1"/></node><node name="c"/>)"));
     const std::vector<Ogre::String> expected = {"Kafle", "page", "a", "b", "c"};
-    EXPECT_EQ(loader.getAllNodes(sceneManager->getRootSceneNode()), expected);
-    std::vector<Ogre::String> appended = {"x"};
-    loader.getAllNodes(kafle, appended);
-    EXPECT_EQ(appended, std::vector<Ogre::String>({"x", "page"}));
-    EXPECT_EQ(loader.getAllLights(), std::vector<Ogre::String>({"l1"}));
-    EXPECT_TRUE(kafle::SceneReader::nameExists(expected, "page"));
-    EXPECT_FALSE(kafle::SceneReader::nameExists(expected, "Page"));
+    EXPECT_EQ(SceneQueries::nodeNames(sceneManager->getRootSceneNode()), expected);
+    EXPECT_EQ(SceneQueries::nodeNames(kafle), std::vector<Ogre::String>({"page"}));
+    EXPECT_TRUE(SceneQueries::nodeNames(nullptr).empty());
+    EXPECT_EQ(SceneQueries::lightNames(sceneManager), std::vector<Ogre::String>({"l1"}));
+    EXPECT_TRUE(SceneQueries::lightNames(nullptr).empty());
 }
 
 // ------------------------------------------------------------ characters
 
-TEST_F(Loader, NpcEntityGetsAWanderingCharacter)
+// The reader only reports character entities; making the characters is the
+// sink's (CharacterSpawnerTest).
+TEST_F(Loader, EachCharacterEntityIsReportedOnce)
 {
-    testing::internal::CaptureStdout();
     loadScene(inNodes(R"(<node name="n">
       <entity name="walker" meshFile="box.mesh" npc="1"/>
       <entity name="statue" meshFile="box.mesh" npc="TRUE"/>
+      <entity name="plain" meshFile="box.mesh"/>
+      <entity name="runner" meshFile="box.mesh" npc="true"/>
       <entity name="ghost" meshFile="nothere.mesh" npc="1"/></node>)"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "walker\nstatue\nghost\n");
-
-    auto* listener =
-        dynamic_cast<kafle::VillagerListener*>(sceneManager->getEntity("walker")->getListener());
-    ASSERT_NE(listener, nullptr);
-    EXPECT_TRUE(listener->isEnabled());
-    ASSERT_NE(listener->getNpc(), nullptr);
-    EXPECT_EQ(listener->getNpc()->entity, sceneManager->getEntity("walker"));
-    EXPECT_EQ(listener->getNpc()->getGear(), 2);
-    EXPECT_FALSE(listener->getNpc()->isMoving());
-    EXPECT_EQ(sceneManager->getEntity("statue")->getListener(), nullptr);
+    // "TRUE" is no true value of the format; a mesh that does not load
+    // makes no entity to report.
+    ASSERT_EQ(sink.made, std::vector<Ogre::Entity*>({sceneManager->getEntity("walker"),
+                                                    sceneManager->getEntity("runner")}));
+    EXPECT_TRUE(sink.abandoned.empty());
     EXPECT_FALSE(sceneManager->hasEntity("ghost"));
+}
+
+TEST_F(SceneFixture, WithoutASinkCharacterEntitiesAreOnlyEntities)
+{
+    put("npc.xml",
+        R"(<scene><nodes><node name="n"><entity name="walker" meshFile="box.mesh" npc="1"/></node></nodes></scene>)");
+    kafle::SceneReader loader;
+    loader.parseDotScene("npc.xml", "General", sceneManager);
+    ASSERT_TRUE(sceneManager->hasEntity("walker"));
+    EXPECT_EQ(sceneManager->getEntity("walker")->getListener(), nullptr);
+    EXPECT_EQ(loader.errorCount(), 0u);
 }

@@ -1,5 +1,6 @@
 #include "SceneFixture.h"
 
+#include "characters/CharacterSpawner.h"
 #include "scene/SceneReader.h"
 #include "scene/SceneWriter.h"
 
@@ -33,7 +34,9 @@ protected:
         return readBytes(media(name));
     }
 
-    kafle::SceneReader loader;
+    // Characters as the editor makes them: the saver writes npc="1" for them.
+    kafle::CharacterSpawner characters;
+    kafle::SceneReader loader{&characters};
 };
 
 // A placed-object graph in words, to compare two scenes.
@@ -251,7 +254,6 @@ TEST_F(Saver, DefaultWorldRoundTrip)
         addWorldLocation(folder);
     initialiseGroups();
 
-    testing::internal::CaptureStdout();
     loader.parseDotScene("scene.xml", "General", sceneManager);
     const std::string first = save(sceneManager, "first.xml");
 
@@ -259,7 +261,6 @@ TEST_F(Saver, DefaultWorldRoundTrip)
         Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "fresh");
     loader.parseDotScene("first.xml", "General", fresh);
     const std::string second = save(fresh, "second.xml");
-    testing::internal::GetCapturedStdout();
 
     EXPECT_TRUE(logged({"[DotSceneLoader] Parsing dotScene file with version"}));
     EXPECT_FALSE(loggedLine("[DotSceneLoader] Error loading an entity!"));

@@ -1,5 +1,6 @@
 #include "SceneFixture.h"
 
+#include "characters/CharacterSpawner.h"
 #include "scene/SceneReader.h"
 #include "scene/SceneWriter.h"
 
@@ -89,12 +90,13 @@ TEST_F(HostileInput, DamagedScenesNeverThrowOrCrash)
 {
     // The terrain node and a node the look and track targets can find.
     sceneManager->getRootSceneNode()->createChildSceneNode("Kafle");
-    testing::internal::CaptureStdout();
     for (uint32_t seed = 0; seed < 300; ++seed)
     {
         const std::string name = "d" + std::to_string(seed) + ".xml";
         put(name, damage(RICH, seed));
-        kafle::SceneReader loader;
+        // The characters too, as the editor makes them.
+        kafle::CharacterSpawner characters;
+        kafle::SceneReader loader(&characters);
         EXPECT_NO_THROW(loader.parseDotScene(name, "General", sceneManager)) << seed;
         EXPECT_NO_THROW(loader.parseDotNode(name, "General", sceneManager, 1, 2, 3)) << seed;
         // What was built can be saved and deleted again.
@@ -103,17 +105,15 @@ TEST_F(HostileInput, DamagedScenesNeverThrowOrCrash)
         updateScene();
         sceneManager->_updateSceneGraph(nullptr);
     }
-    testing::internal::GetCapturedStdout();
 }
 
 TEST_F(HostileInput, UndamagedRichSceneLoadsEverything)
 {
     // The base text itself must be valid, or the damage above tests little.
     put("rich.xml", RICH);
-    kafle::SceneReader loader;
-    testing::internal::CaptureStdout();
+    kafle::CharacterSpawner characters;
+    kafle::SceneReader loader(&characters);
     loader.parseDotScene("rich.xml", "General", sceneManager);
-    testing::internal::GetCapturedStdout();
     ASSERT_NE(findNode("a"), nullptr);
     ASSERT_NE(findNode("b"), nullptr);
     EXPECT_TRUE(sceneManager->hasEntity("e"));
@@ -133,9 +133,7 @@ TEST_F(HostileInput, HugeFiniteNumbersDoNotAbortTheSceneUpdate)
           <light name="l"/></node>
       </node></nodes></scene>)");
     kafle::SceneReader loader;
-    testing::internal::CaptureStdout();
     loader.parseDotScene("huge.xml", "General", sceneManager);
-    testing::internal::GetCapturedStdout();
     updateScene();
     sceneManager->_updateSceneGraph(nullptr);
     ASSERT_NE(findNode("b"), nullptr);
@@ -160,9 +158,7 @@ TEST_F(HostileInput, NestedScalesCannotOverflow)
                             "<node name=\"leaf\"><entity name=\"e\" meshFile=\"box.mesh\"/></node>" +
                             close + "</nodes></scene>");
     kafle::SceneReader loader;
-    testing::internal::CaptureStdout();
     loader.parseDotScene("nested.xml", "General", sceneManager);
-    testing::internal::GetCapturedStdout();
     updateScene();
     sceneManager->_updateSceneGraph(nullptr);
     ASSERT_NE(findNode("leaf"), nullptr);

@@ -1,7 +1,8 @@
 #include "SceneFixture.h"
 
-#include "scene/SceneReader.h"
 #include "scene/PickedObject.h"
+#include "scene/SceneQueries.h"
+#include "scene/SceneReader.h"
 
 #include <algorithm>
 
@@ -97,7 +98,7 @@ TEST_F(SceneNodeModel, DeletingAJointRemovesItsSubtreeAndOnlyItsOwnObjects)
     EXPECT_EQ(findNode("A"), nullptr);
     EXPECT_EQ(findNode("B"), nullptr);
     EXPECT_EQ(findNode("C"), nullptr);
-    const auto names = loader.getAllNodes(sceneManager->getRootSceneNode());
+    const auto names = SceneQueries::nodeNames(sceneManager->getRootSceneNode());
     EXPECT_EQ(names, std::vector<Ogre::String>({"D"}));
     // Objects of descendant nodes stay alive, detached, their names taken.
     for (const char* name : {"eB", "eC"})
@@ -146,15 +147,4 @@ TEST_F(SceneFixture, NodeTypeAndJointFlagFromTheFile)
         EXPECT_EQ(findNode(c.node)->isJoint(), c.joint) << c.node;
         EXPECT_EQ(findNode(c.node)->getTyp(), PlacedNode::TYPE_OBJECT) << c.node;
     }
-}
-
-TEST_F(SceneFixture, NodePropertyLookupIsExact)
-{
-    kafle::SceneReader loader;
-    EXPECT_EQ(loader.getProperty("any", "thing"), "");
-    loader.nodeProperties.emplace_back("lamp", "colour", "red", "string");
-    loader.nodeProperties.emplace_back("lamp", "colour", "blue", "string");
-    EXPECT_EQ(loader.getProperty("lamp", "colour"), "red"); // the first match
-    EXPECT_EQ(loader.getProperty("Lamp", "colour"), "");
-    EXPECT_EQ(loader.getProperty("lamp", "size"), "");
 }

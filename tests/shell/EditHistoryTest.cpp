@@ -23,6 +23,7 @@
 
 #include "world/EditHistory.h"
 #include "world/WorldEdits.h"
+#include "characters/CharacterSpawner.h"
 #include "scene/SceneReader.h"
 #include "scene/SceneWriter.h"
 #include "scene/PickedObject.h"
@@ -67,7 +68,8 @@ protected:
         pager->loadTerrain("mapa.bin", 1000, 1000);
         pager->loadLayers("terrain.png");
         pager->followViewer(Ogre::Vector3(100, 0, 350));
-        loader = std::make_unique<kafle::SceneReader>();
+        characters = std::make_unique<kafle::CharacterSpawner>();
+        loader = std::make_unique<kafle::SceneReader>(characters.get());
         loader->setClock([] { return 7ul; });
         loader->parseDotScene("scene.xml", "General", sceneManager, nullptr, "");
         saver = std::make_unique<kafle::SceneWriter>(sceneManager);
@@ -84,6 +86,7 @@ protected:
         saver.reset();
         pager.reset();
         loader.reset();
+        characters.reset();
         std::remove(scenePath.c_str());
         HeadlessOgre::TearDown();
     }
@@ -175,6 +178,7 @@ protected:
 
     Ogre::SceneNode* kafle = nullptr;
     std::unique_ptr<kafle::TerrainPager> pager;
+    std::unique_ptr<kafle::CharacterSpawner> characters;
     std::unique_ptr<kafle::SceneReader> loader;
     std::unique_ptr<kafle::SceneWriter> saver;
     std::unique_ptr<WorldEdits> edits;

@@ -21,6 +21,7 @@
 #include "QueryFlags.h"
 #include "app/ResourceLocations.h"
 #include "characters/VillagerListener.h"
+#include "characters/CharacterSpawner.h"
 #include "scene/SceneReader.h"
 #include "terrain/TerrainPager.h"
 #include "terrain/WorldDescription.h"
@@ -228,7 +229,8 @@ int main(int argc, char** argv)
         pager.loadLayers("terrain.png");
         pager.createPointer();
 
-        SceneReader loader;
+        CharacterSpawner characters;
+        SceneReader loader(&characters);
         loader.parseDotScene("scene.xml", "General", sm, nullptr, "");
         BareLoop loop(seconds, stillVillagers(sm));
 

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <iostream>
 #include <string>
 
 using namespace kafle;
@@ -34,8 +33,6 @@ struct Engine
         groups.addResourceLocation(media + "/objects", "FileSystem", "Objects");
         groups.addResourceLocation(media + "/otherobjects", "FileSystem", "OtherObjects");
         groups.initialiseAllResourceGroups();
-        // Quiet the loader's entity names on standard output.
-        std::cout.setstate(std::ios::failbit);
     }
 
     // Back to an empty scene between inputs.

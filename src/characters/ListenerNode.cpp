@@ -1,9 +1,0 @@
-#include "characters/ListenerNode.h"
-#include "Kafle.h"
-
-namespace kafle
-{
-
-ListenerNode::~ListenerNode() = default;
-
-} // namespace kafle
