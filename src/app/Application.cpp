@@ -21,6 +21,8 @@
 #include "app/SteadyCameraMan.h"
 #include "world/RecoveryKeeper.h"
 #include "world/WorldEdits.h"
+#include "world/WorldLayout.h"
+#include "world/WorldSaver.h"
 #include "gui/BrushControls.h"
 #include "gui/ChoiceDialog.h"
 #include "gui/WorldFiles.h"
@@ -88,8 +90,8 @@ void Application::go()
         return;
     root->startRendering();
     // a save still being written ends first, its files renamed into place
-    if (editorInterface)
-        editorInterface->finishSave();
+    if (worldSaver)
+        worldSaver->finish();
     // every normal end is a clean one: nothing unsaved, saved, or the user
     // chose to quit without saving
     if (recoveryKeeper)
@@ -103,8 +105,8 @@ bool Application::setup()
     // is refused with the reason, not half opened.
     try
     {
-        world = WorldDescription::read(WorldDescription::FILE_NAME);
-        const std::string memory = world.memoryProblem(WorldDescription::availableMemory(), WorldDescription::FILE_NAME);
+        world = WorldDescription::read(WorldLayout().description());
+        const std::string memory = world.memoryProblem(WorldDescription::availableMemory(), WorldLayout().description());
         if (!memory.empty())
             throw std::invalid_argument(memory);
     }
@@ -115,11 +117,10 @@ bool Application::setup()
     logManager = new Ogre::LogManager();
     logManager->createLog("Ogre.log", true, false, false);
     logManager->logMessage("World: " + std::to_string(world.width) + " x " + std::to_string(world.height) +
-                           " samples" + (world.fromFile ? "" : " (no Media/world.cfg)"));
+                           " samples" + (world.fromFile ? "" : " (no " + WorldLayout().description() + ")"));
     // A save cut short by a crash is finished or undone before anything is
     // read: the world is then all old or all new, never a mix.
-    const SaveCommit::Recovered recovered = SaveCommit::recover(
-        "Media", {std::string("Media/") + LAYERS_FILE, "Media/mapa.bin", "Media/scene.xml"});
+    const SaveCommit::Recovered recovered = SaveCommit::recover(WorldLayout().media(), WorldLayout().savedFiles());
     if (!recovered.log.empty())
         logManager->logMessage(recovered.log);
     if (recovered.outcome == SaveCommit::Recovered::Failed)
@@ -134,7 +135,7 @@ bool Application::setup()
     setupResources();
     if (!configure())
         return false;
-    layersAhead = LayerImage::readAhead(LAYERS_FILE);
+    layersAhead = LayerImage::readAhead(WorldLayout::LAYERS);
     chooseSceneManager();
     createCamera();
     createViewports();
@@ -197,7 +198,12 @@ void Application::createFrameListener()
     for (const char* layout :
          {"main.layout", "menubar.layout", "objectinfo.layout", "lightinfo.layout", "dialogs.layout"})
         layouts.loadLayout(layout, "", nullptr);
+    // lives until the process ends, as the interface does
+    worldSaver = new WorldSaver(
+        WorldSaver::worldSource(pager, DataConnectSing::getSingleton()->data->sceneSaver, &worldEdits->history()),
+        &worldEdits->history());
     editorInterface = new gui::Interface(gui);
+    editorInterface->setWorldSaver(worldSaver);
     editorInterface->setTerrainPager(pager);
     editorInterface->setWindowWidth(window->getWidth());
     editorInterface->setPlayer(player);
@@ -218,7 +224,7 @@ void Application::createFrameListener()
     quitDialog = new gui::ChoiceDialog(gui, "w5", {"w5/save", "w5/discard", "w5/cancel"});
     recoveryKeeper = new RecoveryKeeper(gui, sceneManager, pager, worldEdits, editorInterface,
                                         [this](SceneNode* node) { objectLeaving(node); });
-    editorInterface->setOnSaved([this] { recoveryKeeper->discard(); });
+    worldSaver->setOnSaved([this] { recoveryKeeper->discard(); });
     loadScreen->hide();
     root->addFrameListener(this);
     // Window tests wait for this line before they send input.
@@ -324,13 +330,13 @@ void Application::createGameMap()
     tilesNode = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle", Vector3::ZERO, Quaternion::IDENTITY);
     pager = new TerrainPager(tilesNode);
     pager->setAmbient(sceneManager->getAmbientLight());
-    pager->loadTerrain("mapa.bin", world.width, world.height);
-    pager->loadLayers(new LayerImage(LAYERS_FILE, std::move(layersAhead)));
+    pager->loadTerrain(WorldLayout::HEIGHTMAP, world.width, world.height);
+    pager->loadLayers(new LayerImage(WorldLayout::LAYERS, std::move(layersAhead)));
     pager->createPointer();
     reg->pager = pager;
 
     SceneReader* loader = new SceneReader();
-    loader->parseDotScene("scene.xml", "General", sceneManager, nullptr, "");
+    loader->parseDotScene(WorldLayout::SCENE, "General", sceneManager, nullptr, "");
     reg->sceneLoader = loader;
     reg->sceneSaver = new SceneWriter(sceneManager);
     worldEdits = new WorldEdits(sceneManager, pager, loader);
@@ -442,7 +448,7 @@ bool Application::frameRenderingQueued(const FrameEvent& evt)
     if (mode > EDIT_WALK)
         cameraMan->step(evt.timeSinceLastFrame);
     recoveryKeeper->update(evt.timeSinceLastFrame);
-    editorInterface->updateSave(SAVE_FRAME_PAUSE);
+    worldSaver->update(SAVE_FRAME_PAUSE);
     editorInterface->updateNotice();
     // the question's reason is gone (a save ended under it): nothing to ask
     if (quitDialog->isOpen() && !worldEdits->history().modified())
@@ -523,7 +529,7 @@ bool Application::runKeyCommand(const OIS::KeyEvent& arg)
         escapePressed();
         break;
     case KeyCommand::Save:
-        editorInterface->saveWorld();
+        worldSaver->save();
         break;
     case KeyCommand::ClearSelection:
         clearSelection();
@@ -853,7 +859,7 @@ void Application::requestRedo()
 
 void Application::requestQuit()
 {
-    switch (gui::quitStep(worldEdits->history().modified(), editorInterface->saveCoversWorld()))
+    switch (gui::quitStep(worldEdits->history().modified(), worldSaver->coversWorld()))
     {
     case gui::QuitStep::QuitNow:
         shutDown = true;
@@ -861,7 +867,7 @@ void Application::requestQuit()
     case gui::QuitStep::WaitForSave:
         // nothing to ask: the save under way writes everything
         LogManager::getSingleton().logMessage("Quit: once the save under way ends");
-        editorInterface->whenSaved([this](bool written) { quitAfterSave(written); });
+        worldSaver->whenSaved([this](bool written) { quitAfterSave(written); });
         return;
     case gui::QuitStep::Ask:
         break;
@@ -873,7 +879,7 @@ void Application::requestQuit()
         switch (answer)
         {
         case 0:
-            editorInterface->saveWorld([this](bool written) { quitAfterSave(written); });
+            worldSaver->save([this](bool written) { quitAfterSave(written); });
             break;
         case 1:
             LogManager::getSingleton().logMessage("Quit: without saving");

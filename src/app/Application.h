@@ -36,6 +36,7 @@ class BrushCursor;
 class BrushOutline;
 class LoadScreen;
 class RecoveryKeeper;
+class WorldSaver;
 class SteadyCameraMan;
 class WorldEdits;
 class X11WindowEvents;
@@ -181,7 +182,6 @@ private:
     // The layer image, read on a worker from the moment the resource
     // locations are known until the map is made: a big world's image takes
     // seconds to decode, and the window, resources and GUI are made meanwhile.
-    static constexpr const char* LAYERS_FILE = "terrain.png";
     std::future<LayerImage::Decoded> layersAhead;
     X11WindowEvents* windowEvents = nullptr;
     EditorInput* editorInput = nullptr;
@@ -189,6 +189,8 @@ private:
     WorldEdits* worldEdits = nullptr;
     OIS::MouseState pickState;
     RecoveryKeeper* recoveryKeeper = nullptr;
+    // Save world, Save and quit: the one save path
+    WorldSaver* worldSaver = nullptr;
     // What the start found of a save cut short by a crash, shown once the
     // GUI is up; empty when there was none.
     std::string interruptedSave;

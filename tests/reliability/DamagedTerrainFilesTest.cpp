@@ -3,6 +3,7 @@
 #include "terrain/LayerImage.h"
 #include "terrain/TerrainPager.h"
 #include "terrain/Heightmap.h"
+#include "world/WorldLayout.h"
 
 #include <memory>
 
@@ -124,7 +125,7 @@ TEST_F(DamagedTerrainFiles, UsableDamageIsLoggedAndTheWorldGoesOn)
                 pager->drawCircle(at, at, 12, 40);
         }
         pager->refreshAllPlanes();
-        EXPECT_NO_THROW(pager->getLayersTexturesPtr()->save());
+        EXPECT_NO_THROW(pager->getLayersTexturesPtr()->save(kafle::WorldLayout().layers()));
         EXPECT_NO_THROW(pager->getTerrainPtr()->saveTerrainData());
         EXPECT_EQ(readBytes(media("mapa.bin")).size(), exact);
         pager->removeAllPlanes();
