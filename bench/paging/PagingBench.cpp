@@ -18,6 +18,7 @@
 #include "../common/GlEngine.h"
 #include "terrain/TerrainPager.h"
 #include "terrain/WorldDescription.h"
+#include "world/WorldLayout.h"
 
 #include <Ogre.h>
 
@@ -51,7 +52,7 @@ struct Engine : bench::GlEngine
     Engine() : bench::GlEngine("bench-paging.log")
     {
         initialiseGroups();
-        size = WorldDescription::read(bench::worldDir() + "/" + WorldDescription::FILE_NAME);
+        size = WorldDescription::read(WorldLayout(bench::worldDir()).description());
     }
 
     std::unique_ptr<kafle::TerrainPager> pager()

@@ -18,6 +18,7 @@
 #include "terrain/LayerImage.h"
 #include "terrain/Heightmap.h"
 #include "terrain/WorldDescription.h"
+#include "world/WorldLayout.h"
 
 #include <Ogre.h>
 
@@ -38,7 +39,7 @@ struct Engine
     {
         Ogre::ResourceGroupManager::getSingleton().addResourceLocation(worldDir() + "/Media", "FileSystem",
                                                                        "General");
-        size = WorldDescription::read(worldDir() + "/" + WorldDescription::FILE_NAME);
+        size = WorldDescription::read(WorldLayout(worldDir()).description());
     }
 
     EngineRoot engine;

@@ -29,6 +29,8 @@
 #include "world/EditorWorld.h"
 #include "world/RecoveryKeeper.h"
 #include "world/WorldEdits.h"
+#include "world/WorldLayout.h"
+#include "world/WorldSaver.h"
 #include "Kafle.h"
 
 namespace kafle
@@ -78,8 +80,8 @@ void Application::go()
         return;
     root->startRendering();
     // a save still being written ends first, its files renamed into place
-    if (editorInterface)
-        editorInterface->finishSave();
+    if (world && world->saver())
+        world->saver()->finish();
     // every normal end is a clean one: nothing unsaved, saved, or the user
     // chose to quit without saving
     if (recoveryKeeper)
@@ -92,9 +94,9 @@ bool Application::setup()
     // is refused with the reason, not half opened.
     try
     {
-        description = WorldDescription::read(WorldDescription::FILE_NAME);
+        description = WorldDescription::read(WorldLayout().description());
         const std::string memory =
-            description.memoryProblem(WorldDescription::availableMemory(), WorldDescription::FILE_NAME);
+            description.memoryProblem(WorldDescription::availableMemory(), WorldLayout().description());
         if (!memory.empty())
             throw std::invalid_argument(memory);
     }
@@ -105,11 +107,10 @@ bool Application::setup()
     logManager = new Ogre::LogManager();
     logManager->createLog("Ogre.log", true, false, false);
     logManager->logMessage("World: " + std::to_string(description.width) + " x " + std::to_string(description.height) +
-                           " samples" + (description.fromFile ? "" : " (no Media/world.cfg)"));
+                           " samples" + (description.fromFile ? "" : " (no " + WorldLayout().description() + ")"));
     // A save cut short by a crash is finished or undone before anything is
     // read: the world is then all old or all new, never a mix.
-    const SaveCommit::Recovered recovered = SaveCommit::recover(
-        "Media", {std::string("Media/") + LAYERS_FILE, "Media/mapa.bin", "Media/scene.xml"});
+    const SaveCommit::Recovered recovered = SaveCommit::recover(WorldLayout().media(), WorldLayout().savedFiles());
     if (!recovered.log.empty())
         logManager->logMessage(recovered.log);
     if (recovered.outcome == SaveCommit::Recovered::Failed)
@@ -124,7 +125,7 @@ bool Application::setup()
     addResourceLocations(resourcesCfg);
     if (!configure())
         return false;
-    layersAhead = LayerImage::readAhead(LAYERS_FILE);
+    layersAhead = LayerImage::readAhead(WorldLayout::LAYERS);
     chooseSceneManager();
     createCamera();
     createViewports();
@@ -132,7 +133,7 @@ bool Application::setup()
     createScene();
     createMyGUI();
     LogManager::getSingleton().logMessage("*** Create Game Map ***");
-    world->build(description, new LayerImage(LAYERS_FILE, std::move(layersAhead)));
+    world->build(description, new LayerImage(WorldLayout::LAYERS, std::move(layersAhead)));
     createFrameListener();
     return true;
 }
@@ -267,8 +268,8 @@ void Application::createFrameListener()
                          camera->getNearClipDistance() * 2.0f);
     recoveryKeeper = new RecoveryKeeper(gui, *world, editorInterface,
                                         [this](SceneNode* node) { actions->objectLeaving(node); });
-    editorInterface->setOnSaved([this] { recoveryKeeper->discard(); });
-    quit = new QuitFlow(gui, *edits, *editorInterface, *worldFiles, *recoveryKeeper);
+    world->saver()->setOnSaved([this] { recoveryKeeper->discard(); });
+    quit = new QuitFlow(gui, *edits, *world->saver(), *editorInterface, *worldFiles, *recoveryKeeper);
 
     InputRouting::Parts parts;
     parts.gui = gui;
@@ -314,7 +315,7 @@ bool Application::frameRenderingQueued(const FrameEvent& evt)
     if (mode > EDIT_WALK)
         cameraMan->step(evt.timeSinceLastFrame);
     recoveryKeeper->update(evt.timeSinceLastFrame);
-    editorInterface->updateSave(SAVE_FRAME_PAUSE);
+    world->saver()->update(SAVE_FRAME_PAUSE);
     editorInterface->updateNotice();
     quit->update();
 

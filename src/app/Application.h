@@ -97,7 +97,6 @@ private:
     // The layer image, read on a worker from the moment the resource
     // locations are known until the map is made: a big world's image takes
     // seconds to decode, and the window, resources and GUI are made meanwhile.
-    static constexpr const char* LAYERS_FILE = "terrain.png";
     std::future<LayerImage::Decoded> layersAhead;
     // What the start found of a save cut short by a crash, shown once the
     // GUI is up; empty when there was none.

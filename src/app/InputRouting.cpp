@@ -13,6 +13,7 @@
 #include "terrain/TerrainPager.h"
 #include "world/EditorWorld.h"
 #include "world/WorldEdits.h"
+#include "world/WorldSaver.h"
 
 #include <MyGUI.h>
 #include <OgreCamera.h>
@@ -136,7 +137,7 @@ bool InputRouting::runKeyCommand(const OIS::KeyEvent& arg)
         p.quit->escapePressed(textFieldHasFocus());
         break;
     case KeyCommand::Save:
-        p.windows->saveWorld();
+        p.world->saver()->save();
         break;
     case KeyCommand::ClearSelection:
         p.actions->clearSelection();

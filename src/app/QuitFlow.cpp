@@ -6,6 +6,7 @@
 #include "gui/WorldFiles.h"
 #include "world/RecoveryKeeper.h"
 #include "world/WorldEdits.h"
+#include "world/WorldSaver.h"
 
 #include <OgreLogManager.h>
 
@@ -23,9 +24,9 @@ void log(const std::string& line)
 }
 }
 
-QuitFlow::QuitFlow(MyGUI::Gui* gui, WorldEdits& edits, gui::Interface& windows, gui::WorldFiles& files,
-                   RecoveryKeeper& recovery)
-    : edits(edits), windows(windows), files(files), recovery(recovery),
+QuitFlow::QuitFlow(MyGUI::Gui* gui, WorldEdits& edits, WorldSaver& saver, gui::Interface& windows,
+                   gui::WorldFiles& files, RecoveryKeeper& recovery)
+    : edits(edits), saver(saver), windows(windows), files(files), recovery(recovery),
       question(new gui::ChoiceDialog(gui, "w5", {"w5/save", "w5/discard", "w5/cancel"}))
 {
 }
@@ -39,7 +40,7 @@ gui::ChoiceDialog* QuitFlow::recoveryDialog() const
 
 void QuitFlow::requestQuit()
 {
-    switch (gui::quitStep(edits.history().modified(), windows.saveCoversWorld()))
+    switch (gui::quitStep(edits.history().modified(), saver.coversWorld()))
     {
     case gui::QuitStep::QuitNow:
         done = true;
@@ -47,7 +48,7 @@ void QuitFlow::requestQuit()
     case gui::QuitStep::WaitForSave:
         // nothing to ask: the save under way writes everything
         log("Quit: once the save under way ends");
-        windows.whenSaved([this](bool written) { quitAfterSave(written); });
+        saver.whenSaved([this](bool written) { quitAfterSave(written); });
         return;
     case gui::QuitStep::Ask:
         break;
@@ -59,7 +60,7 @@ void QuitFlow::requestQuit()
         switch (answer)
         {
         case 0:
-            windows.saveWorld([this](bool written) { quitAfterSave(written); });
+            saver.save([this](bool written) { quitAfterSave(written); });
             break;
         case 1:
             log("Quit: without saving");

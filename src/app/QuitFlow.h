@@ -16,6 +16,7 @@ class WorldFiles;
 } // namespace gui
 class RecoveryKeeper;
 class WorldEdits;
+class WorldSaver;
 
 // How the editor ends, and what Escape closes on the way: at once when
 // nothing is unsaved, when a save under way ends if it writes everything,
@@ -24,8 +25,8 @@ class WorldEdits;
 class QuitFlow
 {
 public:
-    QuitFlow(MyGUI::Gui* gui, WorldEdits& edits, gui::Interface& windows, gui::WorldFiles& files,
-             RecoveryKeeper& recovery);
+    QuitFlow(MyGUI::Gui* gui, WorldEdits& edits, WorldSaver& saver, gui::Interface& windows,
+             gui::WorldFiles& files, RecoveryKeeper& recovery);
     ~QuitFlow();
 
     QuitFlow(const QuitFlow&) = delete;
@@ -57,6 +58,7 @@ private:
     gui::ChoiceDialog* recoveryDialog() const;
 
     WorldEdits& edits;
+    WorldSaver& saver;
     gui::Interface& windows;
     gui::WorldFiles& files;
     RecoveryKeeper& recovery;

@@ -3,19 +3,15 @@
 
 #include <OgreException.h>
 #include <OgreLight.h>
-#include <OgreLogManager.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreSceneNode.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <iostream>
 
 #include "world/EditorWorld.h"
 #include "scene/SceneReader.h"
 #include "world/WorldEdits.h"
-#include "world/WorldSnapshot.h"
 #include "gui/ColourPanel.h"
 #include "gui/EditorMath.h"
 #include "gui/LightInfo.h"
@@ -23,12 +19,9 @@
 #include "gui/WindowPlacement.h"
 #include "characters/Player.h"
 #include "scene/SceneReader.h"
-#include "scene/SceneWriter.h"
 #include "scene/PickedObject.h"
 #include "scene/PlacedNode.h"
-#include "terrain/LayerImage.h"
 #include "terrain/TerrainPager.h"
-#include "terrain/Heightmap.h"
 #include "Kafle.h"
 
 namespace kafle
@@ -181,6 +174,8 @@ void Interface::setWorld(EditorWorld* w)
     colourPanel->setScene(w->scene());
     if (w->edits())
         setWorldEdits(w->edits());
+    if (w->saver())
+        setWorldSaver(w->saver());
     // the bars were set before there was a brush to set
     MyGUI::ScrollBar* size = gui->findWidget<MyGUI::ScrollBar>(brushBarName(0, false));
     brushSizeMoved(size, size->getScrollPosition());
@@ -344,155 +339,32 @@ void Interface::insertObjectClicked(MyGUI::Widget*)
         world->reader()->parseDotNode(fileName, "General", world->scene(), at.x, at.y, at.z, nullptr, "");
 }
 
+void Interface::setWorldSaver(WorldSaver* worldSaver)
+{
+    saver = worldSaver;
+    saver->setOnProgress(
+        [this](int percent) { showNotice("Saving the world... " + std::to_string(percent) + " %"); });
+    saver->setOnEnded([this](const WorldSaver::Result& result) { saveEnded(result); });
+}
+
 void Interface::saveWorldClicked(MyGUI::Widget*)
 {
-    saveWorld();
+    if (saver != nullptr)
+        saver->save();
 }
 
-bool Interface::saveWorld(std::function<void(bool)> then)
+void Interface::saveEnded(const WorldSaver::Result& result)
 {
-    Ogre::LogManager::getSingleton().logMessage(" == Button hit - SaveToFile ==");
-    if (then)
-        afterSave.push_back(std::move(then));
-    if (writer.busy())
-    {
-        // written once this one ends, from the world as it is then
-        saveAgain = true;
-        return true;
-    }
-    // a save whose snapshot is still to be taken covers this click too
-    if (preparing.valid())
-        return true;
-    // The copies are made into memory a worker has made ready: a big world's
-    // copy into fresh memory would hold this frame for a second.
-    preparing = WorldSnapshot::prepare(WorldSnapshot::shapeOf(pager));
-    shownPercent = 0;
-    showNotice("Saving the world... 0 %");
-    return true;
-}
-
-void Interface::startWriting()
-{
-    std::unique_ptr<WorldSnapshot> snapshot;
-    try
-    {
-        snapshot = preparing.get();
-    }
-    catch (const std::exception& e)
-    {
-        // taken into fresh memory then, as it always could be
-        Ogre::LogManager::getSingleton().logMessage(std::string("Save: no memory made ready ahead: ") + e.what());
-        snapshot = std::make_unique<WorldSnapshot>();
-    }
-    const auto taking = std::chrono::steady_clock::now();
-    WorldSnapshot::takeInto(*snapshot, pager, world ? world->writer() : nullptr);
-    snapshotSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - taking).count();
-    if (worldEdits != nullptr)
-    {
-        // an edit from now on is a step of its own, so this state stays what is saved
-        worldEdits->history().seal();
-        savingState = worldEdits->history().currentState();
-    }
-    // All three files or none: each is written beside the old one first (on
-    // a worker), and the old ones are replaced only once every new one is
-    // complete.
-    writer.start(std::move(snapshot));
-    shownPercent = -1;
-}
-
-void Interface::updateSave(double pauseSeconds)
-{
-    if (preparing.valid())
-    {
-        if (preparing.wait_for(std::chrono::duration<double>(pauseSeconds)) != std::future_status::ready)
-            return;
-        startWriting();
-    }
-    if (!writer.busy())
-        return;
-    writer.waitWritten(pauseSeconds);
-    std::vector<std::string> failed;
-    if (writer.finish(failed))
-    {
-        const WorldWriter::Timing t = writer.lastTiming();
-        char line[256];
-        std::snprintf(line, sizeof line,
-                      "Save: files made in %.2f s, written in %.2f s, in place after %.2f s; snapshot %.3f s before; "
-                      "renamed into place in %.2f ms",
-                      t.made, t.written, t.finished, snapshotSeconds, t.commit * 1000.0);
-        Ogre::LogManager::getSingleton().logMessage(line);
-        saveEnded(failed);
-        return;
-    }
-    const int percent = writer.percent();
-    if (percent != shownPercent)
-    {
-        shownPercent = percent;
-        showNotice("Saving the world... " + std::to_string(percent) + " %");
-    }
-}
-
-void Interface::finishSave()
-{
-    std::vector<std::string> failed;
-    for (;;)
-    {
-        // a save ended here may start the one asked for meanwhile
-        if (preparing.valid())
-            startWriting();
-        if (!writer.finishNow(failed))
-            break;
-        saveEnded(failed);
-    }
-}
-
-void Interface::saveEnded(const std::vector<std::string>& written)
-{
-    std::vector<std::string> failed = written;
-    if (world == nullptr || world->writer() == nullptr)
-        failed.push_back("Media/scene.xml");
-
     std::string notice = "The world has been saved.";
-    if (failed.empty())
-    {
-        if (worldEdits != nullptr)
-            worldEdits->history().markSavedAt(savingState);
-        // a recovery copy holds nothing the world lacks only when no edit came meanwhile
-        if (onSaved && (worldEdits == nullptr || !worldEdits->history().modified()))
-            onSaved();
-    }
-    else
+    if (!result.failed.empty())
     {
         notice = "Could not save:";
-        for (const std::string& file : failed)
-        {
+        for (const std::string& file : result.failed)
             notice += "\n" + file;
-            Ogre::LogManager::getSingleton().logMessage("Save failed: " + file);
-        }
-        notice += writer.lastLeftAsBefore()
-                      ? "\nThe world's files are as they were."
-                      : "\nThe next start finishes or\nundoes this save.";
+        notice += result.asBefore ? "\nThe world's files are as they were."
+                                  : "\nThe next start finishes or\nundoes this save.";
     }
     showNotice(notice);
-    if (saveAgain)
-    {
-        saveAgain = false;
-        saveWorld();
-        return;
-    }
-    std::vector<std::function<void(bool)>> waiting;
-    waiting.swap(afterSave);
-    for (const auto& then : waiting)
-        then(failed.empty());
-}
-
-bool Interface::saveCoversWorld() const
-{
-    // the copy still to be taken (or taken again once this save ends) is of
-    // the world as it will be then
-    if (preparing.valid() || saveAgain)
-        return true;
-    return writer.busy() && (worldEdits == nullptr || worldEdits->history().currentState() == savingState);
 }
 
 void Interface::showNotice(const std::string& text)

@@ -6,13 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <future>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "world/WorldWriter.h"
+#include "world/WorldSaver.h"
 #include "gui/DialogRules.h"
 #include "world/EditMode.h"
 #include "Kafle.h"
@@ -72,27 +69,10 @@ public:
     void hideInspectors();
 
     void clickMenu(MyGUI::Widget* sender);
+    // Save world starts a save through the saver; the notice follows every
+    // save of it, its progress and then its result.
+    void setWorldSaver(WorldSaver* saver);
     void saveWorldClicked(MyGUI::Widget* sender);
-    // Starts saving the world (all three files or none) and shows the notice,
-    // which follows the save's progress and then tells its result; `then`,
-    // when given, learns whether everything was written. A save asked for
-    // while one runs follows it. The world is copied on the first frame the
-    // memory for the copy is ready (made on a worker; at once for a small
-    // world). Always true: the save started or follows.
-    bool saveWorld(std::function<void(bool)> then = {});
-    // Once a frame: the running save's progress, or its end. Software
-    // rendering takes every core, so the frame first gives the writer up to
-    // `pauseSeconds` to get on (the window still answers every frame).
-    void updateSave(double pauseSeconds = 0);
-    // Waits for a running save and ends it (at quit).
-    void finishSave();
-    bool saving() const { return writer.busy() || preparing.valid(); }
-    // A save under way will write the world as it is now: no edit came after
-    // its copy was taken, or the copy is still to be taken.
-    bool saveCoversWorld() const;
-    // `then` learns whether the save under way (with the one asked for
-    // meanwhile) wrote everything; without a save under way, the next one.
-    void whenSaved(std::function<void(bool)> then) { afterSave.push_back(std::move(then)); }
     // The notice window with a message and its OK button. One dialog at a
     // time: while a modal question or dialog is open the notice waits, and is
     // shown once it has closed.
@@ -105,8 +85,6 @@ public:
     // innermost open thing is one of these, closes it. Returns what Escape
     // does; the other steps are the caller's.
     EscapeStep escape(OpenParts open);
-    // Called after every successful save (the recovery copy is then stale).
-    void setOnSaved(std::function<void()> saved) { onSaved = std::move(saved); }
     void pageBoxesClicked(MyGUI::Widget* sender);
     void closeToolsClicked(MyGUI::Widget* sender);
     void insertObjectClicked(MyGUI::Widget* sender);
@@ -135,24 +113,12 @@ private:
     ObjectInfo* objectInfo = nullptr;
     LightInfo* lightInfo = nullptr;
     WorldEdits* worldEdits = nullptr;
-    std::function<void()> onSaved;
+    WorldSaver* saver = nullptr;
 
-    void saveEnded(const std::vector<std::string>& failed);
+    // The save's result as the notice says it.
+    void saveEnded(const WorldSaver::Result& result);
     // Sizes the notice to its text, its OK button below it.
     static void fitNoticeToText(MyGUI::Window* window, MyGUI::TextBox* textBox, MyGUI::Button* ok);
-    // Copies the world into the prepared snapshot, marks the history's state
-    // as the one being saved and hands the snapshot to the writer. Waits for
-    // the preparation when it is not done.
-    void startWriting();
-    WorldWriter writer;
-    // The next save's snapshot, its buffers being made on a worker.
-    std::future<std::unique_ptr<WorldSnapshot>> preparing;
-    uint64_t savingState = 0;
-    int shownPercent = -1;
-    // how long the frame thread spent taking the last save's snapshot
-    double snapshotSeconds = 0.0;
-    std::vector<std::function<void(bool)>> afterSave;
-    bool saveAgain = false;           // asked for while one ran
     std::string waitingNotice;        // shown once no modal window is open
 };
 

@@ -62,11 +62,6 @@ void SceneWriter::log(const String& message) const
         logs->logMessage(message);
 }
 
-void SceneWriter::saveSceneToXML()
-{
-    saveSceneToXML("Media/scene.xml");
-}
-
 bool SceneWriter::saveSceneToXML(const String& path)
 {
     // Printed in memory first, then swapped in whole: a failed or

@@ -21,9 +21,7 @@ public:
     explicit SceneWriter(SceneManager* sceneManager);
     virtual ~SceneWriter();
 
-    // Writes "Media/scene.xml", relative to the working directory.
-    void saveSceneToXML();
-    // Writes to the given path; false when the file could not be written
+    // Writes to the given path (the world's scene file: WorldLayout); false when the file could not be written
     // (the old file, if any, stays).
     bool saveSceneToXML(const String& path);
 

@@ -186,10 +186,8 @@ bool LayerImage::replaceImage(const Ogre::Image& other)
     return true;
 }
 
-void LayerImage::save()
+void LayerImage::save(const std::string& path)
 {
-    const std::string path = savePath();
-
     // Encoded in memory first, so a failing encoder never touches the file.
     Ogre::DataStreamPtr encoded = image.encode(extension());
     std::vector<char> bytes(encoded->size());

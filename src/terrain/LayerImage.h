@@ -13,7 +13,8 @@ namespace kafle
 
 // The layer blend image ("terrain.png"): one pixel per heightmap sample, its
 // red, green and blue channels weigh the three ground textures. Painted in
-// memory by the brush, cut into one piece per page, saved under "Media/".
+// memory by the brush, cut into one piece per page, saved where the world
+// keeps it (its owner names the path).
 class LayerImage
 {
 public:
@@ -54,17 +55,15 @@ public:
     // left it (not a PNG it reads, or a damaged one), as it always did.
     LayerImage(const std::string& name, std::future<Decoded> ahead);
 
-    // Writes the image to "Media/" + name (relative to the working folder),
-    // encoded by the name's extension. The old file is replaced only once the
-    // new one is complete.
-    void save();
+    // Writes the image to path, encoded by the name's extension. The old file
+    // is replaced only once the new one is complete.
+    void save(const std::string& path);
 
     Ogre::Image getCropImage(unsigned x, unsigned y, unsigned width, unsigned height) const;
     Ogre::Image getCropImage(const Ogre::Image& image, unsigned x, unsigned y, unsigned width,
                              unsigned height) const;
 
-    // Where save() writes ("Media/" + name) and how (the name's extension).
-    std::string savePath() const { return "Media/" + name; }
+    // How save() encodes: the name's extension.
     std::string extension() const;
     // Takes another image of the same size and format; false (and nothing
     // changed) otherwise.

@@ -22,7 +22,6 @@ struct WorldDescription
     static constexpr int32_t MIN_SIDE = 256;
     static constexpr int32_t MAX_SIDE = 8192;
     static constexpr int32_t DEFAULT_SIDE = 1000;
-    static constexpr const char* FILE_NAME = "Media/world.cfg";
     // Longest description read.
     static constexpr uint64_t MAX_FILE_BYTES = 64 * 1024;
 

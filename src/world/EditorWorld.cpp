@@ -10,6 +10,8 @@
 #include "terrain/LayerImage.h"
 #include "terrain/TerrainPager.h"
 #include "world/WorldEdits.h"
+#include "world/WorldLayout.h"
+#include "world/WorldSaver.h"
 
 #include <OgreLogManager.h>
 #include <OgreSceneManager.h>
@@ -25,6 +27,7 @@ EditorWorld::EditorWorld(SceneManager* scene, Camera* camera) : sceneManager(sce
 
 EditorWorld::~EditorWorld()
 {
+    worldSaver.reset();
     worldEdits.reset();
     walker.reset();
     sceneWriter.reset();
@@ -39,13 +42,13 @@ void EditorWorld::build(const WorldDescription& description, LayerImage* layers)
     tilesNode = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle", Vector3::ZERO, Quaternion::IDENTITY);
     terrain = std::make_unique<TerrainPager>(tilesNode);
     terrain->setAmbient(sceneManager->getAmbientLight());
-    terrain->loadTerrain("mapa.bin", world.width, world.height);
+    terrain->loadTerrain(WorldLayout::HEIGHTMAP, world.width, world.height);
     terrain->loadLayers(layers);
     terrain->createPointer();
 
     characters = std::make_unique<CharacterSpawner>();
     sceneReader = std::make_unique<SceneReader>(characters.get());
-    sceneReader->parseDotScene("scene.xml", "General", sceneManager, nullptr, "");
+    sceneReader->parseDotScene(WorldLayout::SCENE, "General", sceneManager, nullptr, "");
     sceneWriter = std::make_unique<SceneWriter>(sceneManager);
     worldEdits = std::make_unique<WorldEdits>(sceneManager, terrain.get(), sceneReader.get());
     // KAFLE_UNDO_MEMORY_MB sets the edit history's memory budget
@@ -58,6 +61,10 @@ void EditorWorld::build(const WorldDescription& description, LayerImage* layers)
             LogManager::getSingleton().logMessage("KAFLE_UNDO_MEMORY_MB is not a positive number; the budget stays " +
                                                   std::to_string(EditHistory::DEFAULT_BUDGET >> 20) + " MiB");
     }
+
+    EditHistory* history = &worldEdits->history();
+    worldSaver =
+        std::make_unique<WorldSaver>(WorldSaver::worldSource(terrain.get(), sceneWriter.get(), history), history);
 
     walker = std::make_unique<Player>(tilesNode, viewer);
     walker->preparePlayerNode();

@@ -27,6 +27,7 @@ class SceneReader;
 class SceneWriter;
 class TerrainPager;
 class WorldEdits;
+class WorldSaver;
 
 // The one owner of the world being edited: the terrain pager with the
 // heightmap and the layer image, the scene reader and writer, the edit path
@@ -59,6 +60,8 @@ public:
     SceneReader* reader() const { return sceneReader.get(); }
     SceneWriter* writer() const { return sceneWriter.get(); }
     WorldEdits* edits() const { return worldEdits.get(); }
+    // Save world, Save and quit: the one save path of the world's files.
+    WorldSaver* saver() const { return worldSaver.get(); }
     Player* player() const { return walker.get(); }
     const WorldDescription& description() const { return world; }
 
@@ -89,6 +92,7 @@ private:
     std::unique_ptr<SceneWriter> sceneWriter;
     std::unique_ptr<Player> walker;
     std::unique_ptr<WorldEdits> worldEdits;
+    std::unique_ptr<WorldSaver> worldSaver;
     EditMode editMode = EDIT_NONE;
     Brush currentBrush;
     PickedObject* selected = nullptr;

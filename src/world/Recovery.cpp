@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "world/RecoveryManifest.h"
+#include "world/WorldLayout.h"
 #include "world/WorldSnapshot.h"
 #include "platform/SafeFile.h"
 #include "Kafle.h"
@@ -18,19 +19,36 @@ namespace kafle
 
 namespace fs = std::filesystem;
 
-Recovery::Recovery(std::string folder, double intervalSeconds) : folder(std::move(folder)), interval(intervalSeconds)
+namespace
 {
+WorldSaver::Source copySource(std::function<void(WorldSnapshot&)>& take, uint64_t& state,
+                              WorldSnapshot::Shape& shape, int& started)
+{
+    WorldSaver::Source source;
+    source.shape = [&shape] { return shape; };
+    source.take = [&take, &state, &started](WorldSnapshot& copy) {
+        ++started;
+        // the frame thread's part: a copy of the data
+        take(copy);
+        return state;
+    };
+    return source;
 }
+} // namespace
 
-Recovery::~Recovery()
+Recovery::Recovery(std::string folder, double intervalSeconds)
+    : folder(std::move(folder)), interval(intervalSeconds),
+      saver(copySource(takeNow, stateNow, shapeNow, started),
+            [this](const WorldSnapshot& copy, std::string& why) { return writeCopy(copy, this->folder, why); })
 {
-    join();
-}
-
-void Recovery::join()
-{
-    if (worker.joinable())
-        worker.join();
+    saver.setOnEnded([this](const WorldSaver::Result& result) {
+        problem = result.failed.empty() ? std::string() : result.failed.front();
+        if (result.failed.empty())
+        {
+            noteCopied(result.state);
+            ++done;
+        }
+    });
 }
 
 uint64_t Recovery::hash(const void* data, size_t size)
@@ -85,7 +103,7 @@ bool Recovery::writeCopy(const WorldSnapshot& snapshot, const std::string& folde
         }
     }
     // From here until the new manifest is in place the folder holds no copy.
-    const std::string manifestPath = folder + "/" + MANIFEST;
+    const std::string manifestPath = folder + "/" + WorldLayout::RECOVERY_MANIFEST;
     if (!removeFile(manifestPath))
     {
         for (const WorldSnapshot::File& f : files)
@@ -131,42 +149,35 @@ bool Recovery::writeCopy(const WorldSnapshot& snapshot, const std::string& folde
 void Recovery::update(double seconds, bool modified, uint64_t state,
                       const std::function<void(WorldSnapshot&)>& takeInto, const WorldSnapshot::Shape& shape)
 {
-    if (preparing.valid())
+    takeNow = takeInto;
+    stateNow = state;
+    shapeNow = shape;
+    if (saver.copyBeingPrepared())
     {
-        if (preparing.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        if (!saver.copyReady())
             return;
-        std::unique_ptr<WorldSnapshot> copy;
-        try
-        {
-            copy = preparing.get();
-        }
-        catch (const std::exception&)
-        {
-            copy = std::make_unique<WorldSnapshot>();  // fresh memory then
-        }
         // saved meanwhile: nothing to keep a copy of
         if (modified)
-            startWrite(std::move(copy), state, takeInto);
+            saver.update();
+        else
+            saver.dropPreparedCopy();
         return;
     }
+    // a copy is whole once written: its end needs no renames
+    saver.finishWritten();
     if (!modified)
     {
         editing = 0.0;
         return;
     }
     editing += seconds;
-    if (editing < interval || busy.load())
+    if (editing < interval || saver.writing())
         return;
     // nothing new since the last copy: the next change is copied at once
-    if (anyCopy.load() && copied.load() == state)
+    if (anyCopy && copied == state)
         return;
     editing = 0.0;
-    if (shape.heightBytes == 0 && shape.imageWidth == 0)
-    {
-        startWrite(std::make_unique<WorldSnapshot>(), state, takeInto);
-        return;
-    }
-    preparing = WorldSnapshot::prepare(shape);
+    saver.save();
 }
 
 void Recovery::noteCopied(uint64_t state)
@@ -175,35 +186,10 @@ void Recovery::noteCopied(uint64_t state)
     anyCopy = true;
 }
 
-void Recovery::startWrite(std::unique_ptr<WorldSnapshot> copy, uint64_t state,
-                          const std::function<void(WorldSnapshot&)>& takeInto)
-{
-    join();
-    busy = true;
-    ++started;
-    // the frame thread's part: a copy of the data
-    takeInto(*copy);
-    worker = std::thread([this, state, copy = std::move(copy)]() {
-        std::string why;
-        const bool ok = writeCopy(*copy, folder, why);
-        {
-            std::lock_guard<std::mutex> guard(lock);
-            problem = ok ? std::string() : why;
-        }
-        if (ok)
-        {
-            noteCopied(state);
-            ++done;
-        }
-        busy = false;
-    });
-}
-
 std::string Recovery::takeProblem()
 {
-    if (busy.load())
+    if (saver.writing())
         return std::string();
-    std::lock_guard<std::mutex> guard(lock);
     if (problem.empty())
     {
         reported = false;
@@ -217,12 +203,9 @@ std::string Recovery::takeProblem()
 
 bool Recovery::waitForWrite(double seconds)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(long(seconds * 1000));
-    while (busy.load() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (busy.load())
+    if (!saver.waitWritten(seconds))
         return false;
-    join();
+    saver.finishWritten();
     return true;
 }
 
@@ -240,7 +223,7 @@ void Recovery::discard()
 Recovery::Found Recovery::inspect(const std::string& folder, const std::vector<std::string>& worldFiles)
 {
     Found found;
-    const fs::path manifestPath = fs::path(folder) / MANIFEST;
+    const fs::path manifestPath = fs::path(folder) / WorldLayout::RECOVERY_MANIFEST;
     std::ifstream in(manifestPath, std::ios::binary);
     if (!in)
     {

@@ -1,16 +1,12 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <functional>
-#include <future>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "world/WorldSaver.h"
 #include "world/WorldSnapshot.h"
 #include "Kafle.h"
 
@@ -20,8 +16,8 @@ namespace kafle
 // Recovery copies of unsaved work: while the world is modified, every
 // interval of editing the editor's three files are written into a folder of
 // their own ("Recovery/" in the world folder), never over the world's files.
-// The snapshot is taken on the frame thread; encoding and writing run on a
-// worker. A manifest written last names each file with its size and hash, so
+// They go through the save's own path (WorldSaver): the snapshot is taken on
+// the frame thread, encoding and writing run on a worker. A manifest written last names each file with its size and hash, so
 // a copy cut short by a kill is seen as damaged, never taken as complete. A
 // clean end removes the folder; the next start offers a copy that is
 // complete and newer than the world's files.
@@ -29,11 +25,8 @@ class Recovery
 {
 public:
     static constexpr double DEFAULT_INTERVAL = 120.0;
-    static constexpr const char* MANIFEST = "recovery.txt";
 
     explicit Recovery(std::string folder, double intervalSeconds = DEFAULT_INTERVAL);
-    // Waits for a write in flight.
-    ~Recovery();
 
     Recovery(const Recovery&) = delete;
     Recovery& operator=(const Recovery&) = delete;
@@ -56,10 +49,10 @@ public:
     // editor shows it once); empty otherwise.
     std::string takeProblem();
     // Writes finished since the start (tests and the log).
-    int writesDone() const { return done.load(); }
+    int writesDone() const { return done; }
     int writesStarted() const { return started; }
     // The next copy's memory is being made ready (or is ready, not yet taken).
-    bool copyBeingPrepared() const { return preparing.valid(); }
+    bool copyBeingPrepared() const { return saver.copyBeingPrepared(); }
 
     // Waits at most `seconds` for the write in flight; true when none is left.
     bool waitForWrite(double seconds);
@@ -89,26 +82,23 @@ public:
     static uint64_t hash(const void* data, size_t size);
 
 private:
-    void join();
-    // Fills the snapshot on this thread and writes it on the worker.
-    void startWrite(std::unique_ptr<WorldSnapshot> copy, uint64_t state,
-                    const std::function<void(WorldSnapshot&)>& takeInto);
+    // what the update that takes a copy gives for it
+    std::function<void(WorldSnapshot&)> takeNow;
+    uint64_t stateNow = 0;
+    WorldSnapshot::Shape shapeNow;
 
     std::string folder;
     double interval;
     double editing = 0.0;
-    std::thread worker;
-    // the next copy's memory, being made ready on a worker
-    std::future<std::unique_ptr<WorldSnapshot>> preparing;
-    std::atomic<bool> busy{false};
-    std::atomic<int> done{0};
+    int done = 0;
     int started = 0;
-    std::mutex lock;
-    std::string problem;       // set by the worker
-    bool reported = false;     // the current run of failures was shown
-    // the world's state the last written copy holds (set by the worker)
-    std::atomic<uint64_t> copied{0};
-    std::atomic<bool> anyCopy{false};
+    std::string problem;    // of the last write
+    bool reported = false;  // the current run of failures was shown
+    // the world's state the last written copy holds
+    uint64_t copied = 0;
+    bool anyCopy = false;
+    // last: its worker, which writes into the folder, ends first
+    WorldSaver saver;
 };
 
 } // namespace kafle

@@ -4,6 +4,7 @@
 #include "ExceptionText.h"
 #include "world/Recovery.h"
 #include "world/RecoveryRestore.h"
+#include "world/WorldLayout.h"
 #include "world/WorldEdits.h"
 #include "world/WorldSnapshot.h"
 #include "gui/ChoiceDialog.h"
@@ -50,8 +51,9 @@ double intervalFromEnvironment()
 
 RecoveryKeeper::RecoveryKeeper(MyGUI::Gui* gui, EditorWorld& world, gui::Interface* notices,
                                std::function<void(SceneNode*)> objectLeaving)
-    : world(world), scene(world.scene()), pager(world.pager()), edits(world.edits()), notices(notices), objectLeaving(std::move(objectLeaving)),
-      recovery(new Recovery("Recovery", intervalFromEnvironment())),
+    : world(world), scene(world.scene()), pager(world.pager()), edits(world.edits()), notices(notices),
+      objectLeaving(std::move(objectLeaving)),
+      recovery(new Recovery(WorldLayout().recovery(), intervalFromEnvironment())),
       // Discard deletes the copy: a stray Escape must not choose it
       restoreDialog(new gui::ChoiceDialog(gui, "w6", {"w6/restore", "w6/discard"}, false))
 {
@@ -96,14 +98,15 @@ void RecoveryKeeper::discard()
 
 void RecoveryKeeper::offer()
 {
-    const Recovery::Found found =
-        Recovery::inspect("Recovery", {"Media/mapa.bin", "Media/" + pager->getLayersTexturesPtr()->getName(),
-                                       "Media/scene.xml"});
+    const WorldLayout layout;
+    const Recovery::Found found = Recovery::inspect(
+        layout.recovery(),
+        {layout.heightmap(), layout.media(pager->getLayersTexturesPtr()->getName()), layout.scene()});
     if (!found.usable)
     {
         std::error_code ec;
-        if (std::filesystem::exists("Recovery", ec))
-            log("Recovery: the copy in Recovery/ is ignored: " + found.reason);
+        if (std::filesystem::exists(layout.recovery(), ec))
+            log("Recovery: the copy in " + layout.recovery() + "/ is ignored: " + found.reason);
         return;
     }
     const std::string when = Recovery::timeText(found.saved);
@@ -124,12 +127,12 @@ void RecoveryKeeper::offer()
 bool RecoveryKeeper::restore()
 {
     RecoveryRestore copy(scene, pager, world.reader(), world.writer(), objectLeaving);
-    const RecoveryRestore::Result result = copy.restore("Recovery");
+    const RecoveryRestore::Result result = copy.restore(WorldLayout().recovery());
     if (!result.restored)
     {
         log("Recovery: cannot restore: " + result.reason);
         notices->showNotice("Could not restore the recovery copy:\n" + result.reason +
-                            ".\nThe world is as it was;\nthe copy is kept in Recovery/.");
+                            ".\nThe world is as it was;\nthe copy is kept in " + WorldLayout().recovery() + "/.");
         return false;
     }
     edits->history().clear(true);

@@ -1,6 +1,7 @@
 #include "world/RecoveryRestore.h"
 
 #include "ExceptionText.h"
+#include "world/WorldLayout.h"
 #include "scene/SceneReader.h"
 #include "scene/SceneWriter.h"
 #include "scene/PlacedNode.h"
@@ -70,7 +71,8 @@ RecoveryRestore::Result RecoveryRestore::restore(const std::string& folder)
     if (image.getWidth() != current.getWidth() || image.getHeight() != current.getHeight() ||
         image.getFormat() != current.getFormat())
         return refused("its layer image is not the world's size");
-    std::ifstream sceneFile(folder + "/scene.xml", std::ios::binary);
+    const std::string scenePath = folder + "/" + WorldLayout::SCENE;
+    std::ifstream sceneFile(scenePath, std::ios::binary);
     if (!sceneFile)
         return refused("its scene cannot be read");
     const std::string sceneText((std::istreambuf_iterator<char>(sceneFile)), std::istreambuf_iterator<char>());
@@ -79,7 +81,7 @@ RecoveryRestore::Result RecoveryRestore::restore(const std::string& folder)
     // text brings them back if a part of the copy cannot be made.
     const std::string before = saver->sceneText();
     removePlacedObjects();
-    loader->parseDotSceneText(sceneText, folder + "/scene.xml", ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME,
+    loader->parseDotSceneText(sceneText, scenePath, ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME,
                               scene);
     if (loader->errorCount() != 0)
     {

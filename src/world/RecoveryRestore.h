@@ -33,8 +33,8 @@ public:
         bool restored = false;
         std::string reason;  // why not, for the user
     };
-    // The copy in `folder` ("mapa.bin", the layer image under the world's
-    // own name, "scene.xml"). When a file does not fit the world or a part
+    // The copy in `folder`: the heightmap and the layer image under the
+    // world's own names, and the scene (WorldLayout). When a file does not fit the world or a part
     // of its scene cannot be made, the world is left as it was.
     Result restore(const std::string& folder);
 

@@ -6,6 +6,7 @@
 #include <future>
 #include <thread>
 
+#include "world/WorldLayout.h"
 #include "scene/SceneWriter.h"
 #include "terrain/LayerImage.h"
 #include "terrain/PngEncoder.h"
@@ -34,7 +35,7 @@ void WorldSnapshot::takeInto(WorldSnapshot& s, TerrainPager* pager, SceneWriter*
     if (pager != nullptr && pager->getLayersTexturesPtr() != nullptr)
     {
         LayerImage* layers = pager->getLayersTexturesPtr();
-        s.layersPath = layers->savePath();
+        s.layersPath = WorldLayout().media(layers->getName());
         s.layersExtension = layers->extension();
         const Ogre::Image& image = layers->getImage();
         // into the reserved buffer when it has the shape: no fresh memory
@@ -51,12 +52,12 @@ void WorldSnapshot::takeInto(WorldSnapshot& s, TerrainPager* pager, SceneWriter*
         Heightmap* terrain = pager->getTerrainPtr();
         s.heightmapPath = terrain->savePath();
         if (s.heightmapPath.empty())
-            s.heightmapPath = "Media/" + terrain->getName();
+            s.heightmapPath = WorldLayout().media(terrain->getName());
         terrain->fileBytesInto(s.heights);
     }
     if (saver != nullptr)
     {
-        s.scenePath = "Media/scene.xml";
+        s.scenePath = WorldLayout().scene();
         s.sceneText = saver->sceneText();
     }
 }

@@ -4,11 +4,16 @@
 namespace kafle
 {
 
+WorldWriter::WorldWriter(CopyWriter copy) : copy(std::move(copy))
+{
+}
+
 WorldWriter::~WorldWriter()
 {
     if (worker.joinable())
         worker.join();
-    if (running && failures.empty())
+    // a copy writer leaves nothing half put in place
+    if (running && failures.empty() && !copy)
         WorldSnapshot::abandon(files);
 }
 
@@ -42,6 +47,15 @@ double since(std::chrono::steady_clock::time_point t)
 
 void WorldWriter::work()
 {
+    if (copy)
+    {
+        std::string problem;
+        if (!copy(*snapshot, problem))
+            failures.push_back(problem);
+        timing.made = timing.written = since(began);
+        written = true;
+        return;
+    }
     std::string failedPath;
     const bool made = snapshot->files(std::string(), files, failedPath, &rowsEncoded);
     timing.made = since(began);
@@ -84,12 +98,12 @@ bool WorldWriter::finish(std::vector<std::string>& failed)
         worker.join();
     asBefore = true;
     const auto committing = std::chrono::steady_clock::now();
-    failed = failures.empty() ? WorldSnapshot::commit(files, &asBefore) : failures;
+    failed = failures.empty() && !copy ? WorldSnapshot::commit(files, &asBefore) : failures;
     timing.commit = since(committing);
     timing.finished = since(began);
     running = false;
     snapshot.reset();
-    if (failed.empty())
+    if (failed.empty() && !copy)
     {
         // The files are in place. Flushing the folder and removing the old
         // files and the journal go on a worker, so the frame does not wait

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,11 +21,16 @@ namespace kafle
 // (finish), so that the world's files change in the same frame as the
 // editor learns the result; the old files kept meanwhile and the journal are
 // then removed on a worker. All three files or none, as WorldSnapshot::save,
-// also after a crash at any instant.
+// also after a crash at any instant. With a copy writer it writes a copy in
+// a folder of its own instead (a recovery copy), whole on the worker.
 class WorldWriter
 {
 public:
-    WorldWriter() = default;
+    // Writes a whole copy of the snapshot on the worker, nothing left for
+    // finish to rename; false, with the reason, when it could not.
+    using CopyWriter = std::function<bool(const WorldSnapshot&, std::string& problem)>;
+
+    explicit WorldWriter(CopyWriter copy = CopyWriter());
     // Waits for the worker; files written but not yet renamed are removed,
     // with the journal.
     ~WorldWriter();
@@ -41,7 +47,8 @@ public:
     // most of it).
     int percent() const;
     // Once the worker is done: renames the files into place and gives the
-    // paths that failed (empty on success), true. False while the worker
+    // paths that failed (empty on success; a copy writer's reason instead of
+    // a path), true. False while the worker
     // still works, or when nothing was started.
     bool finish(std::vector<std::string>& failed);
     // Whether the world's files are as they were after the last finish that
@@ -67,6 +74,7 @@ public:
 private:
     void work();
 
+    CopyWriter copy;
     std::unique_ptr<WorldSnapshot> snapshot;
     std::vector<WorldSnapshot::File> files;
     std::vector<std::string> failures;

@@ -7,6 +7,7 @@
 #include "ChangedWorld.h"
 
 #include "world/Recovery.h"
+#include "world/WorldLayout.h"
 #include "world/WorldSnapshot.h"
 #include "platform/SafeFile.h"
 #include "platform/SaveCommit.h"
@@ -54,7 +55,7 @@ protected:
     {
         ChangedWorld::SetUp();
         WorldSnapshot s;
-        s.layersPath = layers->savePath();
+        s.layersPath = kafle::WorldLayout().layers();
         s.layersExtension = layers->extension();
         s.layers = layers->getImage();
         s.heightmapPath = terrain->savePath();
@@ -531,7 +532,7 @@ TEST_F(CrashAtomicSave, ARecoveryCopyCutShortIsWholeOrIgnored)
     WorldSnapshot older;
     older.heightmapPath = terrain->savePath();
     older.heights = terrain->fileBytes();
-    older.layersPath = layers->savePath();
+    older.layersPath = kafle::WorldLayout().layers();
     older.layersExtension = layers->extension();
     older.layers = layers->getImage();
     older.scenePath = "Media/scene.xml";

@@ -3,6 +3,7 @@
 #include "terrain/LayerImage.h"
 #include "terrain/TerrainPager.h"
 #include "terrain/Heightmap.h"
+#include "world/WorldLayout.h"
 
 #include <memory>
 
@@ -127,7 +128,7 @@ TEST_F(DamagedTerrainFiles, UsableDamageIsLoggedAndTheWorldGoesOn)
                 pager->stamp(at, at, brush);
         }
         pager->refreshSamples(0, 0, mapSize, mapSize, true);
-        EXPECT_NO_THROW(pager->getLayersTexturesPtr()->save());
+        EXPECT_NO_THROW(pager->getLayersTexturesPtr()->save(kafle::WorldLayout().layers()));
         EXPECT_NO_THROW(pager->getTerrainPtr()->saveTerrainData());
         EXPECT_EQ(readBytes(media("mapa.bin")).size(), exact);
         pager->removeAllPlanes();

@@ -5,6 +5,7 @@
 #include "terrain/LayerImage.h"
 #include "platform/SafeFile.h"
 #include "terrain/Heightmap.h"
+#include "world/WorldLayout.h"
 
 #include <csignal>
 #include <functional>
@@ -34,7 +35,7 @@ protected:
             if (file == "mapa.bin")
                 terrain->saveTerrainData();
             else if (file == "terrain.png")
-                layers->save();
+                layers->save(kafle::WorldLayout().layers());
             else if (!kafle::SceneWriter(sceneManager).saveSceneToXML("Media/scene.xml"))
                 return "saveSceneToXML returned false";
         }

@@ -6,6 +6,7 @@
 #include "ChangedWorld.h"
 
 #include "world/Recovery.h"
+#include "world/WorldLayout.h"
 #include "world/WorldSnapshot.h"
 #include "world/WorldWriter.h"
 #include "scene/SceneWriter.h"
@@ -41,7 +42,7 @@ protected:
     WorldSnapshot snapshot()
     {
         WorldSnapshot s;
-        s.layersPath = layers->savePath();
+        s.layersPath = kafle::WorldLayout().layers();
         s.layersExtension = layers->extension();
         s.layers = layers->getImage();
         s.heightmapPath = terrain->savePath();
@@ -470,7 +471,7 @@ TEST_F(BigWorldSave, A4096WorldSavesAndLoadsBackUnchanged)
         LayerImage layers("terrain.png");
         ASSERT_EQ(layers.getImage().getWidth(), size_t(size));
         WorldSnapshot s;
-        s.layersPath = layers.savePath();
+        s.layersPath = kafle::WorldLayout().layers();
         s.layersExtension = layers.extension();
         s.layers = layers.getImage();
         s.heightmapPath = terrain.savePath();

@@ -3,6 +3,7 @@
 #include "characters/CharacterSpawner.h"
 #include "scene/SceneReader.h"
 #include "scene/SceneWriter.h"
+#include "world/WorldLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -192,10 +193,10 @@ TEST_F(Saver, RootTransformIsNotSaved)
     EXPECT_EQ(text.find("100"), std::string::npos);
 }
 
-TEST_F(Saver, DefaultPathIsMediaSceneXmlInTheWorkingDirectory)
+TEST_F(Saver, TheWorldsScenePathIsMediaSceneXmlInTheWorkingDirectory)
 {
     // The world folder is the working folder.
-    kafle::SceneWriter(sceneManager).saveSceneToXML();
+    EXPECT_TRUE(kafle::SceneWriter(sceneManager).saveSceneToXML(kafle::WorldLayout().scene()));
     const std::string text = readBytes(media("scene.xml"));
     EXPECT_EQ(text.rfind("<scene>", 0), 0u); // no XML declaration
 }

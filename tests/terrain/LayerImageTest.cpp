@@ -6,6 +6,7 @@
 #include "terrain/PngDecoder.h"
 #include "terrain/PngEncoder.h"
 #include "terrain/TerrainMath.h"
+#include "world/WorldLayout.h"
 
 #include <OgreDataStream.h>
 
@@ -180,7 +181,7 @@ TEST_F(LayerImageFiles, SaveThenReloadGivesThePaintedPixels)
     ASSERT_EQ(layers.getImage().getWidth(), 64u);
     layers.getImage().setColourAt(Ogre::ColourValue(1, 0, 0), 0, 0, 0);
     layers.getImage().setColourAt(Ogre::ColourValue(0, 128 / 255.0f, 1), 63, 47, 0);
-    layers.save();
+    layers.save(kafle::WorldLayout().layers());
     EXPECT_FALSE(std::filesystem::exists(path("terrain.png.saving")));
 
     std::ifstream in(path("terrain.png"), std::ios::binary);
@@ -202,7 +203,7 @@ TEST_F(LayerImageFiles, FailedSaveRaisesAndLeavesNoFile)
     LayerImage layers("terrain.png");
     // No Media folder under the working folder.
     workIn(scratch);
-    EXPECT_THROW(layers.save(), Ogre::Exception);
+    EXPECT_THROW(layers.save(kafle::WorldLayout().layers()), Ogre::Exception);
     EXPECT_FALSE(std::filesystem::exists(scratch / "Media"));
 }
 

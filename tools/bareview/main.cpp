@@ -25,6 +25,7 @@
 #include "scene/SceneReader.h"
 #include "terrain/TerrainPager.h"
 #include "terrain/WorldDescription.h"
+#include "world/WorldLayout.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -179,7 +180,7 @@ int main(int argc, char** argv)
     WorldDescription world;
     try
     {
-        world = WorldDescription::read(WorldDescription::FILE_NAME);
+        world = WorldDescription::read(WorldLayout().description());
     }
     catch (const std::invalid_argument& e)
     {
@@ -225,13 +226,13 @@ int main(int argc, char** argv)
         SceneNode* tiles = sm->getRootSceneNode()->createChildSceneNode("Kafle");
         TerrainPager pager(tiles);
         pager.setAmbient(sm->getAmbientLight());
-        pager.loadTerrain("mapa.bin", world.width, world.height);
-        pager.loadLayers("terrain.png");
+        pager.loadTerrain(WorldLayout::HEIGHTMAP, world.width, world.height);
+        pager.loadLayers(WorldLayout::LAYERS);
         pager.createPointer();
 
         CharacterSpawner characters;
         SceneReader loader(&characters);
-        loader.parseDotScene("scene.xml", "General", sm, nullptr, "");
+        loader.parseDotScene(WorldLayout::SCENE, "General", sm, nullptr, "");
         BareLoop loop(seconds, stillVillagers(sm));
 
         // The player as the editor makes it, standing at its start point.

@@ -11,6 +11,7 @@
 
 #include "QueryFlags.h"
 #include "terrain/WorldDescription.h"
+#include "world/WorldLayout.h"
 
 #include <Ogre.h>
 
@@ -184,7 +185,7 @@ int main(int argc, char** argv)
     const std::string world = argv[1];
     try
     {
-        const WorldDescription size = WorldDescription::read(world + "/" + WorldDescription::FILE_NAME);
+        const WorldDescription size = WorldDescription::read(WorldLayout(world).description());
         mapWidth = size.width;
         mapHeight = size.height;
     }
@@ -228,7 +229,7 @@ int main(int argc, char** argv)
 
     ResourceGroupManager& rgm = ResourceGroupManager::getSingleton();
     for (const char* sub : {"", "/materials", "/textures", "/models"})
-        rgm.addResourceLocation(world + "/Media" + sub, "FileSystem", "General");
+        rgm.addResourceLocation(WorldLayout(world).media() + sub, "FileSystem", "General");
     // The engine's own shadow programs, which it needs whenever shadows are on.
     rgm.addResourceLocation("/usr/share/OGRE/Media/ShadowVolume", "FileSystem", "OgreInternal");
     rgm.initialiseAllResourceGroups();
@@ -248,18 +249,18 @@ int main(int argc, char** argv)
     sm->setAmbientLight(ColourValue(0.3f, 0.3f, 0.3f, 1));
 
     {
-        DataStreamPtr s = rgm.openResource("mapa.bin", "General");
+        DataStreamPtr s = rgm.openResource(WorldLayout::HEIGHTMAP, "General");
         heights.resize(static_cast<std::size_t>(mapWidth) * mapHeight);
         s->read(heights.data(), heights.size() * 2);
     }
     Image layers;
-    layers.load("terrain.png", "General");
+    layers.load(WorldLayout::LAYERS, "General");
     for (int j = -5; j <= 5; ++j)
         for (int i = -5; i <= 5; ++i)
             if (i * i + j * j < 25)
                 addPage(sm, layers, i, j);
 
-    TiXmlDocument doc(world + "/Media/scene.xml");
+    TiXmlDocument doc(WorldLayout(world).scene());
     if (doc.LoadFile())
         for (const TiXmlElement* n = doc.RootElement()->FirstChildElement("nodes")->FirstChildElement("node"); n;
              n = n->NextSiblingElement("node"))
