@@ -96,7 +96,7 @@ void BM_Stroke(benchmark::State& state)
     for (auto _ : state)
         w.stamp(layer, radius, k++);
     // bytes kept by one step against the bytes the stamp's square touched
-    const double cell = layer == 0 ? 2.0 : double(w.pager->getLayersTexturesPtr()->getImage().getBPP() / 8);
+    const double cell = layer == 0 ? 2.0 : double(w.pager->getLayerImage()->getImage().getBPP() / 8);
     const double touched = double((2 * radius + 1) * (2 * radius + 1)) * cell;
     state.counters["kept_per_step_B"] = double(history.bytes()) / double(history.undoCount());
     state.counters["touched_B"] = touched;

@@ -485,7 +485,7 @@ void peer_disc(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        std::unique_ptr<PeerGroup> peer(new PeerGroup(*ours->getTerrainPtr(), int(state.range(0)), 50, MAP / 2, 64));
+        std::unique_ptr<PeerGroup> peer(new PeerGroup(*ours->getHeightmap(), int(state.range(0)), 50, MAP / 2, 64));
         state.ResumeTiming();
         peer->disc(0, 0);
         state.PauseTiming();
@@ -502,7 +502,7 @@ void peer_move(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        std::unique_ptr<PeerGroup> peer(new PeerGroup(*ours->getTerrainPtr(), int(state.range(0)), 50, MAP / 2, 64));
+        std::unique_ptr<PeerGroup> peer(new PeerGroup(*ours->getHeightmap(), int(state.range(0)), 50, MAP / 2, 64));
         peer->disc(0, 0);
         const size_t before = peer->slots();
         state.ResumeTiming();

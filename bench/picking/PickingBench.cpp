@@ -84,7 +84,7 @@ struct World
     Ogre::Vector3 ground(const Ogre::Vector3& p) const
     {
         const Ogre::Vector2 s = pager->getPixeltoVertexCoords(p.x, p.z);
-        const int16_t h = TerrainMath::sampleHeight(pager->getTerrainPtr()->getPixel(long(s.x), long(s.y)));
+        const int16_t h = TerrainMath::sampleHeight(pager->getHeightmap()->getPixel(long(s.x), long(s.y)));
         return Ogre::Vector3(p.x, float(h), p.z);
     }
 

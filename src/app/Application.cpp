@@ -102,7 +102,7 @@ bool Application::setup()
     }
     catch (const std::invalid_argument& e)
     {
-        OGRE_EXCEPT(Exception::ERR_INVALIDPARAMS, e.what(), "BaseApplication::setup");
+        OGRE_EXCEPT(Exception::ERR_INVALIDPARAMS, e.what(), "Application::setup");
     }
     logManager = new Ogre::LogManager();
     logManager->createLog("Ogre.log", true, false, false);
@@ -114,13 +114,13 @@ bool Application::setup()
     if (!recovered.log.empty())
         logManager->logMessage(recovered.log);
     if (recovered.outcome == SaveCommit::Recovered::Failed)
-        OGRE_EXCEPT(Exception::ERR_CANNOT_WRITE_TO_FILE, recovered.notice, "BaseApplication::setup");
+        OGRE_EXCEPT(Exception::ERR_CANNOT_WRITE_TO_FILE, recovered.notice, "Application::setup");
     interruptedSave = recovered.notice;
     // The render system's plug-in needs the display while the root loads it;
     // its own failure there cannot be reported safely (see displayProblem).
     const std::string problem = displayProblem();
     if (!problem.empty())
-        OGRE_EXCEPT(Exception::ERR_RENDERINGAPI_ERROR, problem, "BaseApplication::setup");
+        OGRE_EXCEPT(Exception::ERR_RENDERINGAPI_ERROR, problem, "Application::setup");
     root = new Ogre::Root(pluginsCfg, "ogre.cfg", "Ogre.log");
     addResourceLocations(resourcesCfg);
     if (!configure())
@@ -227,7 +227,7 @@ void Application::createMyGUI()
     if (!MyGUI::DataManager::getInstance().isDataExist("MyGUI_Core.xml"))
         OGRE_EXCEPT(Exception::ERR_FILE_NOT_FOUND,
                     "MyGUI_Core.xml not found in resource group " + ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME,
-                    "BaseApplication::createMyGUI");
+                    "Application::createMyGUI");
     gui = new MyGUI::Gui();
     gui->initialise("MyGUI_Core.xml");
     MyGUI::LayoutManager::getInstance().loadLayout("loading.layout", "", nullptr);
@@ -347,11 +347,11 @@ void Application::showCursor()
     // walk mode: where the player is; the editing modes: the ground under the cursor
     Vector3 point;
     if (world->mode() == EDIT_WALK)
-        editorInterface->setCORD(world->player()->getPlayerPosition());
+        editorInterface->showCoordinates(world->player()->getPlayerPosition());
     else if (brushCursor->groundPoint(point))
-        editorInterface->setCORD(point);
+        editorInterface->showCoordinates(point);
     else
-        editorInterface->clearCORD();
+        editorInterface->clearCoordinates();
 }
 
 void Application::windowResized(RenderWindow* rw)

@@ -198,12 +198,12 @@ void Interface::setFPS(std::string text)
     fpsText->setCaption(text);
 }
 
-void Interface::setCORD(Ogre::Vector3 position)
+void Interface::showCoordinates(Ogre::Vector3 position)
 {
     locText->setCaption(coordinateText(position));
 }
 
-void Interface::clearCORD()
+void Interface::clearCoordinates()
 {
     locText->setCaption(coordinateText(std::nullopt));
 }

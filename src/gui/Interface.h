@@ -60,9 +60,9 @@ public:
     // Lays the menu bar and the statistics text out for a window this wide.
     void setWindowWidth(unsigned int width);
     void setFPS(std::string text);
-    void setCORD(Ogre::Vector3 position);
+    void showCoordinates(Ogre::Vector3 position);
     // The read-out when the cursor is over no ground.
-    void clearCORD();
+    void clearCoordinates();
     // The inspector for the object's joint node: objects (type 1) or lights.
     InfoWindow* selectWindow(PickedObject* object);
     // Hides both inspectors: they open at one place, and one replaces the other.

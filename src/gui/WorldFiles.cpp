@@ -65,7 +65,7 @@ void WorldFiles::showPreview()
     case HeightmapPreview::State::Reading:
     case HeightmapPreview::State::Ready:
     {
-        Heightmap* terrain = pager ? pager->getTerrainPtr() : nullptr;
+        Heightmap* terrain = pager ? pager->getHeightmap() : nullptr;
         const auto values = preview.state() == HeightmapPreview::State::Ready ? preview.values() : nullptr;
         text = HeightmapInterchange::previewText(preview.header(), values.get(), draft.range, draft.rangeOk,
                                                  terrain ? terrain->getWidth() : 0, terrain ? terrain->getHeight() : 0);
@@ -98,7 +98,7 @@ bool WorldFiles::keyPressed(MyGUI::KeyCode key)
 std::string WorldFiles::importHeightmap(const std::string& path,
                                         const std::optional<InterchangeMath::HeightRange>& range)
 {
-    Heightmap* terrain = pager ? pager->getTerrainPtr() : nullptr;
+    Heightmap* terrain = pager ? pager->getHeightmap() : nullptr;
     if (terrain == nullptr || edits == nullptr)
         return "there is no world to import into";
     // the values the preview has read, or read now
@@ -118,7 +118,7 @@ std::string WorldFiles::importHeightmap(const std::string& path,
 
 std::string WorldFiles::exportHeightmap(const std::string& path)
 {
-    Heightmap* terrain = pager ? pager->getTerrainPtr() : nullptr;
+    Heightmap* terrain = pager ? pager->getHeightmap() : nullptr;
     if (terrain == nullptr || terrain->getTerrainDataPtr() == nullptr)
         return "there is no heightmap to export";
     const std::string problem = HeightmapInterchange::exportHeightmap(path, terrain->getTerrainDataPtr(),
@@ -133,7 +133,7 @@ std::string WorldFiles::exportHeightmap(const std::string& path)
 
 std::string WorldFiles::importLayerImage(const std::string& path)
 {
-    LayerImage* layers = pager ? pager->getLayersTexturesPtr() : nullptr;
+    LayerImage* layers = pager ? pager->getLayerImage() : nullptr;
     if (layers == nullptr || layers->getImage().getData() == nullptr || edits == nullptr)
         return "there is no layer image to import into";
     Ogre::Image& image = layers->getImage();
@@ -149,7 +149,7 @@ std::string WorldFiles::importLayerImage(const std::string& path)
 
 std::string WorldFiles::exportLayerImage(const std::string& path)
 {
-    LayerImage* layers = pager ? pager->getLayersTexturesPtr() : nullptr;
+    LayerImage* layers = pager ? pager->getLayerImage() : nullptr;
     if (layers == nullptr || layers->getImage().getData() == nullptr)
         return "there is no layer image to export";
     const std::string problem = HeightmapInterchange::exportLayerImage(path, layers->getImage());

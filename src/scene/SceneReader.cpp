@@ -161,7 +161,7 @@ void SceneReader::parseDotNode(const String& fileName, const String& groupName,
             if (!SceneFormat::truncateToInt(sum, whole))
                 OGRE_EXCEPT(Exception::ERR_INVALIDPARAMS,
                             String("Position ") + axes[i] + " is out of range",
-                            "DotSceneLoader::parseDotNode");
+                            "SceneReader::parseDotNode");
             position->SetAttribute(axes[i], whole);
         }
         if (added)

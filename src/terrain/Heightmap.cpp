@@ -112,7 +112,7 @@ void Heightmap::saveTerrainData()
             const std::string path = archive->getName() + "/" + name;
             if (!replaceFileContents(path, bytes.data(), bytes.size()))
                 OGRE_EXCEPT(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE, "cannot write '" + path + "'",
-                            "Terrain::saveTerrainData");
+                            "Heightmap::saveTerrainData");
             stream.reset();
             return;
         }
@@ -128,7 +128,7 @@ void Heightmap::saveTerrainData()
         OGRE_EXCEPT(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE,
                     "wrote " + std::to_string(written) + " of " + std::to_string(bytes.size()) +
                         " bytes of '" + name + "'",
-                    "Terrain::saveTerrainData");
+                    "Heightmap::saveTerrainData");
 }
 
 std::string Heightmap::savePath() const

@@ -52,7 +52,7 @@ public:
     int getWidth() const { return width; }
     int getHeight() const { return height; }
     uint16_t* getTerrainDataPtr() { return terrainData.empty() ? nullptr : terrainData.data(); }
-    Heightmap* getTerrainPtr() { return this; }
+    Heightmap* getHeightmap() { return this; }
     const std::string& getName() const { return name; }
 
 private:

@@ -119,7 +119,7 @@ void LayerImage::take(Decoded decoded)
 {
     if (!decoded.refused.empty())
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, "layer image '" + name + "' " + decoded.refused,
-                    "LayersTextures::LayersTextures");
+                    "LayerImage::LayerImage");
     if (decoded.pixels)
     {
         image.loadDynamicImage(decoded.pixels.release(), decoded.width, decoded.height, 1, decoded.format, true);
@@ -143,7 +143,7 @@ void LayerImage::loadWithEngineCodec()
     const std::string chunks = PngDecoder::chunkProblem(start, bytes->size());
     if (!chunks.empty())
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, "layer image '" + name + "' is damaged: " + chunks,
-                    "LayersTextures::LayersTextures");
+                    "LayerImage::LayerImage");
     ImageProbe::Header header;
     // read as the engine's codec for its extension will read it, and only so
     if (ImageProbe::probe(start, bytes->size(), name, header) == ImageProbe::Result::Sized &&
@@ -152,7 +152,7 @@ void LayerImage::loadWithEngineCodec()
                     "layer image '" + name + "' " +
                         PngDecoder::sizeProblem(uint32_t(std::min<uint64_t>(header.width, UINT32_MAX)),
                                                 uint32_t(std::min<uint64_t>(header.height, UINT32_MAX)), MAX_SIDE),
-                    "LayersTextures::LayersTextures");
+                    "LayerImage::LayerImage");
     try
     {
         image.load(bytes, extension());
@@ -167,7 +167,7 @@ void LayerImage::loadWithEngineCodec()
         // and this one ends start-up: name it for the error box.
         OGRE_EXCEPT(Ogre::Exception::ERR_INTERNAL_ERROR,
                     "cannot load the layer image '" + name + "': " + e.getDescription(),
-                    "LayersTextures::LayersTextures");
+                    "LayerImage::LayerImage");
     }
 }
 
@@ -196,7 +196,7 @@ void LayerImage::save(const std::string& path)
     // An encoder may also "succeed" with nothing (FreeImage does for RGBA as JPG).
     if (bytes.empty() || got != bytes.size() || !replaceFileContents(path, bytes.data(), bytes.size()))
         OGRE_EXCEPT(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE, "cannot write '" + path + "'",
-                    "LayersTextures::save");
+                    "LayerImage::save");
 }
 
 Ogre::Image LayerImage::getCropImage(unsigned x, unsigned y, unsigned width, unsigned height) const

@@ -419,7 +419,7 @@ void TerrainPage::refreshMaterial()
 
         if (!layers)
             OGRE_EXCEPT(Exception::ERR_INVALID_STATE, "no layer image for page " + name,
-                        "Strona::refreshMaterial");
+                        "TerrainPage::refreshMaterial");
         Image cut = blendCut();
         TexturePtr blend = loadBlendTexture("AlphaBlendTexture" + name, cut);
         TextureUnitState* unit = pass->createTextureUnitState();

@@ -44,8 +44,8 @@ public:
     void loadLayers(const std::string& name);
     // Takes a layer image made elsewhere (read ahead during start-up).
     void loadLayers(LayerImage* loaded);
-    Heightmap* getTerrainPtr() { return terrain; }
-    LayerImage* getLayersTexturesPtr() { return layers; }
+    Heightmap* getHeightmap() { return terrain; }
+    LayerImage* getLayerImage() { return layers; }
 
     // Creates missing pages near the position and deletes far ones, but only
     // when the position's centre page changed. Always 1.

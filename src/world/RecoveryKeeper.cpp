@@ -101,7 +101,7 @@ void RecoveryKeeper::offer()
     const WorldLayout layout;
     const Recovery::Found found = Recovery::inspect(
         layout.recovery(),
-        {layout.heightmap(), layout.media(pager->getLayersTexturesPtr()->getName()), layout.scene()});
+        {layout.heightmap(), layout.media(pager->getLayerImage()->getName()), layout.scene()});
     if (!found.usable)
     {
         std::error_code ec;

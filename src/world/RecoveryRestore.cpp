@@ -49,8 +49,8 @@ RecoveryRestore::RecoveryRestore(SceneManager* scene, TerrainPager* pager, Scene
 
 RecoveryRestore::Result RecoveryRestore::restore(const std::string& folder)
 {
-    Heightmap* terrain = pager->getTerrainPtr();
-    LayerImage* layers = pager->getLayersTexturesPtr();
+    Heightmap* terrain = pager->getHeightmap();
+    LayerImage* layers = pager->getLayerImage();
 
     // Every file is read and checked before the world changes.
     const std::vector<unsigned char> heights = readAll(folder + "/" + terrain->getName());

@@ -49,7 +49,7 @@ void logLine(const std::string& line)
 GridView heightmapView(TerrainPager* pager)
 {
     GridView view;
-    Heightmap* terrain = pager ? pager->getTerrainPtr() : nullptr;
+    Heightmap* terrain = pager ? pager->getHeightmap() : nullptr;
     if (terrain == nullptr || terrain->getTerrainDataPtr() == nullptr)
         return view;
     view.data = reinterpret_cast<unsigned char*>(terrain->getTerrainDataPtr());
@@ -62,7 +62,7 @@ GridView heightmapView(TerrainPager* pager)
 GridView layerView(TerrainPager* pager)
 {
     GridView view;
-    LayerImage* layers = pager ? pager->getLayersTexturesPtr() : nullptr;
+    LayerImage* layers = pager ? pager->getLayerImage() : nullptr;
     if (layers == nullptr || layers->getImage().getData() == nullptr)
         return view;
     Image& image = layers->getImage();
@@ -117,7 +117,7 @@ void WorldEdits::stampAt(long column, long row, const Brush& brush, long firstCo
 {
     if (brush.sculpts() && BrushTools::usesStrokeStartHeight(brush.tool))
     {
-        Heightmap* terrain = pager->getTerrainPtr();
+        Heightmap* terrain = pager->getHeightmap();
         Brush flatten = brush;
         flatten.parameters.target = BrushTools::heightAt(terrain->getTerrainDataPtr(), terrain->getWidth(),
                                                          terrain->getHeight(), firstColumn, firstRow);
@@ -240,7 +240,7 @@ bool WorldEdits::importHeights(const std::vector<uint16_t>& samples, const std::
         CellRect{0, 0, grid.width, grid.height},
         // (runs once, within perform: redo restores the kept cells)
         [p = pager, &samples] {
-            std::memcpy(p->getTerrainPtr()->getTerrainDataPtr(), samples.data(), samples.size() * sizeof(uint16_t));
+            std::memcpy(p->getHeightmap()->getTerrainDataPtr(), samples.data(), samples.size() * sizeof(uint16_t));
         });
     steps.seal();
     return performGroundEdit(std::move(command), CellRect{0, 0, grid.width, grid.height});
@@ -318,7 +318,7 @@ bool WorldEdits::dropToGround(SceneNode* joint)
 
 bool WorldEdits::imprint(MovableObject* object)
 {
-    Heightmap* terrain = pager ? pager->getTerrainPtr() : nullptr;
+    Heightmap* terrain = pager ? pager->getHeightmap() : nullptr;
     SceneNode* joint = PickedObject::jointNodeOf(object);
     if (terrain == nullptr || joint == nullptr)
         return false;
@@ -360,7 +360,7 @@ bool WorldEdits::imprint(MovableObject* object)
                                          entity) &&
                     entity != nullptr && entity->getName() == objectName)
                 {
-                    p->getTerrainPtr()->setPixel(spot.column, spot.row,
+                    p->getHeightmap()->setPixel(spot.column, spot.row,
                                                  int16_t(std::max(-32768.0f, std::min(32767.0f, hit.y))));
                 }
             }

@@ -32,9 +32,9 @@ std::string fileName(const std::string& path)
 
 void WorldSnapshot::takeInto(WorldSnapshot& s, TerrainPager* pager, SceneWriter* saver)
 {
-    if (pager != nullptr && pager->getLayersTexturesPtr() != nullptr)
+    if (pager != nullptr && pager->getLayerImage() != nullptr)
     {
-        LayerImage* layers = pager->getLayersTexturesPtr();
+        LayerImage* layers = pager->getLayerImage();
         s.layersPath = WorldLayout().media(layers->getName());
         s.layersExtension = layers->extension();
         const Ogre::Image& image = layers->getImage();
@@ -47,9 +47,9 @@ void WorldSnapshot::takeInto(WorldSnapshot& s, TerrainPager* pager, SceneWriter*
         else
             s.layers = image;
     }
-    if (pager != nullptr && pager->getTerrainPtr() != nullptr)
+    if (pager != nullptr && pager->getHeightmap() != nullptr)
     {
-        Heightmap* terrain = pager->getTerrainPtr();
+        Heightmap* terrain = pager->getHeightmap();
         s.heightmapPath = terrain->savePath();
         if (s.heightmapPath.empty())
             s.heightmapPath = WorldLayout().media(terrain->getName());
@@ -65,9 +65,9 @@ void WorldSnapshot::takeInto(WorldSnapshot& s, TerrainPager* pager, SceneWriter*
 WorldSnapshot::Shape WorldSnapshot::shapeOf(TerrainPager* pager)
 {
     Shape shape;
-    if (pager != nullptr && pager->getLayersTexturesPtr() != nullptr)
+    if (pager != nullptr && pager->getLayerImage() != nullptr)
     {
-        const Ogre::Image& image = pager->getLayersTexturesPtr()->getImage();
+        const Ogre::Image& image = pager->getLayerImage()->getImage();
         if (image.getData() != nullptr && image.getDepth() == 1 && image.getNumFaces() == 1 &&
             image.getNumMipmaps() == 0)
         {
@@ -76,9 +76,9 @@ WorldSnapshot::Shape WorldSnapshot::shapeOf(TerrainPager* pager)
             shape.imageFormat = image.getFormat();
         }
     }
-    if (pager != nullptr && pager->getTerrainPtr() != nullptr)
+    if (pager != nullptr && pager->getHeightmap() != nullptr)
     {
-        const Heightmap* terrain = pager->getTerrainPtr();
+        const Heightmap* terrain = pager->getHeightmap();
         shape.heightBytes = size_t(terrain->getWidth()) * size_t(terrain->getHeight()) * 2;
     }
     return shape;

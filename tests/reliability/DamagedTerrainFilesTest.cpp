@@ -67,9 +67,9 @@ TEST_F(DamagedTerrainFiles, UnusableFilesStopStartUpWithTheFileNamed)
             EXPECT_NE(e.getFullDescription().find(c.loads), std::string::npos) << e.getFullDescription();
         }
         if (std::string(c.loads) == "mapa.bin")
-            EXPECT_EQ(pager->getTerrainPtr(), nullptr);
+            EXPECT_EQ(pager->getHeightmap(), nullptr);
         else
-            EXPECT_EQ(pager->getLayersTexturesPtr(), nullptr);
+            EXPECT_EQ(pager->getLayerImage(), nullptr);
     }
 }
 
@@ -109,7 +109,7 @@ TEST_F(DamagedTerrainFiles, UsableDamageIsLoggedAndTheWorldGoesOn)
             EXPECT_FALSE(logged({"mapa.bin"}) || logged({"terrain.png"}));
         else
             EXPECT_TRUE(logged(c.line));
-        EXPECT_EQ(pager->getTerrainPtr()->getWidth(), mapSize);
+        EXPECT_EQ(pager->getHeightmap()->getWidth(), mapSize);
 
         // Pages over every corner of the map, painted and sculpted at the corners.
         for (float x : {-100.0f, 1900.0f, -2100.0f})
@@ -128,8 +128,8 @@ TEST_F(DamagedTerrainFiles, UsableDamageIsLoggedAndTheWorldGoesOn)
                 pager->stamp(at, at, brush);
         }
         pager->refreshSamples(0, 0, mapSize, mapSize, true);
-        EXPECT_NO_THROW(pager->getLayersTexturesPtr()->save(kafle::WorldLayout().layers()));
-        EXPECT_NO_THROW(pager->getTerrainPtr()->saveTerrainData());
+        EXPECT_NO_THROW(pager->getLayerImage()->save(kafle::WorldLayout().layers()));
+        EXPECT_NO_THROW(pager->getHeightmap()->saveTerrainData());
         EXPECT_EQ(readBytes(media("mapa.bin")).size(), exact);
         pager->removeAllPlanes();
     }

@@ -383,13 +383,13 @@ TEST_F(WorldSave, ASnapshotTakenIntoReservedBuffersIsTheWorldInThoseBuffers)
     kafle::TerrainPager pager(sceneManager->getRootSceneNode()->createChildSceneNode());
     pager.loadTerrain("mapa.bin", mapSize, mapSize);
     pager.loadLayers("terrain.png");
-    pager.getTerrainPtr()->setPixel(7, 3, 4321);
-    const Ogre::Image& image = pager.getLayersTexturesPtr()->getImage();
-    pager.getLayersTexturesPtr()->getImage().setColourAt(Ogre::ColourValue(0, 1, 0), 9, 2, 0);
+    pager.getHeightmap()->setPixel(7, 3, 4321);
+    const Ogre::Image& image = pager.getLayerImage()->getImage();
+    pager.getLayerImage()->getImage().setColourAt(Ogre::ColourValue(0, 1, 0), 9, 2, 0);
 
     WorldSnapshot fresh;
     WorldSnapshot::takeInto(fresh, &pager, nullptr);
-    ASSERT_EQ(fresh.heights, pager.getTerrainPtr()->fileBytes());
+    ASSERT_EQ(fresh.heights, pager.getHeightmap()->fileBytes());
     ASSERT_EQ(fresh.layers.getSize(), image.getSize());
 
     // what reserve makes is what takeInto copies into in place

@@ -94,10 +94,10 @@ protected:
     Snapshot snapshot()
     {
         Snapshot s;
-        Heightmap* terrain = pager->getTerrainPtr();
+        Heightmap* terrain = pager->getHeightmap();
         const auto* h = reinterpret_cast<const unsigned char*>(terrain->getTerrainDataPtr());
         s.heights.assign(h, h + size_t(terrain->getWidth()) * terrain->getHeight() * 2);
-        Ogre::Image& image = pager->getLayersTexturesPtr()->getImage();
+        Ogre::Image& image = pager->getLayerImage()->getImage();
         s.layers.assign(image.getData(), image.getData() + image.getSize());
         EXPECT_TRUE(saver->saveSceneToXML(scenePath));
         std::ifstream in(scenePath);
@@ -151,7 +151,7 @@ protected:
     }
     std::vector<uint16_t> heights()
     {
-        Heightmap* terrain = pager->getTerrainPtr();
+        Heightmap* terrain = pager->getHeightmap();
         return std::vector<uint16_t>(terrain->getTerrainDataPtr(),
                                      terrain->getTerrainDataPtr() + size_t(terrain->getWidth()) * terrain->getHeight());
     }
@@ -247,7 +247,7 @@ TEST_F(EditHistoryWorld, EveryKindOfStepUndoesAndRedoesExactly)
          }},
         {"import layer image", [&] {
              Ogre::Image image;
-             image = pager->getLayersTexturesPtr()->getImage();
+             image = pager->getLayerImage()->getImage();
              for (size_t k = 0; k < image.getSize(); ++k)
                  image.getData()[k] = Ogre::uchar(255 - image.getData()[k]);
              return edits->importLayerImage(image, "Import layer image");

@@ -26,11 +26,11 @@ TEST(ExceptionText, NamesTheProblemForEveryKindOfException)
 {
     try
     {
-        OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, "cannot find 'mapa.bin'", "Terrain::loadTerrain");
+        OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, "cannot find 'mapa.bin'", "Heightmap::loadTerrain");
     }
     catch (const Ogre::Exception& e)
     {
-        EXPECT_EQ(exceptionText(e), "OGRE EXCEPTION: cannot find 'mapa.bin' in Terrain::loadTerrain");
+        EXPECT_EQ(exceptionText(e), "OGRE EXCEPTION: cannot find 'mapa.bin' in Heightmap::loadTerrain");
     }
     EXPECT_EQ(exceptionText(Ogre::Exception(0, "bare", "")), "OGRE EXCEPTION: bare");
     EXPECT_EQ(exceptionText(std::runtime_error("plain")), "plain");

@@ -71,7 +71,7 @@ protected:
         pager->loadTerrain("mapa.bin", mapSize, mapSize);
         pager->loadLayers("terrain.png");
         pager->followViewer(Ogre::Vector3(0, 0, 0));
-        layers = pager->getLayersTexturesPtr();
+        layers = pager->getLayerImage();
         ASSERT_NE(layers, nullptr);
     }
 

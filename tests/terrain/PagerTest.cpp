@@ -33,7 +33,7 @@ protected:
         root = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle");
         pager.reset(new kafle::TerrainPager(root));
         pager->loadTerrain("mapa.bin", 2, 2);
-        pager->getTerrainPtr()->setMapSize(1000, 1000);
+        pager->getHeightmap()->setMapSize(1000, 1000);
         if (layerImage)
             pager->loadLayers(layerImage);
     }
@@ -49,7 +49,7 @@ protected:
     }
     void fill(uint16_t raw)
     {
-        uint16_t* grid = pager->getTerrainPtr()->getTerrainDataPtr();
+        uint16_t* grid = pager->getHeightmap()->getTerrainDataPtr();
         std::fill(grid, grid + 1000 * 1000, raw);
     }
 
@@ -209,11 +209,11 @@ protected:
 
     int16_t height(long column, long row) const
     {
-        return TerrainMath::sampleHeight(pager->getTerrainPtr()->getPixel(column, row));
+        return TerrainMath::sampleHeight(pager->getHeightmap()->getPixel(column, row));
     }
     std::vector<uint16_t> grid() const
     {
-        const uint16_t* p = pager->getTerrainPtr()->getTerrainDataPtr();
+        const uint16_t* p = pager->getHeightmap()->getTerrainDataPtr();
         return std::vector<uint16_t>(p, p + 1000 * 1000);
     }
 };
@@ -221,7 +221,7 @@ protected:
 TEST_F(PagerBrush, SculptFallsOffLinearlyAndLeavesTheOuterTenth)
 {
     start();
-    pager->getTerrainPtr()->setPixel(513, 516, 7);
+    pager->getHeightmap()->setPixel(513, 516, 7);
     draw(500, 500, 20, 40);
     const struct
     {
@@ -244,7 +244,7 @@ TEST_F(PagerBrush, SculptFallsOffLinearlyAndLeavesTheOuterTenth)
     draw(500, 500, 20, -40);
     draw(500, 500, 20, -40);
     EXPECT_EQ(height(500, 500), -40);
-    EXPECT_EQ(pager->getTerrainPtr()->getPixel(500, 500), uint16_t(0xFFD8)) << "stored as the 16-bit pattern of -40";
+    EXPECT_EQ(pager->getHeightmap()->getPixel(500, 500), uint16_t(0xFFD8)) << "stored as the 16-bit pattern of -40";
     EXPECT_EQ(height(510, 500), -20);
 }
 
@@ -267,8 +267,8 @@ TEST_F(PagerBrush, StrokeAtTheGridEdgeTouchesNothingOutside)
 TEST_F(PagerBrush, SculptSaturatesInsteadOfWrapping)
 {
     start();
-    pager->getTerrainPtr()->setPixel(100, 100, 32760);
-    pager->getTerrainPtr()->setPixel(200, 200, -32760);
+    pager->getHeightmap()->setPixel(100, 100, 32760);
+    pager->getHeightmap()->setPixel(200, 200, -32760);
     draw(100, 100, 3, 40);
     draw(200, 200, 3, -40);
     EXPECT_EQ(height(100, 100), 32767);
@@ -298,7 +298,7 @@ TEST_F(PagerBrush, PaintAddsToTheLayerChannelAndClamps)
     {
         writeImage("layers.png", 64, 64, 51, 51, 255);
         pager->loadLayers("layers.png");
-        Ogre::Image& image = pager->getLayersTexturesPtr()->getImage();
+        Ogre::Image& image = pager->getLayerImage()->getImage();
         // The layer's channel, and the others that must stay put.
         auto channel = [&](unsigned x, unsigned y, int which) { return image.getColourAt(x, y, 0)[which]; };
         const int mine = layer - 1;
@@ -328,7 +328,7 @@ TEST_F(PagerBrush, UnknownLayerRewritesTheSameColours)
 {
     writeImage("layers.png", 64, 64, 12, 34, 56);
     start("layers.png");
-    Ogre::Image& image = pager->getLayersTexturesPtr()->getImage();
+    Ogre::Image& image = pager->getLayerImage()->getImage();
     const std::vector<Ogre::uchar> before(image.getData(), image.getData() + image.getSize());
     for (int layer : {4, -1})
     {
@@ -358,7 +358,7 @@ TEST_F(PagerBrush, StampsWithTheChosenToolAndFalloff)
     // Painting takes the fall-off too; the tool is for heights only.
     brush.layer = 2;
     draw(30, 30, 5, 150);
-    Ogre::Image& image = pager->getLayersTexturesPtr()->getImage();
+    Ogre::Image& image = pager->getLayerImage()->getImage();
     EXPECT_NEAR(image.getColourAt(35, 30, 0).g, 0.5f, 1.0f / 255.0f) << "constant: the rim at full gain";
     brush.falloff = BrushTools::Falloff::Constant;
     draw(30, 30, 5, -150);

@@ -77,7 +77,7 @@ protected:
         root = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle");
         pager.reset(new kafle::TerrainPager(root));
         pager->loadTerrain("mapa.bin", 2, 2);
-        uint16_t* grid = pager->getTerrainPtr()->setMapSize(size, size);
+        uint16_t* grid = pager->getHeightmap()->setMapSize(size, size);
         std::fill(grid, grid + size_t(size) * size, uint16_t(7));
         if (withLayers)
             pager->loadLayers("terrain.png");
@@ -85,7 +85,7 @@ protected:
     // Makes page (i, j) on its own; 1 when it is on the map, -1 when not.
     int add(int i, int j)
     {
-        pages.emplace_back(new kafle::TerrainPage(root, pager->getTerrainPtr(), pager->getLayersTexturesPtr(), false));
+        pages.emplace_back(new kafle::TerrainPage(root, pager->getHeightmap(), pager->getLayerImage(), false));
         pages.back()->setPlainSize(1000, kSamples);
         return pages.back()->add(i, j);
     }
@@ -140,7 +140,7 @@ TEST_F(SizedWorld, AddressingBrushAndGroundReachEveryCorner)
         for (const auto& p : points)
             EXPECT_EQ(pager->getPixeltoVertexCoords(p.x, p.z), Ogre::Vector2(p.column, p.row)) << p.x << ", " << p.z;
 
-        Heightmap* terrain = pager->getTerrainPtr();
+        Heightmap* terrain = pager->getHeightmap();
         const long last = c.size - 1;
         kafle::Brush brush;
         brush.strength = 5;
