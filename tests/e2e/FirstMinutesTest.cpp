@@ -363,6 +363,26 @@ TEST(FirstMinutes, ASmallWindowKeepsItsMenuAndQuittingWaitsForTheSave)
     click(s, {kBarLeft + kBarWidth - 20, kHeightBarY});
     clickStill(s, {520, 600});
     xdo(s, "key ctrl+s Escape Escape");
+    // The second Escape quits while the save is written, and the quit waits
+    // for it; or, when the save ended in the frame that read Ctrl+S (a small
+    // world saves in milliseconds), the first Escape closes its notice and
+    // the second ends the editor at once. When a frame ends between the two
+    // Escapes, the save can end between them too, and its notice takes the
+    // second one, as it should; a third then ends the editor at once. In
+    // every case nothing is left to ask.
+    auto count = [&s](const std::string& text) {
+        const std::string log = s.readFile("Ogre.log");
+        size_t n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    ASSERT_TRUE(eventually([&] { return !s.running() || count("Quit: once the save under way ends") == 1 ||
+                                        count("Escape: closed the notice") == 2; },
+                           30))
+        << s.readFile("Ogre.log");
+    if (s.running() && count("Quit: once the save under way ends") == 0 && count("Escape: closed the notice") == 2)
+        xdo(s, "key Escape");
     EXPECT_EQ(s.waitExit(60), 0) << s.stderrText();
     const std::string log = s.readFile("Ogre.log");
     EXPECT_EQ(log.find("Quit: unsaved changes, asking"), std::string::npos) << "asked to save what was being saved";

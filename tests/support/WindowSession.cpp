@@ -1,5 +1,8 @@
 #include "support/WindowSession.h"
 
+// before the X11 headers, whose macros clash with its names
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -75,6 +78,13 @@ WindowSession::~WindowSession()
         waitpid(pid, nullptr, 0);
     }
     std::error_code ec;
+    // a failed test keeps the editor's log beside its screenshots: the world
+    // folder goes with the session
+    if (const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info())
+        if (::testing::Test::HasFailure())
+            fs::copy_file(worldDir + "/Ogre.log",
+                          artifactsDir() + "/" + test->test_suite_name() + "." + test->name() + ".Ogre.log",
+                          fs::copy_options::overwrite_existing, ec);
     fs::remove_all(worldDir, ec);
     fs::remove(frameFile, ec);
 }
