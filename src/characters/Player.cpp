@@ -92,9 +92,8 @@ RayWalkProbe Player::rays() const
 void Player::advance(float seconds)
 {
     RayWalkProbe probe = rays();
-    const WalkStep::Result step = walk.step(seconds, node ? node->getPosition() : Vector3::ZERO, probe);
-    if (step.animation != 0.0f)
-        advanceWalkAnimation(entity, step.animation);
+    const WalkStep::Result step =
+        stepAnimated(walk, seconds, node ? node->getPosition() : Vector3::ZERO, probe, entity);
     switch (step.outcome)
     {
     case WalkStep::Outcome::Idle:

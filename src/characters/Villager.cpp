@@ -33,9 +33,7 @@ void Villager::move(float milliseconds)
     if (node == nullptr)
         return;
     RayWalkProbe probe = rays();
-    const WalkStep::Result step = walk.step(milliseconds, node->getPosition(), probe);
-    if (step.animation != 0.0f)
-        advanceWalkAnimation(entity, step.animation);
+    const WalkStep::Result step = stepAnimated(walk, milliseconds, node->getPosition(), probe, entity);
     switch (step.outcome)
     {
     case WalkStep::Outcome::Idle:

@@ -170,6 +170,15 @@ void advanceWalkAnimation(Ogre::Entity* entity, float time)
         walk->addTime(time);
 }
 
+WalkStep::Result stepAnimated(WalkStep& walk, float elapsed, const Ogre::Vector3& position, WalkProbe& probe,
+                              Ogre::Entity* entity)
+{
+    const WalkStep::Result step = walk.step(elapsed, position, probe);
+    if (step.animation != 0.0f)
+        advanceWalkAnimation(entity, step.animation);
+    return step;
+}
+
 Ogre::Vector3 beginWalk(Ogre::SceneNode* node, Ogre::Entity* entity, const Ogre::Vector3& from,
                         const Ogre::Vector3& target)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "characters/WalkStep.h"
+
 #include <OgreVector.h>
 #include "Kafle.h"
 
@@ -60,6 +62,11 @@ void enableWalkAnimation(Ogre::Entity* entity, bool enabled);
 
 // Advances "Walk" by `time` seconds of animation, if the mesh has it.
 void advanceWalkAnimation(Ogre::Entity* entity, float time);
+
+// One step of `walk` from `position`, with the entity's "Walk" animation
+// advanced by the step's share of it.
+WalkStep::Result stepAnimated(WalkStep& walk, float elapsed, const Ogre::Vector3& position, WalkProbe& probe,
+                              Ogre::Entity* entity);
 
 // Starts a walk of `node` from `from` to `target`: turns the node to face the
 // target on the ground plane, starts "Walk" and returns the unit walk
