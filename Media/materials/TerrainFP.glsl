@@ -1,9 +1,9 @@
 #version 150
 
-// Terrain page: dirt is the base, the red weight darkens it, green lays
-// grass over it and blue lays rock over both. Lit by the ambient light and
-// the sun; the page's normals all point up, so the surface normal comes
-// from the screen-space change of the world position instead.
+// Terrain: dirt is the base, the red weight darkens it, green lays grass
+// over it and blue lays rock over both. Lit by the ambient light and the sun
+// with the surface normal of the heightmap (smooth across cells, pages and
+// levels of detail), then hazed with distance as the scene's fog says.
 
 uniform sampler2D alpha;
 uniform sampler2D texture0; // dirt
@@ -12,12 +12,17 @@ uniform sampler2D texture2; // grass
 uniform vec4 ambient;
 uniform vec4 lightPosition;
 uniform vec4 lightDiffuse;
+uniform vec3 cameraPosition;
+// mode (0 none, 1 exp, 2 exp2, 3 linear), density, start, end
+uniform vec4 hazeParams;
+uniform vec4 hazeColour;
 
 in vec2 alphaUV;
 in vec2 dirtUV;
 in vec2 rockUV;
 in vec2 grassUV;
 in vec3 worldPos;
+in vec3 surfaceNormal;
 
 out vec4 fragColour;
 
@@ -37,14 +42,27 @@ void main()
     colour = mix(colour, layer(texture2, grassUV), weights.g);
     colour = mix(colour, layer(texture1, rockUV), weights.b);
 
-    vec3 normal = normalize(cross(dFdx(worldPos), dFdy(worldPos)));
-    if (normal.y < 0.0)
-        normal = -normal;
+    vec3 normal = normalize(surfaceNormal);
     // Gentle hills barely turn the normal; exaggerate the tilt so they read.
     normal = normalize(normal * vec3(2.0, 1.0, 2.0));
     vec3 toLight = normalize(lightPosition.xyz - worldPos * lightPosition.w);
     // Slightly wrapped so slopes facing away from the sun are not flat black.
     float diffuse = max((dot(normal, toLight) + 0.1) / 1.1, 0.0);
     vec3 light = ambient.rgb + lightDiffuse.rgb * diffuse;
-    fragColour = vec4(colour * light, 1.0);
+    vec3 lit = colour * light;
+
+    float haze = 0.0;
+    float d = length(worldPos - cameraPosition);
+    int mode = int(hazeParams.x + 0.5);
+    if (mode == 1)
+        haze = 1.0 - exp(-hazeParams.y * d);
+    else if (mode == 2)
+        haze = 1.0 - exp(-(hazeParams.y * d) * (hazeParams.y * d));
+    else if (mode == 3 && hazeParams.w > hazeParams.z)
+        haze = clamp((d - hazeParams.z) / (hazeParams.w - hazeParams.z), 0.0, 1.0);
+    // The lit pass after this one multiplies by about the ambient light and
+    // the sun's light on level ground; the haze is divided by it here, so
+    // that far ground ends in the haze's own colour.
+    vec3 shade = max(ambient.rgb + lightDiffuse.rgb * max(lightPosition.y, 0.0), vec3(0.2));
+    fragColour = vec4(mix(lit, hazeColour.rgb / shade, haze), 1.0);
 }

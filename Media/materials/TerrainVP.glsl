@@ -1,10 +1,13 @@
 #version 150
 
 // Terrain page: passes the texture coordinates of the four units, each
-// through its unit's texture transform, and the world position for lighting.
+// through its unit's texture transform, the world position and the surface
+// normal (texture coordinate set 1; the normal element points up for the
+// lit pass) for lighting.
 
 in vec4 vertex;
 in vec2 uv0;
+in vec3 uv1;
 
 uniform mat4 worldViewProj;
 uniform mat4 world;
@@ -18,6 +21,7 @@ out vec2 dirtUV;
 out vec2 rockUV;
 out vec2 grassUV;
 out vec3 worldPos;
+out vec3 surfaceNormal;
 
 void main()
 {
@@ -28,4 +32,5 @@ void main()
     rockUV = (texture1Matrix * uv).xy;
     grassUV = (texture2Matrix * uv).xy;
     worldPos = (world * vertex).xyz;
+    surfaceNormal = mat3(world) * uv1;
 }

@@ -114,6 +114,7 @@ void SceneReader::parseDotSceneText(const String& text, const String& sourceName
 
 void SceneReader::readScene(TiXmlDocument& document, SceneNode* attachNode)
 {
+    namesFog = false;
     TiXmlElement* root = document.RootElement();
     if (root == nullptr || root->ValueStr() != "scene")
     {
@@ -202,7 +203,10 @@ void SceneReader::processScene(TiXmlElement* element)
     if (TiXmlElement* child = firstChild(element, "nodes"))
         processNodes(child);
     if (TiXmlElement* child = firstChild(element, "environment"))
+    {
+        namesFog = child->FirstChildElement("fog") != nullptr;
         EnvironmentReader(sceneMgr, resourceGroup, values, report).read(child);
+    }
     if (TiXmlElement* child = firstChild(element, "light"))
         readLight(child, nullptr);
     if (TiXmlElement* child = firstChild(element, "camera"))

@@ -58,6 +58,9 @@ public:
     // not be read at all. The first one in words, for a message to the user
     // ("the mesh well.mesh does not load").
     size_t errorCount() const { return report.count(); }
+    // Whether the last scene read named a fog (of any mode, "none" too):
+    // without one the ground takes its default haze.
+    bool sceneNamesFog() const { return namesFog; }
     const String& firstError() const { return report.first(); }
 
     // Places an object file at the point (x, y, z): the file's position is
@@ -82,6 +85,7 @@ public:
     static constexpr uint64_t MAX_ATTRIBUTES = SceneDocument::MAX_ATTRIBUTES;
 
 private:
+    bool namesFog = false;
     // Takes the call's group, scene manager and name prefix and reads the
     // file; false, logged, without a scene manager or a readable document.
     bool begin(const String& fileName, const String& groupName, SceneManager* sceneManager,

@@ -119,6 +119,13 @@ void SceneWriter::getEnvironment(TiXmlElement* parent)
 void SceneWriter::addFog(TiXmlElement* parent)
 {
     const char* mode = SceneFormat::fogModeName(SceneFormat::FogMode(sceneMgr->getFogMode()));
+    if (mode == nullptr && keepNoFog)
+    {
+        TiXmlElement none("fog");
+        none.SetAttribute("mode", "none");
+        parent->InsertEndChild(none);
+        return;
+    }
     if (mode == nullptr)
         return;
     TiXmlElement fog("fog");

@@ -30,10 +30,14 @@ public:
     String sceneText();
 
     void getEnvironment(TiXmlElement* parent);
+    // Writes a fog of mode "none" when the scene has none: the scene said
+    // so, and the ground's default haze is not to come back.
+    void setKeepNoFog(bool keep) { keepNoFog = keep; }
     void getNodes(SceneNode* node, int depth, TiXmlElement* parent);
     void getMovableObjects(SceneNode* node, int depth, TiXmlElement* parent);
 
 private:
+    bool keepNoFog = false;
     void addEntity(Entity* entity, TiXmlElement* parent);
     void addLight(Light* light, TiXmlElement* parent);
     void addFog(TiXmlElement* parent);

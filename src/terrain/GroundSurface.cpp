@@ -22,7 +22,7 @@ struct Cell
 int segmentsOf(const GroundSurface& g)
 {
     // as the page mesh builder makes them
-    return std::max(1, g.samplesPerPage / 3);
+    return TerrainMath::pageSegments(g.samplesPerPage);
 }
 
 bool cellUnder(const GroundSurface& g, float x, float z, Cell& cell)

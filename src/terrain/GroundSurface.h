@@ -9,11 +9,10 @@ namespace kafle
 // The ground as the terrain pages draw it, in world units. Sample (column,
 // row) of the heightmap stands at world x = (column - width / 2) * spacing,
 // z = (row - height / 2) * spacing (spacing = pageSize / samplesPerPage,
-// integer halves). A page is not one vertex per sample: page (i, j) covers
-// x from i * pageSize to (i + 1) * pageSize with a lattice of
-// samplesPerPage / 3 cells each way (62.5 units on the shipped pages), each
-// vertex showing the sample TerrainMath::vertexSampleOffset gives for its
-// place (0 past the map's edge), each cell cut into two triangles along the
+// integer halves). Page (i, j) covers x from i * pageSize to (i + 1) *
+// pageSize with a lattice of TerrainMath::pageSegments cells each way (one a
+// sample), each vertex showing the sample TerrainMath::vertexSampleOffset
+// gives for its place (0 past the map's edge), each cell cut into two triangles along the
 // diagonal from its (high x, low z) corner to its (low x, high z) corner.
 // The brush outline, Drop to ground and the objects that follow an edit read
 // the ground through this; no engine types, so tests call it directly.

@@ -1,6 +1,8 @@
 #include "terrain/PageMesh.h"
 
+#include "terrain/ChunkGeometry.h"
 #include "terrain/PageGrid.h"
+#include "terrain/TerrainMath.h"
 
 #include <OgreException.h>
 #include <OgreHardwareBufferManager.h>
@@ -27,11 +29,12 @@ void PageMesh::build(const std::string& name)
     params.plane = plane;
     params.width = static_cast<Real>(pageSize);
     params.height = static_cast<Real>(pageSize);
-    // Fewer than 3 samples would make no cell at all and divide by zero.
-    params.xsegments = std::max(1, samplesPerPage / 3);
+    params.xsegments = TerrainMath::pageSegments(samplesPerPage);
     params.ysegments = params.xsegments;
     params.normals = true;
     params.numTexCoordSets = 1;
+    params.surfaceNormals = true;
+    params.skirt = true;
     params.xTile = 1.0f;
     params.yTile = 1.0f;
     params.upVector = Vector3::UNIT_Z;
@@ -65,8 +68,15 @@ void PageMesh::loadManualPlane(Mesh* target, MeshBuildParams& params)
         decl->addElement(0, offset, VET_FLOAT2, VES_TEXTURE_COORDINATES, set);
         offset += VertexElement::getTypeSize(VET_FLOAT2);
     }
+    if (params.surfaceNormals)
+    {
+        decl->addElement(0, offset, VET_FLOAT3, VES_TEXTURE_COORDINATES, params.numTexCoordSets);
+        offset += VertexElement::getTypeSize(VET_FLOAT3);
+    }
 
-    vertexData->vertexCount = size_t(params.xsegments + 1) * size_t(params.ysegments + 1);
+    const size_t gridVertices = size_t(params.xsegments + 1) * size_t(params.ysegments + 1);
+    const bool skirt = params.skirt && params.xsegments == params.ysegments;
+    vertexData->vertexCount = gridVertices + (skirt ? 4 * size_t(params.xsegments + 1) : 0);
     HardwareVertexBufferSharedPtr buffer = HardwareBufferManager::getSingleton().createVertexBuffer(
         offset, vertexData->vertexCount, params.vertexBufferUsage, params.vertexShadowBuffer);
     vertexData->vertexBufferBinding->setBinding(0, buffer);
@@ -132,23 +142,49 @@ void PageMesh::loadManualPlane(Mesh* target, MeshBuildParams& params)
                 *out++ = x * xTex;
                 *out++ = 1 - y * yTex;
             }
+            if (params.surfaceNormals)
+            {
+                *out++ = normal.x;
+                *out++ = normal.y;
+                *out++ = normal.z;
+            }
         }
+    }
+    if (skirt)
+    {
+        // copies of the edge vertices, lowered by the page when it lifts the
+        // lattice to the heightmap
+        const size_t floats = buffer->getVertexSize() / sizeof(float);
+        const float* start = out - gridVertices * floats;
+        const int n = params.xsegments + 1;
+        for (int side = 0; side < 4; ++side)
+            for (int k = 0; k < n; ++k)
+            {
+                const int cells = params.xsegments;
+                const int edge = side == 0 ? k : side == 1 ? k * n + cells : side == 2 ? cells * n + (cells - k)
+                                                                                     : (cells - k) * n;
+                std::memcpy(out, start + size_t(edge) * floats, floats * sizeof(float));
+                out += floats;
+            }
     }
     buffer->unlock();
 
     subMesh->useSharedVertices = true;
     tesselate2DMesh(subMesh, static_cast<unsigned short>(params.xsegments + 1),
                     static_cast<unsigned short>(params.ysegments + 1), false, params.indexBufferUsage,
-                    params.indexShadowBuffer);
+                    params.indexShadowBuffer, skirt ? int(gridVertices) : -1);
 
     target->_setBounds(AxisAlignedBox(vMin, vMax), true);
     target->_setBoundingSphereRadius(Math::Sqrt(maxSquaredLength));
 }
 
 void PageMesh::tesselate2DMesh(SubMesh* subMesh, unsigned short meshWidth, unsigned short meshHeight,
-                              bool doubleSided, HardwareBuffer::Usage indexUsage, bool indexShadowBuffer)
+                              bool doubleSided, HardwareBuffer::Usage indexUsage, bool indexShadowBuffer,
+                              int firstSkirtVertex)
 {
-    const std::vector<uint16_t> indices = pageGridIndices(meshWidth, meshHeight, doubleSided);
+    std::vector<uint16_t> indices = pageGridIndices(meshWidth, meshHeight, doubleSided);
+    if (firstSkirtVertex >= 0 && meshWidth == meshHeight && meshWidth > 1)
+        appendSkirtIndices(indices, meshWidth - 1, firstSkirtVertex);
     IndexData* indexData = subMesh->indexData;
     indexData->indexStart = 0;
     indexData->indexCount = indices.size();

@@ -37,6 +37,13 @@ public:
         int ysegments = 1;
         bool normals = true;
         unsigned short numTexCoordSets = 1;
+        // One more texture coordinate set of three: the surface normal the
+        // terrain programs shade with (the normal element stays upward for the
+        // lit pass).
+        bool surfaceNormals = false;
+        // Copies of the edge vertices after the lattice, with triangles down
+        // to them: a skirt that closes gaps to ground drawn coarser.
+        bool skirt = false;
         Real xTile = 1;
         Real yTile = 1;
         Vector3 upVector = Vector3::UNIT_Z;
@@ -51,13 +58,15 @@ public:
     PageMesh();
 
     // Creates the manual mesh name in the default group and builds the page
-    // grid into it (samples per page / 3 cells along each edge).
+    // grid into it (one cell a sample, with surface normals and a skirt).
     void build(const std::string& name);
     // Fills an empty mesh with the grid described by params.
     void loadManualPlane(Mesh* mesh, MeshBuildParams& params);
-    // Index list of a meshWidth x meshHeight vertex grid into subMesh.
+    // Index list of a meshWidth x meshHeight vertex grid into subMesh, with
+    // the skirt's triangles when its vertices start at firstSkirtVertex.
     void tesselate2DMesh(SubMesh* subMesh, unsigned short meshWidth, unsigned short meshHeight,
-                         bool doubleSided, HardwareBuffer::Usage indexUsage, bool indexShadowBuffer);
+                         bool doubleSided, HardwareBuffer::Usage indexUsage, bool indexShadowBuffer,
+                         int firstSkirtVertex = -1);
 
     Plane getPlane() const { return plane; }
     void setPlane(const Plane& p) { plane = p; }

@@ -94,12 +94,21 @@ int32_t refreshHalfWidth(int32_t pageRadius);
 // step = pageSize / samplesPerPage in integers.
 float worldToSample(float v, int32_t pageSize, int32_t samplesPerPage, int32_t gridSize);
 
+// Cells along a page's edge: one a sample.
+inline int32_t pageSegments(int32_t samplesPerPage)
+{
+    return samplesPerPage < 1 ? 1 : samplesPerPage;
+}
+
 // Sample offset of a page vertex at local coordinate v (the page is centred
 // on its node): (half + v) / pageSize * samples, truncated towards zero.
 inline int32_t vertexSampleOffset(float v, int32_t pageSize, int32_t samplesPerPage)
 {
     const float half = static_cast<float>(pageSize / 2);
-    return static_cast<int32_t>((half + v) / static_cast<float>(pageSize) * static_cast<float>(samplesPerPage));
+    // A vertex on a sample lands a rounding error either side of it; the
+    // small lift keeps it on its own sample, not the one before.
+    return static_cast<int32_t>((half + v) / static_cast<float>(pageSize) * static_cast<float>(samplesPerPage) +
+                                1e-3f);
 }
 
 // Vertical extent of a page: both 0 means a flat page, which gets 0..2 so its

@@ -3,6 +3,8 @@
 #include "QueryFlags.h"
 #include "ExceptionText.h"
 #include "terrain/LayerImage.h"
+#include "terrain/ChunkGeometry.h"
+#include "terrain/GroundSurface.h"
 #include "terrain/ImageCut.h"
 #include "terrain/Heightmap.h"
 #include "terrain/TerrainMath.h"
@@ -121,6 +123,21 @@ void TerrainPage::setPlainSize(int size, int samples)
     plane.setSamplesPerPage(samples);
 }
 
+void TerrainPage::setShown(bool show)
+{
+    if (show == shown)
+        return;
+    shown = show;
+    if (entity)
+        entity->setVisible(show);
+}
+
+void TerrainPage::setHaze(const GroundHaze& h)
+{
+    haze = h;
+    setGroundHaze(material, haze);
+}
+
 void TerrainPage::setBoundingBox(bool show)
 {
     showBoundingBox = show;
@@ -188,8 +205,6 @@ int TerrainPage::add(int i, int j)
         refresh();
         refreshMaterial();
 
-        entity->getMesh()->buildEdgeList();
-
         if (material)
         {
             try
@@ -253,17 +268,50 @@ void TerrainPage::refresh()
         }
         // (plain locals for the extremes: the compiler keeps them in
         // registers, not on the stack the handler below can see)
-        float lowest = 0, highest = 0;
+        float lowest = 0, highest = 0, bottom = 0;
+        bool any = false;
         const size_t yOffset = position->getOffset() + sizeof(float);
-        for (size_t v = 0; v < vertexData->vertexCount; ++v)
+        const VertexElement* surface =
+            vertexData->vertexDeclaration->findElementBySemantic(VES_TEXTURE_COORDINATES, 1);
+        const size_t segments = size_t(TerrainMath::pageSegments(samples));
+        const size_t gridVertices = std::min(vertexData->vertexCount, (segments + 1) * (segments + 1));
+        GroundSurface ground;
+        ground.grid = heights;
+        ground.width = width;
+        ground.height = height;
+        ground.pageSize = size;
+        ground.samplesPerPage = samples;
+        for (size_t v = 0; v < gridVertices; ++v)
         {
             if (vertexSamples[v] < 0)
                 continue;
             const float y = TerrainMath::sampleHeight(heights[vertexSamples[v]]);
             std::memcpy(base + v * stride + yOffset, &y, sizeof y);
+            if (surface)
+            {
+                float normal[3];
+                sampleNormal(ground, long(vertexSamples[v] % width), long(vertexSamples[v] / width), 1, normal);
+                std::memcpy(base + v * stride + surface->getOffset(), normal, sizeof normal);
+            }
             lowest = y < lowest ? y : lowest;
             highest = y > highest ? y : highest;
+            bottom = !any || y < bottom ? y : bottom;
+            any = true;
         }
+        // the skirt: the edge vertices again, below the page's lowest
+        const float skirt = bottom - SKIRT_DEPTH;
+        for (size_t v = gridVertices; v < vertexData->vertexCount; ++v)
+        {
+            std::memcpy(base + v * stride + yOffset, &skirt, sizeof skirt);
+            if (surface && vertexSamples[v] >= 0)
+            {
+                float normal[3];
+                sampleNormal(ground, long(vertexSamples[v] % width), long(vertexSamples[v] / width), 1, normal);
+                std::memcpy(base + v * stride + surface->getOffset(), normal, sizeof normal);
+            }
+        }
+        // (the bounds are the surface's: the skirt only shows through gaps
+        // beside it, and rays are not to find it)
         minHeight = lowest;
         maxHeight = highest;
         buffer->unlock();
@@ -401,42 +449,12 @@ void TerrainPage::refreshMaterial()
             destroyMaterial();
             giveToEntity = true;
         }
-        material = MaterialManager::getSingleton().create("Mat" + name, RGN_DEFAULT);
-
-        Technique* technique = material->getTechnique(0);
-        Pass* pass = technique->getPass(0);
-        pass->setVertexProgram("TerrainVP", true);
-        pass->setFragmentProgram("TerrainFP", true);
-        GpuProgramParametersSharedPtr params = pass->getFragmentProgramParameters();
-        // A program that lacks one of these (or cannot be compiled here) still
-        // gets the others rather than losing the whole material.
-        params->setIgnoreMissingParams(true);
-        params->setNamedConstant("alpha", 0);
-        params->setNamedConstant("texture0", 1);
-        params->setNamedConstant("texture1", 2);
-        params->setNamedConstant("texture2", 3);
-        params->setNamedAutoConstant("ambient", GpuProgramParameters::ACT_AMBIENT_LIGHT_COLOUR);
-
         if (!layers)
             OGRE_EXCEPT(Exception::ERR_INVALID_STATE, "no layer image for page " + name,
                         "TerrainPage::refreshMaterial");
         Image cut = blendCut();
         TexturePtr blend = loadBlendTexture("AlphaBlendTexture" + name, cut);
-        TextureUnitState* unit = pass->createTextureUnitState();
-        unit->setTexture(blend);
-        unit->setTextureAddressingMode(TextureUnitState::TAM_CLAMP);
-        // Turns the mesh's mirrored texture coordinates so that image columns
-        // follow world +X and rows world +Z, like the heightmap.
-        unit->setTextureRotate(Radian(3.1415f));
-
-        pass->createTextureUnitState("Dirt.jpg")->setTextureScale(0.2f, 0.2f);
-        pass->createTextureUnitState("terr_rock6.jpg")->setTextureScale(0.25f, 0.25f);
-        pass->createTextureUnitState("grass_1024.jpg")->setTextureScale(0.25f, 0.25f);
-
-        Pass* shade = technique->createPass();
-        shade->setAmbient(ambient);
-        shade->setSceneBlending(SBT_MODULATE);
-        shade->setDiffuse(ColourValue(1, 1, 1, 1));
+        material = createGroundMaterial("Mat" + name, blend, "TerrainVP", ambient, haze);
 
         cut.freeMemory();
 

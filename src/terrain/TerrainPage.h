@@ -1,5 +1,6 @@
 #pragma once
 
+#include "terrain/GroundMaterial.h"
 #include "terrain/PageMesh.h"
 #include "terrain/GridRectEdit.h"
 #include "terrain/PageId.h"
@@ -45,13 +46,19 @@ public:
     ColourValue getAmbient() const { return ambient; }
     // Shows or hides the node's bounding box (at once when the node exists).
     void setBoundingBox(bool show);
+    // Drawn or not (a hidden page is still picked and walked on: the
+    // distant ground draws its place).
+    void setShown(bool shown);
+    bool isShown() const { return shown; }
+    void setHaze(const GroundHaze& haze);
 
     // A new id record for page (i, j); the caller owns it.
     PageId* createId(int i, int j);
     // Creates the page's engine objects: 1, or -1 when the page lies off the
     // heightmap or creation failed (logged).
     int add(int i, int j);
-    // Copies the heights of the page's samples into its vertices.
+    // Copies the heights of the page's samples into its vertices, with their
+    // surface normals; the skirt hangs below the lowest.
     void refresh();
     // Brings the blend texture up to date with the layer image: written in
     // place when the page's texture has pixels of the cut's size, else the
@@ -98,6 +105,8 @@ private:
     Heightmap* terrain = nullptr;
     LayerImage* layers = nullptr;
     ColourValue ambient = ColourValue::White;
+    GroundHaze haze;
+    bool shown = true;
 };
 
 } // namespace kafle

@@ -2,6 +2,7 @@
 
 #include "QueryFlags.h"
 #include "ExceptionText.h"
+#include "terrain/DistantTerrain.h"
 #include "terrain/LayerImage.h"
 #include "terrain/ImageCut.h"
 #include "terrain/TerrainPage.h"
@@ -27,6 +28,7 @@ TerrainPager::TerrainPager(SceneNode* root) : rootNode(root)
 
 TerrainPager::~TerrainPager()
 {
+    distant.reset();
     removeAllPlanes();
     delete terrain;
     delete layers;
@@ -35,6 +37,7 @@ TerrainPager::~TerrainPager()
 void TerrainPager::loadTerrain(const std::string& name, int width, int height)
 {
     Heightmap* loaded = new Heightmap(name, width, height);
+    distant.reset();
     delete terrain;
     terrain = loaded;
     checkLayerSize();
@@ -47,6 +50,7 @@ void TerrainPager::loadLayers(const std::string& name)
 
 void TerrainPager::loadLayers(LayerImage* loaded)
 {
+    distant.reset();
     delete layers;
     layers = loaded;
     checkLayerSize();
@@ -67,10 +71,45 @@ void TerrainPager::checkLayerSize() const
         " x " + std::to_string(terrain->getHeight()) + " samples; pages outside it show the whole image");
 }
 
+void TerrainPager::setAmbient(const ColourValue& colour)
+{
+    ambient = colour;
+    if (distant)
+        distant->setAmbient(colour);
+}
+
+void TerrainPager::setHaze(const GroundHaze& h)
+{
+    if (h == haze)
+        return;
+    haze = h;
+    for (TerrainPage* page : pages)
+        page->setHaze(haze);
+    if (distant)
+        distant->setHaze(haze);
+}
+
+void TerrainPager::updateView(const Vector3& viewer)
+{
+    if (terrain == nullptr || layers == nullptr)
+        return;
+    if (!distant)
+    {
+        distant = std::make_unique<DistantTerrain>(rootNode, terrain, layers, pageSize, samplesPerPage);
+        distant->setAmbient(ambient);
+        distant->setHaze(haze);
+    }
+    float ground = 0.0f;
+    if (!getGround().heightAt(viewer.x, viewer.z, ground))
+        ground = 0.0f;
+    distant->update(viewer, viewer.y - ground, pages);
+}
+
 TerrainPage* TerrainPager::createPage(int i, int j)
 {
     TerrainPage* page = new TerrainPage(rootNode, terrain, layers, showBoundingBoxes);
     page->setAmbient(ambient);
+    page->setHaze(haze);
     page->setPlainSize(pageSize, samplesPerPage);
     if (page->add(i, j) >= 0)
         return page;
@@ -135,6 +174,14 @@ void TerrainPager::refreshSamples(long x0, long y0, long x1, long y1, bool geome
         return;
     if (geometry)
         ++heightsRevision;
+    if (distant)
+        distant->refresh(x0, y0, x1, y1, geometry);
+    // a sample's normal is read from its neighbours: the vertices beside a
+    // changed sample shade anew
+    if (geometry)
+    {
+        --x0, --y0, ++x1, ++y1;
+    }
     try
     {
         for (TerrainPage* page : pages)

@@ -5,10 +5,12 @@
 #include <OgreVector.h>
 
 #include "terrain/Brush.h"
+#include "terrain/GroundMaterial.h"
 #include "terrain/GroundSurface.h"
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include "Kafle.h"
 
@@ -24,6 +26,7 @@ class Heightmap;
 class LayerImage;
 
 class TerrainPage;
+class DistantTerrain;
 
 // The terrain pager. Keeps a disc of pages loaded around the viewer, owns the
 // heightmap and the layer image, maps world positions to samples, stamps the
@@ -50,6 +53,14 @@ public:
     // Creates missing pages near the position and deletes far ones, but only
     // when the position's centre page changed. Always 1.
     int followViewer(Vector3 position);
+    // Chooses what is drawn for a viewer (the camera) there: the pages near
+    // it with every sample, the rest of the map to its edges coarser. Pages
+    // stay loaded around followViewer's position whether drawn or not.
+    void updateView(const Vector3& viewer);
+    // Null before the heightmap and layer image are loaded.
+    DistantTerrain* getDistantTerrain() const { return distant.get(); }
+    // The scene's fog as the ground's programs draw it.
+    void setHaze(const GroundHaze& haze);
     // Heights (geometry) or materials of the loaded pages that show a sample
     // in columns x0 <= c < x1, rows y0 <= r < y1 (a stamp, a stroke, an
     // imprint, an undone or redone edit): only those pages, and of their
@@ -60,7 +71,7 @@ public:
     uint64_t getHeightsRevision() const { return heightsRevision; }
 
     void showPageBoxes(bool show);
-    void setAmbient(const ColourValue& colour) { ambient = colour; }
+    void setAmbient(const ColourValue& colour);
     ColourValue getAmbient() const { return ambient; }
 
     bool findPlaneOnList(int i, int j) const;
@@ -109,6 +120,8 @@ private:
     SceneNode* pointerNode = nullptr;
     uint64_t heightsRevision = 0;
     ColourValue ambient = ColourValue::White;
+    GroundHaze haze;
+    std::unique_ptr<DistantTerrain> distant;
 };
 
 } // namespace kafle

@@ -7,13 +7,18 @@
 #include "scene/PlacedNode.h"
 #include "scene/SceneReader.h"
 #include "scene/SceneWriter.h"
+#include "terrain/GroundMaterial.h"
+#include "terrain/Heightmap.h"
 #include "terrain/LayerImage.h"
+#include "terrain/ViewRange.h"
 #include "terrain/TerrainPager.h"
 #include "world/WorldEdits.h"
 #include "world/WorldLayout.h"
 #include "world/WorldSaver.h"
 
 #include <OgreLogManager.h>
+#include <OgreCamera.h>
+#include <OgreViewport.h>
 #include <OgreSceneManager.h>
 #include <OgreStringConverter.h>
 
@@ -94,6 +99,51 @@ void EditorWorld::update(const Vector3& cameraPosition)
         LogManager::getSingleton().logMessage("Player: follows the ground to height " +
                                               StringConverter::toString(walker->getPlayerPosition().y));
     terrain->followViewer(editMode == EDIT_WALK ? walker->getPlayerPosition() : cameraPosition);
+    updateView(cameraPosition);
+}
+
+void EditorWorld::updateView(const Vector3& cameraPosition)
+{
+    Heightmap* heightmap = terrain->getHeightmap();
+    if (heightmap == nullptr)
+        return;
+    // The ground's haze: the scene's fog when it names one ("none" too),
+    // else the default haze over the far part of the map.
+    GroundHaze haze;
+    const GroundSurface ground = terrain->getGround();
+    if (sceneManager->getFogMode() != FOG_NONE)
+    {
+        haze.mode = sceneManager->getFogMode();
+        haze.colour = sceneManager->getFogColour();
+        haze.density = sceneManager->getFogDensity();
+        haze.start = sceneManager->getFogStart();
+        haze.end = sceneManager->getFogEnd();
+    }
+    else if (!sceneReader->sceneNamesFog())
+    {
+        const HazeRange range = defaultHazeRange(heightmap->getWidth(), heightmap->getHeight(), ground.spacing());
+        haze.mode = FOG_LINEAR;
+        haze.colour = ColourValue(0.74f, 0.80f, 0.87f);
+        haze.start = range.start;
+        haze.end = range.end;
+    }
+    terrain->setHaze(haze);
+    sceneWriter->setKeepNoFog(sceneReader->sceneNamesFog() && sceneManager->getFogMode() == FOG_NONE);
+
+    float under = 0.0f;
+    if (!ground.heightAt(cameraPosition.x, cameraPosition.z, under))
+        under = 0.0f;
+    const ViewRange range = viewRange(cameraPosition.x, cameraPosition.y, cameraPosition.z, cameraPosition.y - under,
+                                      heightmap->getWidth(), heightmap->getHeight(), ground.spacing());
+    if (viewer != nullptr)
+    {
+        viewer->setFarClipDistance(range.farClip);
+        viewer->setNearClipDistance(range.nearClip);
+        // past the map's edge, under the sky: the haze rather than black
+        if (Viewport* viewport = viewer->getViewport())
+            viewport->setBackgroundColour(haze.mode == FOG_NONE ? ColourValue::Black : haze.colour);
+    }
+    terrain->updateView(cameraPosition);
 }
 
 void EditorWorld::select(PickedObject* object)

@@ -81,6 +81,9 @@ public:
     void select(PickedObject* object);
 
 private:
+    // What the camera sees: clip distances, haze, the pieces of ground.
+    void updateView(const Ogre::Vector3& cameraPosition);
+
     Ogre::SceneManager* sceneManager;
     Ogre::Camera* viewer;
     Ogre::SceneNode* tilesNode = nullptr;
