@@ -164,6 +164,12 @@ TerrainChunk* DistantTerrain::chunkFor(const Key& key)
     return raw;
 }
 
+const TerrainChunk* DistantTerrain::findChunk(int level, int32_t a, int32_t b) const
+{
+    auto found = chunks.find(Key{level, a, b});
+    return found == chunks.end() ? nullptr : found->second.get();
+}
+
 void DistantTerrain::update(const Vector3& viewer, float heightAbove, const std::list<TerrainPage*>& pages)
 {
     if (heightmap == nullptr || layers == nullptr)

@@ -58,6 +58,8 @@ public:
     size_t shownTriangles() const { return triangles; }
     size_t cachedChunks() const { return chunks.size(); }
     size_t pyramidBytes() const { return pyramid.memoryBytes(); }
+    // The chunk of node (level, a, b) when one is made, else null.
+    const TerrainChunk* findChunk(int level, int32_t a, int32_t b) const;
 
 private:
     struct Key

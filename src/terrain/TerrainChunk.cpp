@@ -1,6 +1,9 @@
 #include "terrain/TerrainChunk.h"
 
+#include "ExceptionText.h"
+
 #include <OgreEntity.h>
+#include <OgreLogManager.h>
 #include <OgreHardwareBufferManager.h>
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreMaterialManager.h>
@@ -79,15 +82,30 @@ TerrainChunk::TerrainChunk(SceneNode* parent, const std::string& chunkName, cons
     mesh->load();
 
     texture = makeTexture("ChunkBlend" + name, blend);
-    material = createGroundMaterial("ChunkMat" + name, texture, "TerrainChunkVP", ambient, haze);
-    // far ground: shadows of objects fall near the viewer only
-    material->setReceiveShadows(false);
+    try
+    {
+        material = createGroundMaterial("ChunkMat" + name, texture, "TerrainChunkVP", ambient, haze);
+        // far ground: shadows of objects fall near the viewer only
+        material->setReceiveShadows(false);
+    }
+    catch (const Exception& e)
+    {
+        // drawn plain rather than not at all, as a page is
+        LogManager::getSingleton().logMessage("Terrain: distant ground without its material: " +
+                                              exceptionText(e));
+        if (material)
+            MaterialManager::getSingleton().remove(material->getHandle());
+        material.reset();
+        if (MaterialManager::getSingleton().resourceExists("ChunkMat" + name, RGN_DEFAULT))
+            MaterialManager::getSingleton().remove("ChunkMat" + name, RGN_DEFAULT);
+    }
 
     SceneManager* sm = parent->getCreator();
     entity = sm->createEntity("ChunkEntity" + name, mesh);
     entity->setQueryFlags(0);
     entity->setCastShadows(false);
-    entity->setMaterial(material);
+    if (material)
+        entity->setMaterial(material);
     node = parent->createChildSceneNode("chunk" + name, Vector3(where.originX, 0, where.originZ));
     node->attachObject(entity);
     refreshGeometry(ground);

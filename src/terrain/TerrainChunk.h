@@ -52,6 +52,7 @@ public:
     void setVisible(bool visible);
     bool isVisible() const { return visible; }
     size_t triangleCount() const { return data.indices.size() / 3; }
+    const ChunkMeshData& geometry() const { return data; }
     Entity* getEntity() const { return entity; }
     const ChunkPlacement& getPlacement() const { return placement; }
 

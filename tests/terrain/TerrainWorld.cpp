@@ -79,4 +79,5 @@ void TerrainWorld::declareTerrainPrograms()
     auto& programs = Ogre::HighLevelGpuProgramManager::getSingleton();
     programs.createProgram("TerrainVP", "General", "glsl", Ogre::GPT_VERTEX_PROGRAM);
     programs.createProgram("TerrainFP", "General", "glsl", Ogre::GPT_FRAGMENT_PROGRAM);
+    programs.createProgram("TerrainChunkVP", "General", "glsl", Ogre::GPT_VERTEX_PROGRAM);
 }
