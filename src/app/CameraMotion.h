@@ -17,8 +17,6 @@ namespace CameraMotion
 constexpr float RATE = 10.0f;
 // Below this speed (units per second) with no key held the camera stops.
 constexpr float REST_SPEED = 1.0f;
-// Top speed while fast motion (Shift) is held, times the normal top speed.
-constexpr float FAST_FACTOR = 20.0f;
 
 struct Step
 {

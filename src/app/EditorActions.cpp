@@ -1,5 +1,6 @@
 #include "app/EditorActions.h"
 
+#include "app/FramingMath.h"
 #include "app/SteadyCameraMan.h"
 #include "characters/Player.h"
 #include "gui/BrushControls.h"
@@ -15,7 +16,9 @@
 #include "ExceptionText.h"
 
 #include <MyGUI.h>
+#include <OgreCamera.h>
 #include <OgreCameraMan.h>
+#include <OgreEntity.h>
 #include <OgreLogManager.h>
 #include <OgreSceneManager.h>
 
@@ -24,6 +27,20 @@
 
 namespace kafle
 {
+
+namespace
+{
+// The world boxes of the entities on `node` and below it.
+void mergeEntityBounds(SceneNode* node, AxisAlignedBox& box)
+{
+    for (MovableObject* object : node->getAttachedObjects())
+        if (object->getMovableType() == EntityFactory::FACTORY_TYPE_NAME)
+            box.merge(object->getWorldBoundingBox(true));
+    for (Node* child : node->getChildren())
+        if (SceneNode* childNode = dynamic_cast<SceneNode*>(child))
+            mergeEntityBounds(childNode, box);
+}
+} // namespace
 
 EditorActions::EditorActions(EditorWorld& world, OIS::Mouse* mouse, SteadyCameraMan* cameraMan,
                              gui::Interface* windows, gui::BrushControls* brushControls)
@@ -83,6 +100,28 @@ void EditorActions::clearSelection()
 bool EditorActions::hasSelection()
 {
     return world.selection() != nullptr;
+}
+
+void EditorActions::frameSelection()
+{
+    PlacedNode* joint = PickedObject::getJointNode(world.selection());
+    SceneNode* node = joint;
+    if (node == nullptr)
+    {
+        MovableObject* object = PickedObject::engineObject(world.selection());
+        node = object ? object->getParentSceneNode() : nullptr;
+    }
+    if (node == nullptr)
+        return;
+    AxisAlignedBox box;
+    mergeEntityBounds(node, box);
+    // a light alone frames as a point where it stands
+    const Vector3 centre = box.isFinite() ? box.getCenter() : node->_getDerivedPosition();
+    const float radius = box.isFinite() ? box.getHalfSize().length() : 0.0f;
+    const FramingMath::Framing f =
+        FramingMath::frame(centre, radius, camera->getFOVy().valueRadians(), camera->getAspectRatio(),
+                           camera->getDerivedDirection(), camera->getNearClipDistance() * 2.0f);
+    cameraMan->glideTo(f.eye, centre);
 }
 
 void EditorActions::openInspector()

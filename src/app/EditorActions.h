@@ -61,6 +61,9 @@ public:
     // Undo and redo wait for the end of a drag under way.
     void requestUndo();
     void requestRedo();
+    // Key F: the camera glides to frame the selected object; nothing without
+    // a selection.
+    void frameSelection();
     // Right click on a selected object: its inspector window.
     void openInspector(PickedObject* object);
     // An object leaves the scene: the selection and the windows let go.

@@ -158,6 +158,11 @@ bool InputRouting::runKeyCommand(const OIS::KeyEvent& arg)
         if (selected)
             edits->dropToGround(PickedObject::getJointNode(selected));
         break;
+    case KeyCommand::FrameSelection:
+        // walk mode's camera follows the player: there is nothing to frame with
+        if (selected && p.world->mode() > EDIT_WALK)
+            p.actions->frameSelection();
+        break;
     case KeyCommand::Undo:
         p.actions->requestUndo();
         break;

@@ -25,6 +25,7 @@ KeyCommand commandForKey(OIS::KeyCode key, bool control, bool shift)
     case OIS::KC_H: return KeyCommand::ToggleGui;
     case OIS::KC_I: return KeyCommand::SelectionToPointer;
     case OIS::KC_G: return KeyCommand::DropToGround;
+    case OIS::KC_F: return KeyCommand::FrameSelection;
     case OIS::KC_R: return KeyCommand::CyclePolygonMode;
     case OIS::KC_SYSRQ: return KeyCommand::Screenshot;
     default: return KeyCommand::None;

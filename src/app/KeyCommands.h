@@ -15,6 +15,7 @@ enum class KeyCommand
     ToggleGui,         // H
     SelectionToPointer,// I
     DropToGround,      // G
+    FrameSelection,    // F
     CyclePolygonMode,  // R
     Screenshot,        // Print Screen (SysRq)
     Undo,              // Ctrl+Z

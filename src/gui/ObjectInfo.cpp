@@ -14,6 +14,7 @@
 #include "gui/SceneEdits.h"
 #include "world/WorldEdits.h"
 #include "picking/RayCaster.h"
+#include "scene/ObjectDistance.h"
 #include "scene/PickedObject.h"
 #include "scene/PlacedNode.h"
 #include "terrain/TerrainPager.h"
@@ -112,7 +113,10 @@ void ObjectInfo::applyScale(float s)
     if (worldEdits != nullptr)
         worldEdits->setTransform(joint, t, "Scale", "scale");
     else
+    {
         joint->setScale(t.scale);
+        ObjectDistance::applyBelow(joint);
+    }
 }
 
 void ObjectInfo::setSizeClicked(MyGUI::Widget*)

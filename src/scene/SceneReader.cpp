@@ -2,6 +2,7 @@
 
 #include "scene/EnvironmentReader.h"
 #include "scene/LightReader.h"
+#include "scene/ObjectDistance.h"
 #include "scene/PlacedNode.h"
 #include "scene/SceneDocument.h"
 #include "scene/SceneFormat.h"
@@ -78,6 +79,7 @@ bool SceneReader::takeCall(const String& sourceName, const String& groupName, Sc
     sceneMgr = sceneManager;
     prefix = namePrefix;
     report.clear();
+    made.clear();
     if (sceneMgr == nullptr)
     {
         report.error("[DotSceneLoader] Error: no scene manager for " + sourceName);
@@ -126,6 +128,7 @@ void SceneReader::readScene(TiXmlDocument& document, SceneNode* attachNode)
     names.beginRead(SceneQueries::nodeNames(sceneMgr->getRootSceneNode()));
     processScene(root);
     names.endRead();
+    giveViewDistances();
 }
 
 void SceneReader::parseDotNode(const String& fileName, const String& groupName,
@@ -179,6 +182,16 @@ void SceneReader::parseDotNode(const String& fileName, const String& groupName,
     names.beginRead(SceneQueries::nodeNames(sceneMgr->getRootSceneNode()));
     processNode(nodeElement, sceneMgr->getRootSceneNode());
     names.endRead();
+    giveViewDistances();
+}
+
+void SceneReader::giveViewDistances()
+{
+    // after the whole file: a scale read after an entity (the nodes' own, say)
+    // still counts
+    for (Entity* entity : made)
+        ObjectDistance::apply(entity);
+    made.clear();
 }
 
 void SceneReader::setReservedNames(std::function<bool(const String&)> reserved)
@@ -375,6 +388,7 @@ Entity* SceneReader::processEntity(TiXmlElement* element, SceneNode* parent)
             character = true;
         }
         parent->attachObject(entity);
+        made.push_back(entity);
     }
     catch (const std::exception&)
     {

@@ -12,6 +12,7 @@
 #include <OgreVector.h>
 
 #include <functional>
+#include <vector>
 #include "Kafle.h"
 
 class TiXmlDocument;
@@ -96,6 +97,8 @@ private:
                   const String& namePrefix);
     void readScene(TiXmlDocument& document, SceneNode* attachNode);
     String millisecondsText() const;
+    // The entities the call made get the drawing distance of their size.
+    void giveViewDistances();
     // Position, rotation and scale children of `element` to `node`; a
     // transform out of range is reset to identity and `resetMessage` logged.
     void readTransform(TiXmlElement* element, SceneNode* node, const String& resetMessage);
@@ -125,6 +128,8 @@ private:
     std::function<unsigned long()> clock;
     NameClash names;
     SceneReadLog report;
+    // Entities made by the current entry call.
+    std::vector<Entity*> made;
 };
 
 } // namespace kafle

@@ -21,6 +21,7 @@
 #include "QueryFlags.h"
 #include "world/ValueEdit.h"
 #include "picking/RayCaster.h"
+#include "scene/ObjectDistance.h"
 #include "scene/SceneReader.h"
 #include "scene/PickedObject.h"
 #include "scene/PlacedNode.h"
@@ -421,6 +422,8 @@ ValueEdit<NodeTransform>::Apply applyTransform(SceneManager* sceneManager, const
         node->setPosition(t.position);
         node->setOrientation(t.orientation);
         node->setScale(t.scale);
+        // a bigger object is seen from farther away
+        ObjectDistance::applyBelow(node);
         return true;
     };
 }

@@ -122,6 +122,99 @@ TEST_F(SteadyCamera, StaysAboveTheGround)
     EXPECT_FLOAT_EQ(node->getPosition().y, -100.0f);
 }
 
+// With the ground known the speed follows the height above it: level flight
+// high up is fast, a climb speeds up as it rises, and either covers the same
+// way at 2 frames a second as at 60.
+TEST_F(SteadyCamera, HigherIsFasterAtAnyFrameRate)
+{
+    camera->setGround([](float, float, float& y) {
+        y = 100.0f;
+        return true;
+    }, 50.0f);
+    const struct
+    {
+        OgreBites::Keycode key;
+        float height;  // above the ground at the start
+        float held;
+        float least, most;  // way flown
+        const char* why;
+    } cases[] = {
+        {'w', 100, 1.0f, 148, 152, "near the ground: 150 a second, as before"},
+        {'w', 2000, 1.0f, 1980, 2020, "20 m up: its height a second (the coast makes up for the rise)"},
+        // 2 s at the start's 200 a second and the coast would make 420
+        {OgreBites::SDLK_PAGEUP, 200, 2.0f, 900, 1200, "a climb from 2 m speeds up as it rises"},
+    };
+    for (const auto& c : cases)
+    {
+        Ogre::Real way[2] = {0, 0};
+        const float frames[2] = {1.0f / 60.0f, 0.5f};
+        for (int i = 0; i < 2; ++i)
+        {
+            const Ogre::Vector3 start(0, 100 + c.height, 0);
+            node->setPosition(start);
+            fly(c.key, c.held, 1.0f, frames[i]);
+            way[i] = node->getPosition().distance(start);
+        }
+        EXPECT_GT(way[0], c.least) << c.why;
+        EXPECT_LT(way[0], c.most) << c.why;
+        EXPECT_NEAR(way[1], way[0], way[0] * 0.01f) << c.why << ": the way does not depend on the frame rate";
+    }
+    // Shift near the ground
+    node->setPosition(0, 150, 0);
+    camera->keyPressed(key(OgreBites::SDLK_LSHIFT, true));
+    EXPECT_FLOAT_EQ(camera->currentTopSpeed(), 3000.0f);
+    node->setPosition(0, 1100, 0);
+    EXPECT_FLOAT_EQ(camera->currentTopSpeed(), 20000.0f);
+    camera->keyReleased(key(OgreBites::SDLK_LSHIFT, false));
+    EXPECT_FLOAT_EQ(camera->currentTopSpeed(), 1000.0f);
+    // off the map the height counts from y = 0
+    camera->setGround([](float, float, float&) { return false; }, 50.0f);
+    EXPECT_FLOAT_EQ(camera->currentTopSpeed(), 1100.0f);
+}
+
+// F's glide ends at the framed place looking at the object, in the same
+// time at any frame rate; a movement key ends it where it has got to.
+TEST_F(SteadyCamera, GlidesToAFramedViewAndAKeyEndsIt)
+{
+    const Ogre::Vector3 eye(300, 400, 900), target(0, 100, 0);
+    for (float frame : {1.0f / 60.0f, 0.5f})
+    {
+        node->setPosition(0, 500, 0);
+        node->setOrientation(Ogre::Quaternion::IDENTITY);
+        camera->glideTo(eye, target);
+        EXPECT_TRUE(camera->isMoving());
+        float t = 0;
+        for (; camera->isGliding() && t < 5; t += frame)
+            camera->step(frame);
+        EXPECT_LE(t, SteadyCameraMan::GLIDE_SECONDS + frame + 1e-4f) << frame;
+        EXPECT_TRUE(node->getPosition().positionEquals(eye, 1e-3f)) << frame;
+        const Ogre::Vector3 looking = node->getOrientation() * Ogre::Vector3::NEGATIVE_UNIT_Z;
+        EXPECT_TRUE(looking.directionEquals((target - eye).normalisedCopy(), Ogre::Radian(1e-3f))) << looking;
+        EXPECT_FALSE(camera->isMoving());
+    }
+
+    // a framed place under the ground is lifted to the clearance
+    camera->setGround([](float, float, float& y) {
+        y = 600.0f;
+        return true;
+    }, 50.0f);
+    camera->glideTo(eye, target);
+    for (int i = 0; i < 10; ++i)
+        camera->step(0.1f);
+    EXPECT_FLOAT_EQ(node->getPosition().y, 650.0f);
+
+    camera->setGround(nullptr, 0.0f);
+    node->setPosition(0, 500, 0);
+    camera->glideTo(eye, target);
+    camera->step(0.1f);
+    const Ogre::Vector3 midway = node->getPosition();
+    EXPECT_FALSE(midway.positionEquals(eye, 1.0f));
+    camera->keyPressed(key('s', true));
+    camera->step(0.1f);
+    EXPECT_FALSE(camera->isGliding()) << "a movement key ends the glide";
+    EXPECT_LT(node->getPosition().distance(midway), 20.0f) << "and the camera flies on from where it was";
+}
+
 // The motion step against many small steps of the same curve.
 TEST(CameraMotion, OneLongStepEqualsManyShortOnes)
 {
