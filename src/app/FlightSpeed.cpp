@@ -12,9 +12,8 @@ namespace FlightSpeed
 float topSpeed(float groundSpeed, float heightAboveGround, bool fast)
 {
     const float height = std::isfinite(heightAboveGround) ? std::max(0.0f, heightAboveGround) : 0.0f;
-    float speed = std::max(groundSpeed, PER_HEIGHT * height);
-    if (fast)
-        speed *= FAST_FACTOR;
+    const float speed = fast ? std::max(FAST_FACTOR * groundSpeed, FAST_HEIGHT_FACTOR * PER_HEIGHT * height)
+                             : std::max(groundSpeed, PER_HEIGHT * height);
     return std::min(speed, CEILING);
 }
 }

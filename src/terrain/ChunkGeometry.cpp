@@ -29,12 +29,11 @@ int edgeVertex(int cells, int side, int k)
 }
 
 void fill(ChunkMeshData& data, const GroundSurface& ground, long c0, long r0, long step, int cells, bool positions,
-          float originX, float originZ)
+          float originX, float originZ, const BlendFrame& blend)
 {
     const int n = cells + 1;
     const float spacing = ground.spacing();
     const float page = float(ground.pageSize);
-    const float span = float(step) * float(cells);
     float lowest = 0, highest = 0;
     for (int v = 0; v < n; ++v)
         for (int u = 0; u < n; ++u)
@@ -50,8 +49,8 @@ void fill(ChunkMeshData& data, const GroundSurface& ground, long c0, long r0, lo
                 out[2] = z - originZ;
                 out[6] = -x / page;
                 out[7] = -z / page;
-                out[8] = float(column - c0) / span;
-                out[9] = float(row - r0) / span;
+                out[8] = blend.u(column);
+                out[9] = blend.v(row);
             }
             out[1] = y;
             sampleNormal(ground, column, row, step, out + 3);
@@ -106,13 +105,13 @@ void appendSkirtIndices(std::vector<uint16_t>& indices, int cells, int firstSkir
 }
 
 ChunkMeshData buildChunkMesh(const GroundSurface& ground, long c0, long r0, long step, int cells, float originX,
-                             float originZ)
+                             float originZ, const BlendFrame& blend)
 {
     ChunkMeshData data;
     const int n = cells + 1;
     data.gridVertices = n * n;
     data.vertices.assign(size_t(data.gridVertices + 4 * n) * ChunkMeshData::FLOATS, 0.0f);
-    fill(data, ground, c0, r0, step, cells, true, originX, originZ);
+    fill(data, ground, c0, r0, step, cells, true, originX, originZ, blend);
 
     data.indices.reserve(size_t(cells) * cells * 6 + size_t(cells) * 48);
     for (int v = 0; v < cells; ++v)
@@ -130,7 +129,7 @@ ChunkMeshData buildChunkMesh(const GroundSurface& ground, long c0, long r0, long
 
 void refreshChunkMesh(ChunkMeshData& data, const GroundSurface& ground, long c0, long r0, long step, int cells)
 {
-    fill(data, ground, c0, r0, step, cells, false, 0, 0);
+    fill(data, ground, c0, r0, step, cells, false, 0, 0, BlendFrame());
 }
 
 } // namespace kafle

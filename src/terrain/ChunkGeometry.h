@@ -18,6 +18,22 @@ void sampleNormal(const GroundSurface& ground, long column, long row, long step,
 // close the gap to a neighbour drawn with other samples.
 constexpr float SKIRT_DEPTH = 60.0f;
 
+// How a piece's blend texture lies over the samples: texel k (along x)
+// averages samples (originX + k - 1) * block .. + block - 1 (the texture has
+// one texel of border all round, so that neighbouring pieces blend across
+// their edge), `texels` along each edge, border included.
+struct BlendFrame
+{
+    long block = 1;
+    long originX = 0;
+    long originY = 0;
+    long texels = 52;
+    // Texture coordinate of sample column (or row) c: the centre of the
+    // texel that averages it lands on the samples' middle.
+    float u(long column) const { return ((float(column) + 0.5f) / float(block) - float(originX - 1)) / float(texels); }
+    float v(long row) const { return ((float(row) + 0.5f) / float(block) - float(originY - 1)) / float(texels); }
+};
+
 // Vertices and triangles of one coarse piece of ground: a lattice of
 // cells x cells over samples c0 + k * step, r0 + k * step (clamped to the
 // map), positions relative to world (originX, originZ), with a skirt along
@@ -26,7 +42,7 @@ struct ChunkMeshData
 {
     // Per vertex: position (3), normal (3), detail coordinates (2: minus
     // world x and z over a page's edge, so that the ground textures repeat
-    // as on the pages), blend coordinates (2: 0..1 over the piece).
+    // as on the pages), blend coordinates (2: BlendFrame's).
     static constexpr int FLOATS = 10;
     std::vector<float> vertices;
     std::vector<uint16_t> indices;
@@ -36,7 +52,7 @@ struct ChunkMeshData
 };
 
 ChunkMeshData buildChunkMesh(const GroundSurface& ground, long c0, long r0, long step, int cells, float originX,
-                             float originZ);
+                             float originZ, const BlendFrame& blend = BlendFrame());
 // Rewrites heights and normals of a piece built with the same arguments.
 void refreshChunkMesh(ChunkMeshData& data, const GroundSurface& ground, long c0, long r0, long step, int cells);
 

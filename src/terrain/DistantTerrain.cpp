@@ -100,9 +100,25 @@ DistantTerrain::Span DistantTerrain::spanOf(const Key& key) const
     s.r0 = TerrainMath::firstSample(j0, samplesPerPage, int32_t(heightmap->getHeight()));
     s.samples = long(samplesPerPage) << key.level;
     // 25 cells whatever the level: half a page's samples at level 0
-    s.step = std::max(1L, 2L << key.level) * samplesPerPage / 50;
-    s.step = std::max(s.step, 1L);
+    s.step = std::max(1L, (2L << key.level) * samplesPerPage / 50);
     s.cells = int(std::max(1L, s.samples / s.step));
+    // Blend texels: the image's own pixels up to two pages' worth, else the
+    // reduced copy that gives about BLEND_PIXELS along the edge.
+    s.level = 0;
+    const long block = s.samples / BLEND_PIXELS;
+    if (s.samples > 2 * BLEND_PIXELS && !pyramid.empty() && block >= 2)
+    {
+        int p = 0;
+        while ((1L << (p + 1)) <= block)
+            ++p;
+        s.level = std::clamp(p, pyramid.firstLevel(), pyramid.lastLevel());
+    }
+    else if (s.samples > 2 * BLEND_PIXELS)
+        s.level = -1;  // sampled from the image
+    s.blend.block = s.level > 0 ? 1L << s.level : s.level < 0 ? std::max(1L, block) : 1;
+    s.blend.originX = floorDiv(s.c0, s.blend.block);
+    s.blend.originY = floorDiv(s.r0, s.blend.block);
+    s.blend.texels = (s.samples + s.blend.block - 1) / s.blend.block + 2;
     return s;
 }
 
@@ -110,34 +126,26 @@ Image DistantTerrain::blendFor(const Key& key) const
 {
     const Image& image = layers->getImage();
     const Span s = spanOf(key);
-    if (key.level <= 1)
+    const BlendFrame& f = s.blend;
+    const unsigned side = unsigned(f.texels);
+    if (s.level == 0)
+        return ImageCut::cropClamped(image, f.originX - 1, f.originY - 1, side, side);
+    if (s.level > 0)
     {
-        const unsigned side = unsigned(std::min<long>(s.samples, 2 * BLEND_PIXELS));
-        if (long(side) == s.samples)
-            return ImageCut::cropClamped(image, s.c0, s.r0, side, side);
-    }
-    const long block = s.samples / BLEND_PIXELS;
-    if (!pyramid.empty() && block >= 2)
-    {
-        int p = 0;
-        while ((1L << (p + 1)) <= block)
-            ++p;
-        p = std::clamp(p, pyramid.firstLevel(), pyramid.lastLevel());
+        const int p = s.level;
         Image level;
         level.loadDynamicImage(const_cast<uchar*>(pyramid.level(p)), uint32(pyramid.levelWidth(p)),
                                uint32(pyramid.levelHeight(p)), 1, image.getFormat(), false);
-        const long pixels = s.samples >> p;
-        return ImageCut::cropClamped(level, floorDiv(s.c0, 1L << p), floorDiv(s.r0, 1L << p), unsigned(pixels),
-                                     unsigned(pixels));
+        return ImageCut::cropClamped(level, f.originX - 1, f.originY - 1, side, side);
     }
-    // nearest pixels of the image itself
-    Image cut(image.getFormat(), uint32(BLEND_PIXELS), uint32(BLEND_PIXELS));
+    // the image's pixel in the middle of each texel's block
+    Image cut(image.getFormat(), side, side);
     const long w = long(image.getWidth()), h = long(image.getHeight());
-    for (long y = 0; y < BLEND_PIXELS; ++y)
-        for (long x = 0; x < BLEND_PIXELS; ++x)
+    for (long y = 0; y < long(side); ++y)
+        for (long x = 0; x < long(side); ++x)
         {
-            const long px = std::clamp(s.c0 + (x * s.samples + s.samples / 2) / BLEND_PIXELS, 0L, w - 1);
-            const long py = std::clamp(s.r0 + (y * s.samples + s.samples / 2) / BLEND_PIXELS, 0L, h - 1);
+            const long px = std::clamp((f.originX - 1 + x) * f.block + f.block / 2, 0L, w - 1);
+            const long py = std::clamp((f.originY - 1 + y) * f.block + f.block / 2, 0L, h - 1);
             cut.setColourAt(image.getColourAt(size_t(px), size_t(py), 0), size_t(x), size_t(y), 0);
         }
     return cut;
@@ -156,6 +164,7 @@ TerrainChunk* DistantTerrain::chunkFor(const Key& key)
     where.cells = s.cells;
     where.originX = tree->nodeX(key.level, key.a);
     where.originZ = tree->nodeZ(key.level, key.b);
+    where.blend = s.blend;
     const std::string name = std::to_string(key.level) + ":" + std::to_string(key.a) + ":" +
                              std::to_string(key.b) + "#" + std::to_string(made++);
     auto chunk = std::make_unique<TerrainChunk>(root, name, where, ground(), blendFor(key), ambient, haze);
@@ -236,8 +245,9 @@ void DistantTerrain::refresh(long x0, long y0, long x1, long y1, bool geometry)
         for (auto& entry : chunks)
         {
             const Span s = spanOf(entry.first);
-            // a vertex's normal reads a step to each side
-            const long reach = geometry ? s.step : 0;
+            // a vertex's normal reads a step to each side; the blend
+            // texture has a texel of border
+            const long reach = geometry ? s.step : s.blend.block;
             if (s.c0 - reach >= x1 || s.c0 + s.samples + reach < x0 || s.r0 - reach >= y1 ||
                 s.r0 + s.samples + reach < y0)
                 continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "terrain/ChunkGeometry.h"
 #include "terrain/GroundMaterial.h"
 #include "terrain/LayerPyramid.h"
 #include "terrain/LodQuadtree.h"
@@ -83,6 +84,10 @@ private:
     {
         long c0, r0, samples, step;
         int cells;
+        // the blend texture's texels: from the image itself (level 0) or a
+        // reduced copy
+        int level;
+        BlendFrame blend;
     };
     Span spanOf(const Key& key) const;
     Image blendFor(const Key& key) const;

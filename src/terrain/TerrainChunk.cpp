@@ -49,7 +49,7 @@ TerrainChunk::TerrainChunk(SceneNode* parent, const std::string& chunkName, cons
     : placement(where), name(chunkName)
 {
     data = buildChunkMesh(ground, where.firstColumn, where.firstRow, where.step, where.cells, where.originX,
-                          where.originZ);
+                          where.originZ, where.blend);
 
     mesh = MeshManager::getSingleton().createManual("chunk" + name, RGN_DEFAULT);
     SubMesh* sub = mesh->createSubMesh();

@@ -29,6 +29,7 @@ struct ChunkPlacement
     int cells = 25;
     float originX = 0.0f;
     float originZ = 0.0f;
+    BlendFrame blend;
 };
 
 // One distant piece of ground: a coarse lattice of the heightmap with a

@@ -24,8 +24,8 @@ HazeRange defaultHazeRange(long width, long height, float spacing)
 {
     const float diagonal = std::sqrt(float(width) * float(width) + float(height) * float(height)) * spacing;
     HazeRange haze;
-    haze.start = std::max(8000.0f, 0.15f * diagonal);
-    haze.end = std::max(40000.0f, 0.9f * diagonal);
+    haze.start = std::max(8000.0f, 0.1f * diagonal);
+    haze.end = std::max(40000.0f, 1.2f * diagonal);
     return haze;
 }
 

@@ -164,7 +164,7 @@ TEST_F(SteadyCamera, HigherIsFasterAtAnyFrameRate)
     camera->keyPressed(key(OgreBites::SDLK_LSHIFT, true));
     EXPECT_FLOAT_EQ(camera->currentTopSpeed(), 3000.0f);
     node->setPosition(0, 1100, 0);
-    EXPECT_FLOAT_EQ(camera->currentTopSpeed(), 20000.0f);
+    EXPECT_FLOAT_EQ(camera->currentTopSpeed(), 4000.0f);
     camera->keyReleased(key(OgreBites::SDLK_LSHIFT, false));
     EXPECT_FLOAT_EQ(camera->currentTopSpeed(), 1000.0f);
     // off the map the height counts from y = 0

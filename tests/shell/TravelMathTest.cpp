@@ -13,7 +13,7 @@
 
 using namespace kafle;
 
-TEST(FlightSpeed, SlowNearTheGroundFasterHigherUpShiftTimesTwenty)
+TEST(FlightSpeed, SlowNearTheGroundFasterHigherUpShiftFaster)
 {
     const float ground = 150;  // the editor's speed near the ground
     const float inf = std::numeric_limits<float>::infinity();
@@ -33,8 +33,9 @@ TEST(FlightSpeed, SlowNearTheGroundFasterHigherUpShiftTimesTwenty)
         {40001, false, FlightSpeed::CEILING, "just above it"},
         {1e9f, false, FlightSpeed::CEILING, "far above any world"},
         {50, true, 3000, "Shift near the ground: as fast as before"},
-        {1000, true, 20000, "Shift higher up"},
-        {2001, true, FlightSpeed::CEILING, "Shift never passes the ceiling"},
+        {749, true, 3000, "Shift: twenty times the ground speed until four times the height is more"},
+        {1000, true, 4000, "Shift higher up: four times the height, so a climb does not run away"},
+        {10001, true, FlightSpeed::CEILING, "Shift never passes the ceiling"},
         {-80, false, 150, "under the ground counts as on it"},
         {std::nanf(""), false, 150, "an unknown height counts as on the ground"},
         {inf, false, 150, "so does an infinite one"},

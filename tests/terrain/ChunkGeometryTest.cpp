@@ -79,7 +79,12 @@ TEST(ChunkGeometry, NeighboursShareTheirEdge)
 TEST(ChunkGeometry, VerticesShowTheSamplesAndTheSkirtHangsBelow)
 {
     RoughMap m;
-    const ChunkMeshData d = buildChunkMesh(m.ground, 40, 60, 4, 25, 0, 0);
+    BlendFrame frame;
+    frame.block = 4;
+    frame.originX = 10;
+    frame.originY = 15;
+    frame.texels = 27;
+    const ChunkMeshData d = buildChunkMesh(m.ground, 40, 60, 4, 25, 0, 0, frame);
     const int n = 26;
     ASSERT_EQ(d.gridVertices, n * n);
     ASSERT_EQ(d.vertices.size(), size_t(n * n + 4 * n) * ChunkMeshData::FLOATS);
@@ -95,8 +100,10 @@ TEST(ChunkGeometry, VerticesShowTheSamplesAndTheSkirtHangsBelow)
             EXPECT_FLOAT_EQ(p[3], normal[0]);
             EXPECT_FLOAT_EQ(p[5], normal[2]);
             EXPECT_NEAR(p[3] * p[3] + p[4] * p[4] + p[5] * p[5], 1.0f, 1e-5f);
-            EXPECT_FLOAT_EQ(p[8], u / 25.0f);
-            EXPECT_FLOAT_EQ(p[9], v / 25.0f);
+            // texel k + 1 (after the border) averages samples 40 + 4k ..
+            // 43 + 4k: sample 40 + 4k lands a quarter into it
+            EXPECT_NEAR(p[8] * 27, 1 + u + 0.125f, 1e-4f);
+            EXPECT_NEAR(p[9] * 27, 1 + v + 0.125f, 1e-4f);
             lowest = std::min(lowest, p[1]);
         }
     for (int s = d.gridVertices; s < int(d.vertices.size() / ChunkMeshData::FLOATS); ++s)

@@ -45,5 +45,7 @@ TEST(ViewRange, DefaultHazeLeavesTheNearMapClear)
     EXPECT_GT(small.end, small.start);
     const HazeRange big = defaultHazeRange(8192, 8192, 20);
     EXPECT_GT(big.start, small.start);
-    EXPECT_LT(big.end, 8192 * 20 * 1.5f);
+    // from high above the middle, the far corners are hazy, not gone
+    EXPECT_GT(big.end, 8192 * 20 * 0.71f * 1.2f);
+    EXPECT_LT(big.end, 8192 * 20 * 1.42f * 1.5f);
 }
