@@ -20,6 +20,7 @@
 #include "characters/Player.h"
 #include "gui/BrushControls.h"
 #include "gui/Interface.h"
+#include "gui/OverviewMap.h"
 #include "gui/WorldFiles.h"
 #include "platform/DisplayCheck.h"
 #include "platform/SaveCommit.h"
@@ -243,7 +244,7 @@ void Application::createFrameListener()
     MyGUI::PointerManager::getInstance().setVisible(true);
     auto& layouts = MyGUI::LayoutManager::getInstance();
     for (const char* layout :
-         {"main.layout", "menubar.layout", "objectinfo.layout", "lightinfo.layout", "dialogs.layout"})
+         {"main.layout", "menubar.layout", "objectinfo.layout", "lightinfo.layout", "overview.layout", "dialogs.layout"})
         layouts.loadLayout(layout, "", nullptr);
     WorldEdits* edits = world->edits();
     editorInterface = new gui::Interface(gui);
@@ -321,6 +322,7 @@ bool Application::frameRenderingQueued(const FrameEvent& evt)
 
     world->update(camera->getDerivedPosition());
     showCursor();
+    editorInterface->overview()->update();
 
     if (fpsTimer > 2.0f)
     {

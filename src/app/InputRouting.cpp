@@ -7,6 +7,7 @@
 #include "app/QuitFlow.h"
 #include "app/SteadyCameraMan.h"
 #include "gui/Interface.h"
+#include "gui/OverviewMap.h"
 #include "gui/WorldFiles.h"
 #include "scene/PickedObject.h"
 #include "scene/PlacedNode.h"
@@ -182,6 +183,9 @@ bool InputRouting::runKeyCommand(const OIS::KeyEvent& arg)
     }
     case KeyCommand::Screenshot:
         p.screenshot();
+        break;
+    case KeyCommand::ToggleOverview:
+        p.windows->overview()->toggle();
         break;
     case KeyCommand::None:
         return false;

@@ -27,6 +27,7 @@ KeyCommand commandForKey(OIS::KeyCode key, bool control, bool shift)
     case OIS::KC_G: return KeyCommand::DropToGround;
     case OIS::KC_F: return KeyCommand::FrameSelection;
     case OIS::KC_R: return KeyCommand::CyclePolygonMode;
+    case OIS::KC_M: return KeyCommand::ToggleOverview;
     case OIS::KC_SYSRQ: return KeyCommand::Screenshot;
     default: return KeyCommand::None;
     }

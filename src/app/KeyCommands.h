@@ -17,6 +17,7 @@ enum class KeyCommand
     DropToGround,      // G
     FrameSelection,    // F
     CyclePolygonMode,  // R
+    ToggleOverview,    // M
     Screenshot,        // Print Screen (SysRq)
     Undo,              // Ctrl+Z
     Redo,              // Ctrl+Y, Ctrl+Shift+Z

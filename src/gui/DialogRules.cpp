@@ -28,6 +28,8 @@ EscapeStep escapeStep(const OpenParts& open)
         return EscapeStep::CancelPicker;
     if (open.inspector)
         return EscapeStep::CloseInspector;
+    if (open.overview)
+        return EscapeStep::CloseOverview;
     return EscapeStep::Quit;
 }
 
@@ -43,6 +45,7 @@ const char* escapeStepName(EscapeStep step)
     case EscapeStep::CloseNotice: return "closed the notice";
     case EscapeStep::CancelPicker: return "closed the colour picker";
     case EscapeStep::CloseInspector: return "closed the inspector";
+    case EscapeStep::CloseOverview: return "closed the overview map";
     case EscapeStep::Quit: return "quit";
     }
     return "";

@@ -21,6 +21,7 @@ struct OpenParts
     bool notice = false;      // the notice window
     bool picker = false;      // the colour picker
     bool inspector = false;   // the object or light inspector
+    bool overview = false;    // the overview map
 };
 
 enum class EscapeStep
@@ -33,12 +34,14 @@ enum class EscapeStep
     CloseNotice,
     CancelPicker,     // as the picker's Cancel
     CloseInspector,
+    CloseOverview,
     Quit              // nothing left to close: the quit flow
 };
 
 // Escape closes the innermost thing first, one thing per press: a question,
 // then a dropped menu or list, the file dialog, a field's focus, the notice,
-// the colour picker, an inspector; only with none of them open does it quit.
+// the colour picker, an inspector, the overview map (kept open longest: it
+// is looked at while working); only with none of them open does it quit.
 EscapeStep escapeStep(const OpenParts& open);
 
 // What a step did, for the log: "closed the menu", "left the field" ...

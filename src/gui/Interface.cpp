@@ -16,6 +16,7 @@
 #include "gui/EditorMath.h"
 #include "gui/LightInfo.h"
 #include "gui/ObjectInfo.h"
+#include "gui/OverviewMap.h"
 #include "gui/WindowPlacement.h"
 #include "characters/Player.h"
 #include "scene/SceneReader.h"
@@ -92,6 +93,7 @@ Interface::Interface(MyGUI::Gui* gui) : gui(gui)
     colourPanel = new ColourPanel(gui);
     objectInfo = new ObjectInfo(gui);
     lightInfo = new LightInfo(gui, colourPanel);
+    overviewMap = new OverviewMap(gui);
 
     gui->findWidget<MyGUI::MenuItem>("pop/ambient")->eventMouseButtonClick +=
         MyGUI::newDelegate(this, &Interface::clickShowPanelColor);
@@ -101,6 +103,8 @@ Interface::Interface(MyGUI::Gui* gui) : gui(gui)
         MyGUI::newDelegate(this, &Interface::clickUndo);
     gui->findWidget<MyGUI::MenuItem>("pop/redo")->eventMouseButtonClick +=
         MyGUI::newDelegate(this, &Interface::clickRedo);
+    gui->findWidget<MyGUI::MenuItem>("pop/overview")->eventMouseButtonClick +=
+        MyGUI::newDelegate(this, &Interface::clickOverview);
     historyChanged();
 }
 
@@ -166,9 +170,15 @@ void Interface::clickRedo(MyGUI::Widget*)
         worldEdits->redo();
 }
 
+void Interface::clickOverview(MyGUI::Widget*)
+{
+    overviewMap->toggle();
+}
+
 void Interface::setWorld(EditorWorld* w)
 {
     world = w;
+    overviewMap->setWorld(w);
     pager = w->pager();
     player = w->player();
     colourPanel->setScene(w->scene());
@@ -457,6 +467,7 @@ EscapeStep Interface::escape(OpenParts open)
     open.picker = colourPanel->isVisible();
     open.inspector = gui->findWidget<MyGUI::Window>("w3")->getVisible() ||
                      gui->findWidget<MyGUI::Window>("w4")->getVisible();
+    open.overview = overviewMap->isVisible();
     const EscapeStep step = escapeStep(open);
     switch (step)
     {
@@ -494,6 +505,9 @@ EscapeStep Interface::escape(OpenParts open)
         break;
     case EscapeStep::CloseInspector:
         hideInspectors();
+        break;
+    case EscapeStep::CloseOverview:
+        overviewMap->hide();
         break;
     default:
         break;

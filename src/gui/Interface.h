@@ -34,11 +34,13 @@ class ColourPanel;
 class ObjectInfo;
 class LightInfo;
 class InfoWindow;
+class OverviewMap;
 
 // The editor's main control surface: menu buttons choose the edit mode, the
 // tool sheets set the brush, the texture layer and the object to insert, and
 // the read-outs show frame statistics and coordinates. The layouts
-// "main.layout" and "menubar.layout" must be loaded before construction.
+// "main.layout", "menubar.layout" and "overview.layout" must be loaded
+// before construction.
 class Interface
 {
 public:
@@ -81,7 +83,8 @@ public:
     // until it is answered; a waiting notice shows once none is open.
     void updateNotice();
     // Escape: fills in what of the interface is open (a dropped menu or
-    // list, the notice, the colour picker, an inspector) and, when the
+    // list, the notice, the colour picker, an inspector, the overview map)
+    // and, when the
     // innermost open thing is one of these, closes it. Returns what Escape
     // does; the other steps are the caller's.
     EscapeStep escape(OpenParts open);
@@ -100,6 +103,9 @@ public:
     void closeWindow(MyGUI::Window* window, const std::string& buttonName);
     void clickUndo(MyGUI::Widget* sender);
     void clickRedo(MyGUI::Widget* sender);
+    void clickOverview(MyGUI::Widget* sender);
+    // The overview map (World menu, key M).
+    OverviewMap* overview() const { return overviewMap; }
 
 private:
     MyGUI::Gui* gui = nullptr;
@@ -112,6 +118,7 @@ private:
     ColourPanel* colourPanel = nullptr;
     ObjectInfo* objectInfo = nullptr;
     LightInfo* lightInfo = nullptr;
+    OverviewMap* overviewMap = nullptr;
     WorldEdits* worldEdits = nullptr;
     WorldSaver* saver = nullptr;
 

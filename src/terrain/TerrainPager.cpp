@@ -176,6 +176,8 @@ void TerrainPager::refreshSamples(long x0, long y0, long x1, long y1, bool geome
         ++heightsRevision;
     if (distant)
         distant->refresh(x0, y0, x1, y1, geometry);
+    if (refreshListener)
+        refreshListener(x0, y0, x1, y1, geometry);
     // a sample's normal is read from its neighbours: the vertices beside a
     // changed sample shade anew
     if (geometry)

@@ -9,8 +9,10 @@
 #include "terrain/GroundSurface.h"
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
+#include <utility>
 #include <string>
 #include "Kafle.h"
 
@@ -69,6 +71,10 @@ public:
     // Counts the refreshes of heights: what was drawn over the ground
     // before a change of this number may stand in the air or in the ground.
     uint64_t getHeightsRevision() const { return heightsRevision; }
+    // Told of every refresh's rectangle, loaded pages or not (the overview
+    // map redraws what an edit, an undo or an import changed).
+    using RefreshListener = std::function<void(long x0, long y0, long x1, long y1, bool geometry)>;
+    void setRefreshListener(RefreshListener listener) { refreshListener = std::move(listener); }
 
     void showPageBoxes(bool show);
     void setAmbient(const ColourValue& colour);
@@ -119,6 +125,7 @@ private:
     LayerImage* layers = nullptr;
     SceneNode* pointerNode = nullptr;
     uint64_t heightsRevision = 0;
+    RefreshListener refreshListener;
     ColourValue ambient = ColourValue::White;
     GroundHaze haze;
     std::unique_ptr<DistantTerrain> distant;

@@ -14,7 +14,7 @@ using kafle::gui::EscapeStep;
 using kafle::gui::OpenParts;
 
 OpenParts parts(bool question, bool menu, bool list, bool fileDialog, bool field, bool notice, bool picker,
-                bool inspector)
+                bool inspector, bool overview = true)
 {
     OpenParts open;
     open.question = question;
@@ -25,6 +25,7 @@ OpenParts parts(bool question, bool menu, bool list, bool fileDialog, bool field
     open.notice = notice;
     open.picker = picker;
     open.inspector = inspector;
+    open.overview = overview;
     return open;
 }
 
@@ -41,15 +42,16 @@ TEST(EscapeOrder, TheInnermostOpenThingFirst)
     } cases[] = {
         {parts(1, 1, 1, 1, 1, 1, 1, 1), EscapeStep::AnswerQuestion, "a question takes every key"},
         {parts(0, 1, 1, 1, 1, 1, 1, 1), EscapeStep::CloseMenu, "a dropped menu, not the quit question"},
-        {parts(0, 1, 0, 0, 0, 0, 0, 0), EscapeStep::CloseMenu, "with nothing else unsaved it quit at once"},
+        {parts(0, 1, 0, 0, 0, 0, 0, 0, 0), EscapeStep::CloseMenu, "with nothing else unsaved it quit at once"},
         {parts(0, 0, 1, 1, 1, 1, 1, 1), EscapeStep::CloseList, "a dropped list"},
-        {parts(0, 0, 1, 0, 1, 0, 0, 0), EscapeStep::CloseList, "its combo box has the keyboard too"},
+        {parts(0, 0, 1, 0, 1, 0, 0, 0, 0), EscapeStep::CloseList, "its combo box has the keyboard too"},
         {parts(0, 0, 0, 1, 1, 1, 1, 1), EscapeStep::CloseFileDialog, "the dialog as a whole, from its field too"},
         {parts(0, 0, 0, 0, 1, 1, 1, 1), EscapeStep::LeaveField, "a field inside a window before the window"},
         {parts(0, 0, 0, 0, 0, 1, 1, 1), EscapeStep::CloseNotice, "the notice, the most passing window"},
         {parts(0, 0, 0, 0, 0, 0, 1, 1), EscapeStep::CancelPicker, "the picker, opened from an inspector"},
-        {parts(0, 0, 0, 0, 0, 0, 0, 1), EscapeStep::CloseInspector, "an inspector"},
-        {parts(0, 0, 0, 0, 0, 0, 0, 0), EscapeStep::Quit, "nothing open: quit"},
+        {parts(0, 0, 0, 0, 0, 0, 0, 1), EscapeStep::CloseInspector, "an inspector, before the map it was found on"},
+        {parts(0, 0, 0, 0, 0, 0, 0, 0), EscapeStep::CloseOverview, "the overview map, not a quit"},
+        {parts(0, 0, 0, 0, 0, 0, 0, 0, 0), EscapeStep::Quit, "nothing open: quit"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(kafle::gui::escapeStep(c.open), c.step) << c.why;

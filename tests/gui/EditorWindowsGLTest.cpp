@@ -58,7 +58,8 @@ protected:
         // the editor's window at its usual size, whatever the test window's
         setView(1024, 768);
         for (const char* layout :
-             {"main.layout", "menubar.layout", "objectinfo.layout", "lightinfo.layout", "dialogs.layout"})
+             {"main.layout", "menubar.layout", "objectinfo.layout", "lightinfo.layout", "overview.layout",
+              "dialogs.layout"})
             MyGUI::LayoutManager::getInstance().loadLayout(layout, "", nullptr);
 
         // the editor's windows live until the process ends, as in the editor

@@ -34,6 +34,8 @@
 #include "terrain/LayerImage.h"
 #include "terrain/TerrainPager.h"
 #include "terrain/Heightmap.h"
+#include "terrain/ImageCut.h"
+#include "gui/ReliefPicture.h"
 
 using namespace kafle;
 
@@ -694,4 +696,80 @@ TEST_F(EditHistoryWorld, AStampThatChangesNothingIsNoStep)
     }
     brush = kafle::Brush();
     EXPECT_TRUE(snapshot() == start);
+}
+
+// The overview map redraws only the rectangles the pager's refreshes name:
+// every ground edit, its undo and its redo must name all it changed, or the
+// map keeps stale ground. After each, the picture redrawn from those
+// rectangles alone equals one drawn anew.
+TEST_F(EditHistoryWorld, EveryGroundEditNamesWhatItChangedToTheOverviewMap)
+{
+    CellRect dirty;
+    pager->setRefreshListener([&](long x0, long y0, long x1, long y1, bool) {
+        const CellRect r{x0, y0, x1, y1};
+        dirty = dirty.empty() ? r : unionRect(dirty, r);
+    });
+    auto source = [&] {
+        kafle::gui::ReliefSource s;
+        Heightmap* terrain = pager->getHeightmap();
+        s.heights = terrain->getTerrainDataPtr();
+        s.columns = terrain->getWidth();
+        s.rows = terrain->getHeight();
+        const Ogre::Image& image = pager->getLayerImage()->getImage();
+        s.layers = image.getData();
+        s.layerColumns = long(image.getWidth());
+        s.layerRows = long(image.getHeight());
+        s.pixelBytes = Ogre::PixelUtil::getNumElemBytes(image.getFormat());
+        s.red = ImageCut::channelByte(image.getFormat(), 0);
+        s.green = ImageCut::channelByte(image.getFormat(), 1);
+        s.blue = ImageCut::channelByte(image.getFormat(), 2);
+        return s;
+    };
+    kafle::gui::ReliefPicture kept;
+    kept.build(source());
+    const std::vector<uint8_t> start = kept.pixels();
+
+    const struct
+    {
+        const char* step;
+        std::function<bool()> edit;
+    } steps[] = {
+        {"sculpt click", [&] { return sculpt(-400, 200, 20, 300); }},
+        {"paint click", [&] { return paint(2, 300, -250, 30, 150); }},
+        {"sculpt stroke", [&] {
+             return stroke(0, BrushTools::Tool::RaiseLower, {-900, 0, -900}, {900, 0, -700}, 12, 200);
+         }},
+        {"paint stroke", [&] { return stroke(3, BrushTools::Tool::RaiseLower, {0, 0, 900}, {-900, 0, 900}, 25, 150); }},
+        {"import heights", [&] {
+             std::vector<uint16_t> samples = heights();
+             for (size_t k = 0; k < samples.size(); k += 7)
+                 samples[k] = uint16_t(samples[k] + 250);
+             return edits->importHeights(samples, "Import heightmap");
+         }},
+    };
+    auto redrawnEqualsFresh = [&](const char* what) {
+        kept.update(source(), dirty);
+        dirty = CellRect{};
+        kafle::gui::ReliefPicture fresh;
+        fresh.build(source());
+        EXPECT_TRUE(kept.pixels() == fresh.pixels()) << what;
+    };
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE(s.step);
+        clock += 5000;
+        const std::vector<uint8_t> before = kept.pixels();
+        ASSERT_TRUE(s.edit());
+        redrawnEqualsFresh("after the edit");
+        EXPECT_FALSE(kept.pixels() == before) << "the edit shows on the map";
+        ASSERT_TRUE(edits->undo());
+        redrawnEqualsFresh("after its undo");
+        EXPECT_TRUE(kept.pixels() == before) << "the undo takes it off the map";
+        ASSERT_TRUE(edits->redo());
+        redrawnEqualsFresh("after its redo");
+    }
+    while (edits->history().canUndo())
+        ASSERT_TRUE(edits->undo());
+    redrawnEqualsFresh("everything undone");
+    EXPECT_TRUE(kept.pixels() == start);
 }
