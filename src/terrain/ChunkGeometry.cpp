@@ -53,7 +53,9 @@ void fill(ChunkMeshData& data, const GroundSurface& ground, long c0, long r0, lo
                 out[9] = blend.v(row);
             }
             out[1] = y;
-            sampleNormal(ground, column, row, step, out + 3);
+            // the normal of the sample itself, whatever the piece's step:
+            // pieces of different detail light their shared edge alike
+            sampleNormal(ground, column, row, 1, out + 3);
             if (u == 0 && v == 0)
                 lowest = highest = y;
             lowest = std::min(lowest, y);

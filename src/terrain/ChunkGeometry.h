@@ -10,8 +10,8 @@ namespace kafle
 {
 
 // Surface normal at sample (column, row) from the heights `step` samples to
-// each side (clamped to the map), in world units: the same at a sample
-// whichever piece of ground draws it with that step.
+// each side (clamped to the map), in world units. Every piece of ground takes
+// step 1, so that a sample is lit the same whichever piece draws it.
 void sampleNormal(const GroundSurface& ground, long column, long row, long step, float normal[3]);
 
 // How far below a piece's lowest vertex its skirt hangs: deep enough to

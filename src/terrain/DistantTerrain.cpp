@@ -245,9 +245,9 @@ void DistantTerrain::refresh(long x0, long y0, long x1, long y1, bool geometry)
         for (auto& entry : chunks)
         {
             const Span s = spanOf(entry.first);
-            // a vertex's normal reads a step to each side; the blend
+            // a vertex's normal reads the samples beside it; the blend
             // texture has a texel of border
-            const long reach = geometry ? s.step : s.blend.block;
+            const long reach = geometry ? 1 : s.blend.block;
             if (s.c0 - reach >= x1 || s.c0 + s.samples + reach < x0 || s.r0 - reach >= y1 ||
                 s.r0 + s.samples + reach < y0)
                 continue;

@@ -74,8 +74,8 @@ TEST(ChunkGeometry, NeighboursShareTheirEdge)
     }
 }
 
-// Heights are the samples; normals are the heightmap's slope over a step to
-// each side; the skirt hangs below the lowest vertex under the edge.
+// Heights are the samples; normals are the heightmap's slope at the sample,
+// as the pages have it; the skirt hangs below the lowest vertex under the edge.
 TEST(ChunkGeometry, VerticesShowTheSamplesAndTheSkirtHangsBelow)
 {
     RoughMap m;
@@ -96,7 +96,7 @@ TEST(ChunkGeometry, VerticesShowTheSamplesAndTheSkirtHangsBelow)
             const long column = 40 + 4 * u, row = 60 + 4 * v;
             EXPECT_EQ(p[1], m.ground.sample(column, row));
             float normal[3];
-            sampleNormal(m.ground, column, row, 4, normal);
+            sampleNormal(m.ground, column, row, 1, normal);
             EXPECT_FLOAT_EQ(p[3], normal[0]);
             EXPECT_FLOAT_EQ(p[5], normal[2]);
             EXPECT_NEAR(p[3] * p[3] + p[4] * p[4] + p[5] * p[5], 1.0f, 1e-5f);
