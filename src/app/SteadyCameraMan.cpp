@@ -51,8 +51,10 @@ void SteadyCameraMan::fly(float seconds)
     if (mGoingBack) wish -= q * Ogre::Vector3::NEGATIVE_UNIT_Z;
     if (mGoingRight) wish += q * Ogre::Vector3::UNIT_X;
     if (mGoingLeft) wish -= q * Ogre::Vector3::UNIT_X;
-    if (mGoingUp) wish += q * Ogre::Vector3::UNIT_Y;
-    if (mGoingDown) wish -= q * Ogre::Vector3::UNIT_Y;
+    // Page Up and Down climb and sink straight, however the camera looks:
+    // from high above, looking down, a climb should not slide over the map.
+    if (mGoingUp) wish += Ogre::Vector3::UNIT_Y;
+    if (mGoingDown) wish -= Ogre::Vector3::UNIT_Y;
     const CameraMotion::Step s = CameraMotion::advance(mVelocity, wish, currentTopSpeed(), seconds);
     mVelocity = s.velocity;
     if (s.displacement != Ogre::Vector3::ZERO)

@@ -100,6 +100,18 @@ TEST_F(SteadyCamera, StopsAtOnceAndIgnoresBadFrameTimes)
     }
 }
 
+// Page Up climbs straight up even with the camera looking down at the map.
+TEST_F(SteadyCamera, PageUpClimbsStraightUpWhereverTheCameraLooks)
+{
+    node->setPosition(0, 500, 0);
+    node->setOrientation(Ogre::Quaternion(Ogre::Degree(-80), Ogre::Vector3::UNIT_X) *
+                         Ogre::Quaternion(Ogre::Degree(30), Ogre::Vector3::UNIT_Y));
+    fly(OgreBites::SDLK_PAGEUP, 1.0f, 1.0f, 0.5f);
+    EXPECT_GT(node->getPosition().y, 600.0f);
+    EXPECT_NEAR(node->getPosition().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(node->getPosition().z, 0.0f, 1e-3f);
+}
+
 TEST_F(SteadyCamera, StaysAboveTheGround)
 {
     // ground rising to 480 east of x = 100
