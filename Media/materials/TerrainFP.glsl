@@ -15,6 +15,7 @@ uniform vec4 lightDiffuse;
 uniform vec3 cameraPosition;
 // mode (0 none, 1 exp, 2 exp2, 3 linear), density, start, end
 uniform vec4 hazeParams;
+// colour, and in alpha the thickness of a haze layer on the ground (0: none)
 uniform vec4 hazeColour;
 
 in vec2 alphaUV;
@@ -53,6 +54,13 @@ void main()
 
     float haze = 0.0;
     float d = length(worldPos - cameraPosition);
+    // A haze layer (its thickness in the colour's alpha; 0: a plain fog)
+    // lies on the ground: of the way down from high above only the part in
+    // the layer counts, so the map stays clear from above and hazy along
+    // the horizon.
+    float layer = hazeColour.a;
+    if (layer > 0.0)
+        d *= min(1.0, layer / max(cameraPosition.y - worldPos.y, layer));
     int mode = int(hazeParams.x + 0.5);
     if (mode == 1)
         haze = 1.0 - exp(-hazeParams.y * d);

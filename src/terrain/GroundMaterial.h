@@ -12,7 +12,8 @@ namespace kafle
 {
 
 // Distance haze over the ground as the fragment program takes it: the
-// scene's fog (none, exp, exp2 or linear) and its colour.
+// scene's fog (none, exp, exp2 or linear) and its colour; the colour's alpha
+// is the thickness of a haze layer on the ground (0: a plain fog).
 struct GroundHaze
 {
     FogMode mode = FOG_NONE;

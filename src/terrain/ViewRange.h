@@ -25,5 +25,7 @@ struct HazeRange
     float end = 0.0f;
 };
 HazeRange defaultHazeRange(long width, long height, float spacing);
+// The default haze lies in a layer this thick (world units) on the ground.
+constexpr float DEFAULT_HAZE_LAYER = 3000.0f;
 
 } // namespace kafle

@@ -115,6 +115,7 @@ void EditorWorld::updateView(const Vector3& cameraPosition)
     {
         haze.mode = sceneManager->getFogMode();
         haze.colour = sceneManager->getFogColour();
+        haze.colour.a = 0.0f;  // a plain fog, as the objects have it
         haze.density = sceneManager->getFogDensity();
         haze.start = sceneManager->getFogStart();
         haze.end = sceneManager->getFogEnd();
@@ -123,7 +124,8 @@ void EditorWorld::updateView(const Vector3& cameraPosition)
     {
         const HazeRange range = defaultHazeRange(heightmap->getWidth(), heightmap->getHeight(), ground.spacing());
         haze.mode = FOG_LINEAR;
-        haze.colour = ColourValue(0.74f, 0.80f, 0.87f);
+        // a layer of 30 m: thick along the horizon, thin from above
+        haze.colour = ColourValue(0.74f, 0.80f, 0.87f, DEFAULT_HAZE_LAYER);
         haze.start = range.start;
         haze.end = range.end;
     }
@@ -141,7 +143,8 @@ void EditorWorld::updateView(const Vector3& cameraPosition)
         viewer->setNearClipDistance(range.nearClip);
         // past the map's edge, under the sky: the haze rather than black
         if (Viewport* viewport = viewer->getViewport())
-            viewport->setBackgroundColour(haze.mode == FOG_NONE ? ColourValue::Black : haze.colour);
+            viewport->setBackgroundColour(haze.mode == FOG_NONE ? ColourValue::Black
+                                                                : ColourValue(haze.colour.r, haze.colour.g, haze.colour.b));
     }
     terrain->updateView(cameraPosition);
     static int debugFrames = 0;
