@@ -460,7 +460,19 @@ void TerrainPage::refreshMaterial()
                         "TerrainPage::refreshMaterial");
         Image cut = blendCut();
         TexturePtr blend = loadBlendTexture("AlphaBlendTexture" + name, cut);
-        material = createGroundMaterial("Mat" + name, blend, "TerrainVP", ambient, haze);
+        try
+        {
+            material = createGroundMaterial("Mat" + name, blend, "TerrainVP", ambient, haze);
+        }
+        catch (const Exception&)
+        {
+            // Nothing half-made stays registered: the next refresh, or a page
+            // made here again, would fail on the names.
+            if (MaterialManager::getSingleton().resourceExists("Mat" + name, RGN_DEFAULT))
+                MaterialManager::getSingleton().remove("Mat" + name, RGN_DEFAULT);
+            TextureManager::getSingleton().remove(blend);
+            throw;
+        }
 
         cut.freeMemory();
 

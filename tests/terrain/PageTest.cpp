@@ -374,16 +374,33 @@ TEST_F(Page, MaterialRebuiltTwiceIsRegisteredOnce)
     EXPECT_FALSE(shade->hasVertexProgram());
 }
 
+// With its layer image but without the terrain programs, the material
+// cannot be built: that is logged, the page stands, and nothing half-made is
+// left in the managers, so the page can be made again in the same place (as
+// the pager does when the viewer comes back).
 TEST_F(Page, MissingProgramsAreLoggedAndThePageStillStands)
 {
-    int result = 0;
-    kafle::TerrainPage* page = makePage(0, 0, &result);
-    EXPECT_EQ(result, 1);
-    EXPECT_NE(page->getEntity()->getParentSceneNode(), nullptr);
-    const std::string log = logText();
-    const size_t line = log.find("Exception: Terrain - material0\n");
-    ASSERT_NE(line, std::string::npos) << log;
-    EXPECT_NE(log.find("TerrainVP", line), std::string::npos) << "the description follows";
+    writeImage("terrain.png", 1000, 1000, 0, 255, 0);
+    openFolder();
+    layers.reset(new LayerImage("terrain.png"));
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        const size_t logged = logText().size();
+        int result = 0;
+        kafle::TerrainPage* page = makePage(0, 0, &result);
+        EXPECT_EQ(result, 1);
+        EXPECT_NE(page->getEntity()->getParentSceneNode(), nullptr);
+        EXPECT_FALSE(page->getMaterial());
+        const std::string log = logText().substr(logged);
+        const size_t line = log.find("Exception: Terrain - material0\n");
+        ASSERT_NE(line, std::string::npos) << log;
+        EXPECT_NE(log.find("TerrainVP", line), std::string::npos) << "the description follows:\n" << log;
+
+        pages.clear();
+        EXPECT_FALSE(Ogre::MaterialManager::getSingleton().resourceExists("Matx:500y:500"));
+        EXPECT_FALSE(Ogre::TextureManager::getSingleton().resourceExists("AlphaBlendTexturex:500y:500"));
+    }
 }
 
 TEST_F(Page, ExistingNodeIsReusedAndExistingMeshFailsTheAdd)
