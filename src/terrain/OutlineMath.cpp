@@ -1,5 +1,7 @@
 #include "terrain/OutlineMath.h"
 
+#include "terrain/TerrainMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include "Kafle.h"
@@ -68,7 +70,7 @@ Outline outline(const GroundSurface& ground, long column, long row, long radius,
     // One straight piece, cut where it crosses an edge of the pages'
     // triangles (x, z and x + z on multiples of the lattice step), so that
     // each part lies in one flat triangle and follows it exactly.
-    const float step = float(ground.pageSize) / float(std::max(1, ground.samplesPerPage / 3));
+    const float step = float(ground.pageSize) / float(TerrainMath::pageSegments(ground.samplesPerPage));
     std::vector<float> cuts;
     auto line = [&](float x0, float z0, float x1, float z1) {
         cuts.assign({0.0f, 1.0f});

@@ -284,7 +284,13 @@ void TerrainPage::refresh()
         for (size_t v = 0; v < gridVertices; ++v)
         {
             if (vertexSamples[v] < 0)
+            {
+                // past the map's edge the vertex stays at 0, and the skirt
+                // must hang below it as well
+                bottom = !any || 0.0f < bottom ? 0.0f : bottom;
+                any = true;
                 continue;
+            }
             const float y = TerrainMath::sampleHeight(heights[vertexSamples[v]]);
             std::memcpy(base + v * stride + yOffset, &y, sizeof y);
             if (surface)
@@ -298,7 +304,7 @@ void TerrainPage::refresh()
             bottom = !any || y < bottom ? y : bottom;
             any = true;
         }
-        // the skirt: the edge vertices again, below the page's lowest
+        // the skirt: the edge vertices again, below the page's lowest vertex
         const float skirt = bottom - SKIRT_DEPTH;
         for (size_t v = gridVertices; v < vertexData->vertexCount; ++v)
         {
@@ -454,7 +460,19 @@ void TerrainPage::refreshMaterial()
                         "TerrainPage::refreshMaterial");
         Image cut = blendCut();
         TexturePtr blend = loadBlendTexture("AlphaBlendTexture" + name, cut);
-        material = createGroundMaterial("Mat" + name, blend, "TerrainVP", ambient, haze);
+        try
+        {
+            material = createGroundMaterial("Mat" + name, blend, "TerrainVP", ambient, haze);
+        }
+        catch (const Exception&)
+        {
+            // Nothing half-made stays registered: the next refresh, or a page
+            // made here again, would fail on the names.
+            if (MaterialManager::getSingleton().resourceExists("Mat" + name, RGN_DEFAULT))
+                MaterialManager::getSingleton().remove("Mat" + name, RGN_DEFAULT);
+            TextureManager::getSingleton().remove(blend);
+            throw;
+        }
 
         cut.freeMemory();
 

@@ -3,6 +3,7 @@
 #include "terrain/PageMesh.h"
 #include "picking/MeshTriangles.h"
 
+#include <algorithm>
 #include <memory>
 
 using namespace kafle;
@@ -51,8 +52,9 @@ using MeshTrianglesTest = HeadlessOgre;
 
 } // namespace
 
-// A terrain page mesh on a node moved to the page's place: every vertex is
-// copied once, moved by the node, and the indices are the page's own.
+// A terrain page mesh on a node moved to the page's place: every vertex (the
+// 51 x 51 lattice and the skirt's 4 x 51 after it) is copied once, moved by
+// the node, and the indices are the page's own, the skirt's included.
 TEST_F(MeshTrianglesTest, TerrainPageMeshIsCopiedAndTranslated)
 {
     kafle::PageMesh plane;
@@ -65,15 +67,18 @@ TEST_F(MeshTrianglesTest, TerrainPageMeshIsCopiedAndTranslated)
     Extracted page = extract(grid, pageCentre);
     const Extracted local = extract(grid);
 
-    ASSERT_EQ(page.vertexCount, 289u);
-    ASSERT_EQ(page.indexCount, 1536u);
+    ASSERT_EQ(page.vertexCount, 51u * 51u + 4u * 51u);
+    ASSERT_EQ(page.indexCount, 50u * 50u * 6u + 4u * 50u * 12u);
     for (uint32_t j = 0; j < page.vertexCount; ++j)
         ASSERT_EQ(page.vertices[j], local.vertices[j] + pageCentre) << "vertex " << j;
     EXPECT_EQ(local.vertices[0], Ogre::Vector3(500, 0, -500));
-    EXPECT_EQ(local.vertices[288], Ogre::Vector3(-500, 0, 500));
+    EXPECT_EQ(local.vertices[50 * 51 + 50], Ogre::Vector3(-500, 0, 500)) << "the lattice's last vertex";
+    EXPECT_EQ(local.vertices[51 * 51], local.vertices[0]) << "the skirt starts at the first edge vertex";
     EXPECT_EQ(page.indexList(), local.indexList());
     EXPECT_EQ(std::vector<uint32_t>(page.indices.get(), page.indices.get() + 6),
-              (std::vector<uint32_t>{17, 0, 18, 18, 0, 1}));
+              (std::vector<uint32_t>{51, 0, 52, 52, 0, 1}));
+    EXPECT_EQ(*std::max_element(page.indices.get(), page.indices.get() + page.indexCount), page.vertexCount - 1)
+        << "the skirt's vertices are drawn";
 }
 
 // Vertex blocks and index bases for meshes mixing shared and own vertex data.

@@ -40,7 +40,8 @@ uint16_t raw(int height)
 }
 
 // A 100 x 100 map (pages -1 and 0 each way) of heights column + 1000 x row,
-// but for one raised sample that makes a saddle of the first lattice cell.
+// but for one raised sample, (3, 3), that makes a saddle of the lattice cell
+// from sample (2, 2) to (3, 3).
 struct SmallMap
 {
     std::vector<uint16_t> samples;
@@ -58,13 +59,13 @@ struct SmallMap
 };
 }
 
-// The shipped pages: 1000 units, 50 samples, a lattice of 16 cells (62.5
-// units) whose vertex k shows sample trunc(3.125 k) of the page; the map's
-// centre is world 0, so page -1 starts at x = -1000 with column 0.
+// The shipped pages: 1000 units, 50 samples, a lattice of one cell a sample
+// (20 units) whose vertex k shows sample k of the page; the map's centre is
+// world 0, so page -1 starts at x = -1000 with column 0.
 TEST(GroundSurface, TheGroundAsThePagesDrawIt)
 {
     SmallMap m;
-    const float x0 = -1000, s = 62.5f;
+    const float x0 = -1000, s = 20;
     const struct
     {
         float x, z;
@@ -72,17 +73,19 @@ TEST(GroundSurface, TheGroundAsThePagesDrawIt)
         float height;
         const char* why;
     } cases[] = {
-        {x0 + s, x0 + 4 * s, true, SmallMap::at(3, 12), "a vertex shows the sample at or before it"},
-        {x0 + 8 * s, x0 + 16 * s, true, SmallMap::at(25, 50), "page -1's middle, page 0's first row"},
-        {x0 + 1.5f * s, x0 + 4 * s, true, (SmallMap::at(3, 12) + SmallMap::at(6, 12)) / 2, "half way between two"},
-        {x0 + 5.25f * s, x0 + 4.5f * s, true,
-         SmallMap::at(15, 12) + (SmallMap::at(18, 12) - SmallMap::at(15, 12)) * 0.25f +
-             (SmallMap::at(15, 15) - SmallMap::at(15, 12)) * 0.5f,
+        {x0 + 7 * s, x0 + 12 * s, true, SmallMap::at(7, 12), "a vertex shows its own sample"},
+        {x0 + 25 * s, x0 + 50 * s, true, SmallMap::at(25, 50), "page -1's middle, page 0's first row"},
+        {x0 + 5.5f * s, x0 + 12 * s, true, (SmallMap::at(5, 12) + SmallMap::at(6, 12)) / 2, "half way between two"},
+        {x0 + 15.25f * s, x0 + 12.5f * s, true,
+         SmallMap::at(15, 12) + (SmallMap::at(16, 12) - SmallMap::at(15, 12)) * 0.25f +
+             (SmallMap::at(15, 13) - SmallMap::at(15, 12)) * 0.5f,
          "below the cut: three corners of the cell"},
-        {x0 + 0.5f * s, x0 + 0.5f * s, true, (3.0f + 3000.0f) / 2, "the saddle's middle, on the cut"},
-        {x0 + 0.75f * s, x0 + 0.75f * s, true, 5000 + (3000 - 5000) * 0.25f + (3 - 5000) * 0.25f,
+        {x0 + 2.5f * s, x0 + 2.5f * s, true, (SmallMap::at(3, 2) + SmallMap::at(2, 3)) / 2,
+         "the saddle's middle, on the cut"},
+        {x0 + 2.75f * s, x0 + 2.75f * s, true,
+         5000 + (SmallMap::at(2, 3) - 5000) * 0.25f + (SmallMap::at(3, 2) - 5000) * 0.25f,
          "the saddle beyond the cut: its raised corner"},
-        {999.0f, 0, true, SmallMap::at(96, 50) * (1 - (999.0f - 937.5f) / s),
+        {999.0f, 0, true, SmallMap::at(99, 50) * (1 - (999.0f - 980.0f) / s),
          "the last vertex stands past the map: 0 there"},
         {x0 - 0.01f, 0, false, 0, "just before the first page"},
         {1000.0f, 0, false, 0, "the page beyond the map"},
@@ -97,6 +100,15 @@ TEST(GroundSurface, TheGroundAsThePagesDrawIt)
             EXPECT_NEAR(y, c.height, 0.05f) << c.why;
         }
     }
+    // every vertex of both pages stands on its own sample
+    for (int row = 0; row < 100; ++row)
+        for (int column = 0; column < 100; ++column)
+        {
+            float y = -1;
+            ASSERT_TRUE(m.ground.heightAt(x0 + float(column) * s, x0 + float(row) * s, y));
+            const float expected = column == 3 && row == 3 ? 5000.0f : SmallMap::at(column, row);
+            ASSERT_EQ(y, expected) << "sample " << column << ", " << row;
+        }
     EXPECT_EQ(m.ground.spacing(), 20.0f);
     EXPECT_EQ(m.ground.columnOf(-1000), 0.0f);
     EXPECT_EQ(m.ground.xOf(75), 500.0f);
@@ -107,17 +119,18 @@ TEST(GroundSurface, TheGroundAsThePagesDrawIt)
 TEST(GroundSurface, CeilingIsTheHigherCut)
 {
     SmallMap m;
-    const float x0 = -1000, s = 62.5f;
+    const float x0 = -1000, s = 20;
+    const float low = SmallMap::at(2, 2), right = SmallMap::at(3, 2);  // the saddle's (low x, low z), (high x, low z)
     const struct
     {
         float x, z;
         float ceiling;
         const char* why;
     } cases[] = {
-        {x0 + 5.25f * s, x0 + 4.5f * s, 0, "a plane cell: both cuts agree"},
-        {x0 + 0.5f * s, x0 + 0.5f * s, (0 + 5000) / 2.0f, "the saddle's middle: the cut through 0 and 5000"},
-        {x0 + 0.75f * s, x0 + 0.75f * s, 3 * 0.75f + 5000 * 0.75f - 3 * 0.75f,
-         "beyond the drawn cut as well: the other cut, 3750 against 3250.75"},
+        {x0 + 15.25f * s, x0 + 12.5f * s, 0, "a plane cell: both cuts agree"},
+        {x0 + 2.5f * s, x0 + 2.5f * s, (low + 5000) / 2.0f, "the saddle's middle: the cut through 2002 and 5000"},
+        {x0 + 2.75f * s, x0 + 2.75f * s, low + (right - low) * 0.75f + (5000 - right) * 0.75f,
+         "beyond the drawn cut as well: the other cut, 4250.5 against 3751.25"},
     };
     for (const auto& c : cases)
     {
@@ -128,6 +141,7 @@ TEST(GroundSurface, CeilingIsTheHigherCut)
         if (c.ceiling != 0)
         {
             EXPECT_NEAR(ceiling, c.ceiling, 0.05f) << c.why;
+            EXPECT_GT(ceiling, drawn + 400) << c.why;
         }
         else
         {
@@ -189,6 +203,48 @@ TEST(OutlineMath, RingsStandWhereTheWeightFalls)
     EXPECT_EQ(OutlineMath::ringSegments(0), 24) << "a tiny ring still looks round";
     EXPECT_EQ(OutlineMath::ringSegments(10), 63) << "about one piece per sample of its length";
     EXPECT_EQ(OutlineMath::ringSegments(1000), 512);
+}
+
+// On ground that bends at every sample, each piece of the outline lies in
+// one triangle of the lattice: its middle is as far above the drawn ground
+// as its ends, whatever the brush's size and place (a piece that spans a
+// triangle's edge cuts into the ground or floats over it).
+TEST(OutlineMath, EveryPieceLiesInOneTriangle)
+{
+    std::vector<uint16_t> samples;
+    for (int row = 0; row < 100; ++row)
+        for (int column = 0; column < 100; ++column)
+            samples.push_back(raw(((column * 7 + row * 13) % 11) * 40 - (column * row) % 17 * 25));
+    GroundSurface ground;
+    ground.grid = samples.data();
+    ground.width = ground.height = 100;
+    const float lift = 4;
+    const struct
+    {
+        long column, row, radius;
+        Falloff falloff;
+    } cases[] = {
+        {50, 50, 10, Falloff::Smooth},
+        {23, 71, 4, Falloff::Linear},
+        {49, 3, 1, Falloff::Constant},
+        {80, 80, 0, Falloff::Linear},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE("stamp at " + std::to_string(c.column) + ", " + std::to_string(c.row));
+        const OutlineMath::Outline o = OutlineMath::outline(ground, c.column, c.row, c.radius, c.falloff, lift);
+        ASSERT_GE(o.rim.size(), 48u);
+        for (const std::vector<OutlineMath::Point>* lines : {&o.rim, &o.marks})
+            for (size_t k = 0; k + 1 < lines->size(); k += 2)
+            {
+                const OutlineMath::Point& a = (*lines)[k];
+                const OutlineMath::Point& b = (*lines)[k + 1];
+                float y = 0;
+                ASSERT_TRUE(ground.heightAt((a.x + b.x) / 2, (a.z + b.z) / 2, y));
+                ASSERT_NEAR((a.y + b.y) / 2 - y, lift, 0.01f)
+                    << "the piece from " << a.x << ", " << a.z << " to " << b.x << ", " << b.z;
+            }
+    }
 }
 
 namespace

@@ -1,5 +1,7 @@
 #include "TerrainWorld.h"
 
+#include "terrain/ChunkGeometry.h"
+#include "terrain/GroundSurface.h"
 #include "terrain/LayerImage.h"
 #include "terrain/TerrainPage.h"
 #include "terrain/Heightmap.h"
@@ -10,6 +12,9 @@
 #include <OgreTechnique.h>
 #include <OgreTextureManager.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <memory>
 
 using namespace kafle;
@@ -52,6 +57,54 @@ protected:
         const float extent = (hi - lo) / (1 + 2 * f);
         return {lo + f * extent, hi - f * extent};
     }
+
+    // A vertex of a page's mesh as the page left it: place, and the surface
+    // normal the terrain programs shade with (texture coordinates set 1).
+    struct PageVertex
+    {
+        Ogre::Vector3 position;
+        Ogre::Vector3 surfaceNormal;
+    };
+    static std::vector<PageVertex> pageVertices(const kafle::TerrainPage* page)
+    {
+        const Ogre::VertexData* data = page->getEntity()->getMesh()->sharedVertexData;
+        const Ogre::VertexElement* position =
+            data->vertexDeclaration->findElementBySemantic(Ogre::VES_POSITION);
+        const Ogre::VertexElement* surface =
+            data->vertexDeclaration->findElementBySemantic(Ogre::VES_TEXTURE_COORDINATES, 1);
+        Ogre::HardwareVertexBufferSharedPtr buffer = data->vertexBufferBinding->getBuffer(0);
+        std::vector<unsigned char> bytes(buffer->getSizeInBytes());
+        buffer->readData(0, bytes.size(), bytes.data());
+        std::vector<PageVertex> out(data->vertexCount);
+        for (size_t v = 0; v < out.size(); ++v)
+        {
+            const unsigned char* p = bytes.data() + v * buffer->getVertexSize();
+            std::memcpy(out[v].position.ptr(), p + position->getOffset(), 12);
+            if (surface)
+                std::memcpy(out[v].surfaceNormal.ptr(), p + surface->getOffset(), 12);
+        }
+        return out;
+    }
+    // The heightmap as the ground's shared reader sees it.
+    GroundSurface ground()
+    {
+        GroundSurface g;
+        g.grid = terrain.getTerrainDataPtr();
+        g.width = terrain.getWidth();
+        g.height = terrain.getHeight();
+        return g;
+    }
+    // Heights that bend at every sample, from -700 to 100.
+    void makeBumpy()
+    {
+        for (long row = 0; row < 1000; ++row)
+            for (long column = 0; column < 1000; ++column)
+                terrain.setPixel(column, row,
+                                 int16_t(((column * 7 + row * 13) % 11) * 40 - ((column * row) % 17) * 25 - 300));
+    }
+
+    static constexpr size_t N = 51;          // vertices along a page's edge
+    static constexpr size_t LATTICE = N * N; // the skirt's vertices follow
 
     Heightmap terrain;
     std::unique_ptr<LayerImage> layers;
@@ -105,19 +158,119 @@ TEST_F(Page, VerticesTakeSignedHeightsAndTheEdgeReadsTheNeighbour)
     terrain.setPixel(550, 550, 300);  // first sample of page (1, 1)
     kafle::TerrainPage* page = makePage(0, 0);
     const std::vector<float> y = pageHeights(page);
-    ASSERT_EQ(y.size(), 289u);
-    // Grid vertex (16, 0) sits at local (-500, -500); (0, 16) at (+500, +500).
-    EXPECT_EQ(y[16], -1.0f);
-    EXPECT_EQ(y[8 * 17 + 8], 1234.0f);
-    EXPECT_EQ(y[16 * 17], 300.0f);
+    ASSERT_EQ(y.size(), LATTICE + 4 * N);
+    // Grid vertex (50, 0) sits at local (-500, -500); (0, 50) at (+500, +500).
+    EXPECT_EQ(y[50], -1.0f);
+    EXPECT_EQ(y[25 * N + 25], 1234.0f);
+    EXPECT_EQ(y[50 * N], 300.0f);
     const auto bounds = heightBounds(page);
-    EXPECT_NEAR(bounds.first, -1.0f, 1e-2);
+    EXPECT_NEAR(bounds.first, -1.0f, 1e-2) << "the surface's, not the skirt's";
     EXPECT_NEAR(bounds.second, 1234.0f, 1e-2);
 
     // refresh re-reads the heightmap in place.
     terrain.setPixel(525, 525, -20);
     page->refresh();
-    EXPECT_EQ(pageHeights(page)[8 * 17 + 8], -20.0f);
+    EXPECT_EQ(pageHeights(page)[25 * N + 25], -20.0f);
+}
+
+// Every vertex of the lattice shows its own sample (its place over 20, from
+// the page's low corner: none truncated to the sample before) with that
+// sample's surface normal; a page's edge and its neighbour's show the same
+// samples with the same normals, so that the light has no seam there.
+TEST_F(Page, EveryVertexShowsItsSampleAndItsNormalAcrossPageEdges)
+{
+    makeBumpy();
+    const GroundSurface g = ground();
+    kafle::TerrainPage* centre = makePage(0, 0);
+    kafle::TerrainPage* east = makePage(1, 0);
+    kafle::TerrainPage* north = makePage(0, 1);
+    for (kafle::TerrainPage* page : {centre, east, north})
+    {
+        SCOPED_TRACE("page " + page->getId()->name);
+        const std::vector<PageVertex> vertices = pageVertices(page);
+        ASSERT_EQ(vertices.size(), LATTICE + 4 * N);
+        for (size_t v = 0; v < LATTICE; ++v)
+        {
+            const PageVertex& p = vertices[v];
+            const long column = page->getId()->firstColumn + std::lround((p.position.x + 500) / 20);
+            const long row = page->getId()->firstRow + std::lround((p.position.z + 500) / 20);
+            ASSERT_EQ(p.position.y, g.sample(column, row)) << "vertex " << v << " on sample " << column << ", " << row;
+            float normal[3];
+            sampleNormal(g, column, row, 1, normal);
+            ASSERT_EQ(p.surfaceNormal, Ogre::Vector3(normal)) << "vertex " << v;
+            ASSERT_LT(p.surfaceNormal.y, 1.0f) << "vertex " << v << ": not the flat build's";
+        }
+    }
+    // the shared edges: column 550 (centre's +X edge, east's -X edge) and
+    // row 550 (centre's +Z edge, north's -Z edge)
+    const std::vector<PageVertex> c = pageVertices(centre), e = pageVertices(east), n = pageVertices(north);
+    const auto find = [](const std::vector<PageVertex>& vertices, float x, float z) {
+        for (size_t v = 0; v < LATTICE; ++v)
+            if (vertices[v].position.x == x && vertices[v].position.z == z)
+                return vertices[v];
+        ADD_FAILURE() << "no vertex at " << x << ", " << z;
+        return PageVertex();
+    };
+    for (size_t k = 0; k < N; ++k)
+    {
+        const float along = -500.0f + 20.0f * float(k);
+        const PageVertex a = find(c, 500, along), b = find(e, -500, along);
+        EXPECT_EQ(a.position.y, b.position.y) << "east edge, vertex " << k;
+        EXPECT_EQ(a.surfaceNormal, b.surfaceNormal) << "east edge, vertex " << k;
+        const PageVertex d = find(c, along, 500), f = find(n, along, -500);
+        EXPECT_EQ(d.position.y, f.position.y) << "north edge, vertex " << k;
+        EXPECT_EQ(d.surfaceNormal, f.surfaceNormal) << "north edge, vertex " << k;
+    }
+}
+
+// The skirt: a copy of every edge vertex (place and surface normal), hung
+// SKIRT_DEPTH below the page's lowest sample, and following it down when
+// an edit lowers it; the page's bounds stay the surface's.
+TEST_F(Page, SkirtHangsFromTheEdgeBelowTheLowestSample)
+{
+    makeBumpy();
+    kafle::TerrainPage* page = makePage(0, 0);
+    for (const int16_t lowered : {int16_t(0), int16_t(-2000)})
+    {
+        if (lowered != 0)
+        {
+            terrain.setPixel(530, 520, lowered);  // inside the page, away from its edges
+            page->refresh();
+        }
+        SCOPED_TRACE("lowest sample " + std::to_string(lowered));
+        const std::vector<PageVertex> vertices = pageVertices(page);
+        ASSERT_EQ(vertices.size(), LATTICE + 4 * N);
+        float lowest = vertices[0].position.y;
+        for (size_t v = 0; v < LATTICE; ++v)
+            lowest = std::min(lowest, vertices[v].position.y);
+        if (lowered != 0)
+        {
+            EXPECT_EQ(lowest, float(lowered));
+        }
+        std::vector<int> hung(LATTICE, 0);
+        for (size_t s = LATTICE; s < vertices.size(); ++s)
+        {
+            const PageVertex& skirt = vertices[s];
+            EXPECT_EQ(skirt.position.y, lowest - SKIRT_DEPTH) << "skirt vertex " << s - LATTICE;
+            size_t from = LATTICE;
+            for (size_t v = 0; v < LATTICE; ++v)
+                if (vertices[v].position.x == skirt.position.x && vertices[v].position.z == skirt.position.z)
+                    from = v;
+            ASSERT_LT(from, LATTICE) << "skirt vertex " << s - LATTICE << " under no lattice vertex";
+            EXPECT_TRUE(std::abs(skirt.position.x) == 500 || std::abs(skirt.position.z) == 500)
+                << "skirt vertex " << s - LATTICE << " on an edge";
+            EXPECT_EQ(skirt.surfaceNormal, vertices[from].surfaceNormal) << "skirt vertex " << s - LATTICE;
+            ++hung[from];
+        }
+        for (size_t v = 0; v < LATTICE; ++v)
+        {
+            const size_t gx = v % N, gy = v / N;
+            const int edges = (gx == 0 || gx == N - 1) + (gy == 0 || gy == N - 1);
+            EXPECT_EQ(hung[v], edges) << "lattice vertex " << gx << ", " << gy;
+        }
+        const auto bounds = heightBounds(page);
+        EXPECT_NEAR(bounds.first, lowest, 1e-2) << "the surface's bounds, not the skirt's";
+    }
 }
 
 TEST_F(Page, BoundsAlwaysHoldZero)
@@ -135,15 +288,26 @@ TEST_F(Page, BoundsAlwaysHoldZero)
     EXPECT_NEAR(bounds.second, 0.0f, 1e-3);
 }
 
+// The last page's +X edge would show column 1000: its vertices stay at 0, and
+// the skirt hangs below them too, however high the map's last samples are.
 TEST_F(Page, LastPageKeepsHeightsBeyondTheMap)
 {
-    std::fill(terrain.getTerrainDataPtr(), terrain.getTerrainDataPtr() + 1000 * 1000, uint16_t(7));
-    kafle::TerrainPage* page = makePage(9, 0);
-    const std::vector<float> y = pageHeights(page);
-    for (int row = 0; row <= 16; ++row)
+    for (const int16_t height : {int16_t(7), int16_t(100), int16_t(-300)})
     {
-        EXPECT_EQ(y[row * 17 + 0], 0.0f) << "vertex at +X would read column 1000";
-        EXPECT_EQ(y[row * 17 + 1], 7.0f);
+        SCOPED_TRACE("heights " + std::to_string(height));
+        pages.clear();
+        std::fill(terrain.getTerrainDataPtr(), terrain.getTerrainDataPtr() + 1000 * 1000, uint16_t(height));
+        kafle::TerrainPage* page = makePage(9, 0);
+        const std::vector<float> y = pageHeights(page);
+        ASSERT_EQ(y.size(), LATTICE + 4 * N);
+        for (size_t row = 0; row < N; ++row)
+        {
+            EXPECT_EQ(y[row * N + 0], 0.0f) << "vertex at +X would read column 1000";
+            EXPECT_EQ(y[row * N + 1], float(height));
+        }
+        const float lowest = std::min(0.0f, float(height));
+        for (size_t s = LATTICE; s < y.size(); ++s)
+            EXPECT_EQ(y[s], lowest - SKIRT_DEPTH) << "skirt vertex " << s - LATTICE << " below every edge vertex";
     }
 }
 
@@ -210,16 +374,33 @@ TEST_F(Page, MaterialRebuiltTwiceIsRegisteredOnce)
     EXPECT_FALSE(shade->hasVertexProgram());
 }
 
+// With its layer image but without the terrain programs, the material
+// cannot be built: that is logged, the page stands, and nothing half-made is
+// left in the managers, so the page can be made again in the same place (as
+// the pager does when the viewer comes back).
 TEST_F(Page, MissingProgramsAreLoggedAndThePageStillStands)
 {
-    int result = 0;
-    kafle::TerrainPage* page = makePage(0, 0, &result);
-    EXPECT_EQ(result, 1);
-    EXPECT_NE(page->getEntity()->getParentSceneNode(), nullptr);
-    const std::string log = logText();
-    const size_t line = log.find("Exception: Terrain - material0\n");
-    ASSERT_NE(line, std::string::npos) << log;
-    EXPECT_NE(log.find("TerrainVP", line), std::string::npos) << "the description follows";
+    writeImage("terrain.png", 1000, 1000, 0, 255, 0);
+    openFolder();
+    layers.reset(new LayerImage("terrain.png"));
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        const size_t logged = logText().size();
+        int result = 0;
+        kafle::TerrainPage* page = makePage(0, 0, &result);
+        EXPECT_EQ(result, 1);
+        EXPECT_NE(page->getEntity()->getParentSceneNode(), nullptr);
+        EXPECT_FALSE(page->getMaterial());
+        const std::string log = logText().substr(logged);
+        const size_t line = log.find("Exception: Terrain - material0\n");
+        ASSERT_NE(line, std::string::npos) << log;
+        EXPECT_NE(log.find("TerrainVP", line), std::string::npos) << "the description follows:\n" << log;
+
+        pages.clear();
+        EXPECT_FALSE(Ogre::MaterialManager::getSingleton().resourceExists("Matx:500y:500"));
+        EXPECT_FALSE(Ogre::TextureManager::getSingleton().resourceExists("AlphaBlendTexturex:500y:500"));
+    }
 }
 
 TEST_F(Page, ExistingNodeIsReusedAndExistingMeshFailsTheAdd)

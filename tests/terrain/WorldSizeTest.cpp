@@ -5,6 +5,7 @@
 
 #include "TerrainWorld.h"
 
+#include "terrain/ChunkGeometry.h"
 #include "terrain/LayerImage.h"
 #include "terrain/TerrainPage.h"
 #include "terrain/TerrainPager.h"
@@ -108,10 +109,17 @@ TEST_F(SizedWorld, EdgePagesStandAndLiftWhatTheyShowOfTheMap)
         {
             ASSERT_EQ(add(corner, corner), 1) << "corner page " << corner;
             const std::vector<float> y = pageHeights(pages.back().get());
-            const size_t lifted = size_t(std::count(y.begin(), y.end(), 7.0f));
-            EXPECT_EQ(lifted + size_t(std::count(y.begin(), y.end(), 0.0f)), y.size())
-                << "a vertex shows its sample, or stays at 0 past the map";
+            const size_t lattice = size_t(kSamples + 1) * size_t(kSamples + 1);
+            ASSERT_EQ(y.size(), lattice + 4 * size_t(kSamples + 1)) << "the lattice, then its skirt";
+            const auto end = y.begin() + std::ptrdiff_t(lattice);
+            const size_t lifted = size_t(std::count(y.begin(), end, 7.0f));
+            const size_t past = size_t(std::count(y.begin(), end, 0.0f));
+            EXPECT_EQ(lifted + past, lattice) << "a vertex shows its sample, or stays at 0 past the map";
             EXPECT_GT(lifted, 0u) << "the page shows the map's last samples";
+            // below the page's lowest vertex: those at 0 past the map, if any
+            const float skirt = (past > 0 ? 0.0f : 7.0f) - SKIRT_DEPTH;
+            for (auto s = end; s != y.end(); ++s)
+                EXPECT_EQ(*s, skirt) << "skirt vertex " << s - end;
         }
         EXPECT_EQ(add(c.firstPage - 1, 0), -1);
         EXPECT_EQ(add(0, c.lastPage + 1), -1);
