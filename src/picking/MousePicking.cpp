@@ -11,6 +11,7 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneQuery.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -57,6 +58,13 @@ Real before(const Ray& ray, const Vector3& point)
 
 bool MousePicking::heightmapGround(const Ray& ray, Real maxT, Vector3& point) const
 {
+    // ground past the far clip is not drawn: the cursor is not over it
+    if (camera != nullptr && camera->getFarClipDistance() > 0.0f)
+    {
+        const Real depth = ray.getDirection().dotProduct(camera->getDerivedDirection());
+        if (depth > 0.0f)
+            maxT = std::min(maxT, camera->getFarClipDistance() / depth);
+    }
     if (!ground || maxT <= 0.0f)
         return false;
     HeightmapRay::Ray r;

@@ -77,7 +77,7 @@ public:
 
 private:
     // The heightmap's ground on the ray strictly before maxT (in lengths of
-    // the ray's direction).
+    // the ray's direction) and before the camera's far clip.
     bool heightmapGround(const Ray& ray, Real maxT, Vector3& point) const;
 };
 

@@ -81,7 +81,7 @@ struct Axis
 Axis axisOf(const GroundSurface& g, long gridSize)
 {
     Axis a;
-    a.segments = std::max(1, g.samplesPerPage / 3);
+    a.segments = TerrainMath::pageSegments(g.samplesPerPage);
     a.pageSize = double(g.pageSize);
     a.step = double(float(g.pageSize) / float(a.segments));
     a.halfPage = float(g.pageSize / 2);
@@ -163,6 +163,16 @@ bool firstHit(const GroundSurface& g, const Ray& ray, Hit& hit, float maxT)
     // `known` is false after a skipped cell (where f was above 0 throughout).
     double previous = 0.0;
     bool known = false;
+    // the samples the cell's corners show, found again only when the cell
+    // moves along that axis
+    long cachedColumn = ax.firstCell - 1, cachedRow = az.firstCell - 1;
+    long c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+    // straight from the grid where no patch stands in for it
+    auto height = [&g](long c, long r) -> double {
+        if (g.patch == nullptr && c >= 0 && r >= 0 && c < g.width && r < g.height)
+            return double(int16_t(g.grid[r * g.width + c]));
+        return double(g.sample(c, r));
+    };
     double tIn = t0;
     for (;;)
     {
@@ -172,9 +182,19 @@ bool firstHit(const GroundSurface& g, const Ray& ray, Hit& hit, float maxT)
         const double tz = dz > 0 ? (z1 - oz) / dz : dz < 0 ? (z0 - oz) / dz : INFINITY;
         const double tOut = std::min(std::min(tx, tz), t1);
 
-        const long c0 = ax.sampleOf(column, 0), c1 = ax.sampleOf(column, 1);
-        const long r0 = az.sampleOf(row, 0), r1 = az.sampleOf(row, 1);
-        const Corners cell{g.sample(c0, r0), g.sample(c1, r0), g.sample(c0, r1), g.sample(c1, r1)};
+        if (column != cachedColumn)
+        {
+            c0 = ax.sampleOf(column, 0);
+            c1 = ax.sampleOf(column, 1);
+            cachedColumn = column;
+        }
+        if (row != cachedRow)
+        {
+            r0 = az.sampleOf(row, 0);
+            r1 = az.sampleOf(row, 1);
+            cachedRow = row;
+        }
+        const Corners cell{height(c0, r0), height(c1, r0), height(c0, r1), height(c1, r1)};
         const double yIn = oy + dy * tIn, yOut = oy + dy * tOut;
         if (std::min(yIn, yOut) > cell.highest())
         {

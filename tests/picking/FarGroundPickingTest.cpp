@@ -156,8 +156,18 @@ TEST_F(FarGround, FarHillIsGroundUnderTheCursor)
     EXPECT_EQ(ground, UNTOUCHED);
     EXPECT_EQ(over, UNTOUCHED);
 
-    // over the hill's top the sky: nothing, whether or not the heightmap is asked
+    // the centre ray is the view's axis: past a far clip closer than the hill
+    // the hill is not drawn and not under the cursor
     useHeightmap(true);
+    const float depth = picker.getFromCameraRay(centre()).getOrigin().distance(hill);
+    picker.camera->setFarClipDistance(depth - 5);
+    EXPECT_FALSE(picker.getMouseHitPointGround(centre(), ground));
+    EXPECT_FALSE(picker.mouseOverGround(centre(), over));
+    picker.camera->setFarClipDistance(depth + 5);
+    EXPECT_TRUE(picker.getMouseHitPointGround(centre(), ground));
+    ground = over = UNTOUCHED;
+
+    // over the hill's top the sky: nothing, whether or not the heightmap is asked
     EXPECT_FALSE(picker.getMouseHitPointGround(at(400, 0), ground));
     EXPECT_FALSE(picker.mouseOverGround(at(400, 0), over));
     EXPECT_EQ(ground, UNTOUCHED);

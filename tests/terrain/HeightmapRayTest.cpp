@@ -8,6 +8,7 @@
 
 #include "terrain/GroundSurface.h"
 #include "terrain/HeightmapRay.h"
+#include "terrain/TerrainMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -245,10 +246,12 @@ TEST(HeightmapRay, MapEdges)
 // cliff met by a ray that comes up from under the plain before it.
 TEST(HeightmapRay, RisingGroundStopsTheRay)
 {
-    // Flat at 0, but for samples 600..602 of 500: the pages draw a tent from
-    // x 1937.5 up to 2000 (the lattice vertex that shows column 600) and down
-    // to 2062.5.
-    Map ridge(1000, 1000, [](long column, long) { return column >= 600 && column <= 602 ? 500 : 0; });
+    // The pages' lattice: a vertex at x = 2000 shows column 600, one at
+    // x = 4000 column 700.
+    const float cell = 1000.0f / float(TerrainMath::pageSegments(50));
+    // Flat at 0, but for column 600 at 500: the pages draw a tent from one
+    // lattice cell before x = 2000 up to it and one cell after down again.
+    Map ridge(1000, 1000, [](long column, long) { return column == 600 ? 500 : 0; });
     // Flat at 0 up to x 4000 (column 700), a plateau of 2000 from there.
     Map cliff(1000, 1000, [](long column, long) { return column >= 700 ? 2000 : 0; });
     const struct
@@ -260,13 +263,13 @@ TEST(HeightmapRay, RisingGroundStopsTheRay)
         float y;
         const char* why;
     } cases[] = {
-        {ridge, ray(1000, 600, 0, 1, -0.3f, 0), true, 1937.5f, 2000, NAN, "down onto the ridge's near slope"},
-        {ridge, ray(1000, 600, 0, 1, -0.101f, 0), true, 1985, 2000, NAN, "one unit under its top: the ridge"},
+        {ridge, ray(1000, 600, 0, 1, -0.3f, 0), true, 2000 - cell, 2000, NAN, "down onto the ridge's near slope"},
+        {ridge, ray(1000, 600, 0, 1, -0.101f, 0), true, 2000 - cell / 4, 2000, NAN, "one unit under its top: the ridge"},
         {ridge, ray(1000, 600, 0, 1, -0.099f, 0), true, 7060, 7061, 0, "one unit over its top: the plain behind"},
-        {ridge, ray(3000, 600, 500, -1, -0.101f, 0.2f), true, 2000, 2015, NAN, "the same from the far side, askew"},
-        {cliff, ray(0, -100, 0, 1, 0.1f, 0), true, 3937.5f, 4000, NAN,
+        {ridge, ray(3000, 600, 500, -1, -0.101f, 0.2f), true, 2000, 2000 + cell / 4, NAN, "the same from the far side, askew"},
+        {cliff, ray(0, -100, 0, 1, 0.1f, 0), true, 4000 - cell, 4000, NAN,
          "from under the plain, up through it (no hit), then into the cliff"},
-        {cliff, ray(0, 10, 0, 1, 0, 0), true, 3937.5f, 4000, 10, "level over the plain, into the cliff"},
+        {cliff, ray(0, 10, 0, 1, 0, 0), true, 4000 - cell, 4000, 10, "level over the plain, into the cliff"},
         {cliff, ray(6000, 1999, 0, -1, 0, 0), false, 0, 0, NAN,
          "level a unit inside the plateau, out of its edge: never comes down onto ground"},
         {cliff, ray(6000, 2001, 0, -1, 0, 0), false, 0, 0, NAN, "level a unit over the plateau and on over the edge"},
