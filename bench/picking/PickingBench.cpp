@@ -59,6 +59,8 @@ struct World
         scene->getRootSceneNode()->_update(true, false);
         picker.camera = engine.camera;
         picker.sceneManager = scene;
+        // as the editor picks: the heightmap where no page is hit first
+        picker.ground = [this]() { return pager->getGround(); };
         mouse.width = 1024;
         mouse.height = 768;
 

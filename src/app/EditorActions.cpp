@@ -48,6 +48,11 @@ EditorActions::EditorActions(EditorWorld& world, OIS::Mouse* mouse, SteadyCamera
 {
     camera = world.camera();
     sceneManager = world.scene();
+    // far ground, which no loaded page shows, is picked on the heightmap
+    ground = [&world]() {
+        TerrainPager* pager = world.pager();
+        return pager ? pager->getGround() : GroundSurface();
+    };
 }
 
 OIS::MouseEvent EditorActions::eventAt(int x, int y)

@@ -2,6 +2,7 @@
 
 #include "QueryFlags.h"
 #include "picking/RayCaster.h"
+#include "terrain/HeightmapRay.h"
 
 #include <OgreCamera.h>
 #include <OgreEntity.h>
@@ -10,6 +11,8 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneQuery.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include "Kafle.h"
@@ -30,6 +33,68 @@ Ray pickingRay(const Camera& camera, int x, int y, int width, int height)
     return camera.getCameraToViewportRay(v.x, v.y);
 }
 
+namespace
+{
+// How much nearer than the first entity hit the heightmap's ground must be
+// to stand in front of it, in world units: the pages draw the same triangles,
+// so their hit and the march's differ by rounding only, and a page keeps its
+// own hit point as before.
+constexpr Real GROUND_MARGIN = 1.0f;
+
+// Where a hit lies along the ray, in lengths of its direction.
+Real along(const Ray& ray, const Vector3& point)
+{
+    const Real length = ray.getDirection().length();
+    return length > 0.0f ? (point - ray.getOrigin()).length() / length : 0.0f;
+}
+
+// The limit before a hit at point, less the margin.
+Real before(const Ray& ray, const Vector3& point)
+{
+    const Real length = ray.getDirection().length();
+    return along(ray, point) - (length > 0.0f ? GROUND_MARGIN / length : 0.0f);
+}
+}
+
+bool MousePicking::heightmapGround(const Ray& ray, Real maxT, Vector3& point) const
+{
+    // ground past the far clip is not drawn: the cursor is not over it
+    if (camera != nullptr && camera->getFarClipDistance() > 0.0f)
+    {
+        const Real depth = ray.getDirection().dotProduct(camera->getDerivedDirection());
+        if (depth > 0.0f)
+            maxT = std::min(maxT, camera->getFarClipDistance() / depth);
+    }
+    if (!ground || maxT <= 0.0f)
+        return false;
+    HeightmapRay::Ray r;
+    r.originX = ray.getOrigin().x;
+    r.originY = ray.getOrigin().y;
+    r.originZ = ray.getOrigin().z;
+    r.directionX = ray.getDirection().x;
+    r.directionY = ray.getDirection().y;
+    r.directionZ = ray.getDirection().z;
+    HeightmapRay::Hit hit;
+    if (!HeightmapRay::firstHit(ground(), r, hit, maxT))
+        return false;
+    point = Vector3(hit.x, hit.y, hit.z);
+    return true;
+}
+
+bool MousePicking::groundOnRay(const Ray& ray, Vector3& point)
+{
+    RayCaster raycast(sceneManager, 2);
+    raycast.setRayMask(TERRAIN_QUERY_FLAG);
+    Vector3 page;
+    const bool onPage = raycast.raycastFromPoint(ray, page);
+    const Real limit = onPage ? before(ray, page) : std::numeric_limits<Real>::infinity();
+    if (heightmapGround(ray, limit, point))
+        return true;
+    if (onPage)
+        point = page;
+    return onPage;
+}
+
 Ray MousePicking::getFromCameraRay(const OIS::MouseEvent& e)
 {
     int width = e.state.width;
@@ -47,9 +112,7 @@ Ray MousePicking::getFromCameraRay(const OIS::MouseEvent& e)
 
 bool MousePicking::getMouseHitPointGround(const OIS::MouseEvent& e, Vector3& point)
 {
-    RayCaster raycast(sceneManager, 2);
-    raycast.setRayMask(TERRAIN_QUERY_FLAG);
-    return raycast.raycastFromPoint(getFromCameraRay(e), point);
+    return groundOnRay(getFromCameraRay(e), point);
 }
 
 bool MousePicking::getMouseHitPoint(const OIS::MouseEvent& e, Vector3& point)
@@ -66,20 +129,32 @@ bool MousePicking::getMouseHitPoint(const OIS::MouseEvent& e)
 
 MovableObject* MousePicking::getObjectHitObject(const OIS::MouseEvent& e, Vector3& point)
 {
+    const Ray ray = getFromCameraRay(e);
     RayCaster raycast(sceneManager, 5);
     Entity* hit = nullptr;
-    if (raycast.raycastFromPoint(getFromCameraRay(e), point, hit) &&
-        hit->getQueryFlags() != TERRAIN_QUERY_FLAG)
+    Vector3 unused;
+    // an object behind far ground is hidden by it
+    if (raycast.raycastFromPoint(ray, point, hit) && hit->getQueryFlags() != TERRAIN_QUERY_FLAG &&
+        !heightmapGround(ray, before(ray, point), unused))
         return hit;
     throw std::runtime_error("Thers no object to return");
 }
 
 bool MousePicking::mouseOverGround(const OIS::MouseEvent& e, Vector3& point)
 {
+    const Ray ray = getFromCameraRay(e);
     RayCaster raycast(sceneManager, 2);
     Entity* hit = nullptr;
-    if (!raycast.raycastFromPoint(getFromCameraRay(e), point, hit))
+    Vector3 first;
+    const bool any = raycast.raycastFromPoint(ray, first, hit);
+    // ground the pages do not show may lie before the first entity, or
+    // under a cursor that hits no entity at all
+    const Real limit = any ? before(ray, first) : std::numeric_limits<Real>::infinity();
+    if (heightmapGround(ray, limit, point))
+        return true;
+    if (!any)
         return false;
+    point = first;
     return hit->getQueryFlags() == TERRAIN_QUERY_FLAG;
 }
 
