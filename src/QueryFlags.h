@@ -16,4 +16,9 @@ constexpr uint32_t TERRAIN_QUERY_FLAG = 4;
 // file gives them `queryflag` 1 (houses, trees, rocks...).
 constexpr uint32_t OBSTACLE_QUERY_FLAG = 2;
 
+// The key under which a terrain page's entity carries, in its user object
+// bindings, the ground it draws (a GroundSurface): rays meet a page through
+// the heightmap rather than through its thousands of triangles.
+constexpr const char* PAGE_GROUND_KEY = "kafle.ground";
+
 } // namespace kafle

@@ -1,12 +1,15 @@
 #include "picking/RayCaster.h"
 
 #include "picking/MeshTriangles.h"
+#include "terrain/GroundSurface.h"
+#include "terrain/HeightmapRay.h"
 
 #include <OgreEntity.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneQuery.h>
 
+#include <algorithm>
 #include <memory>
 #include "Kafle.h"
 
@@ -47,6 +50,12 @@ bool RayCaster::raycastFromPoint(const Vector3& point, const Vector3& direction,
     return cast(Ray(point, direction), result, nullptr);
 }
 
+const GroundSurface* pageGround(const Entity& entity)
+{
+    const Any& bound = entity.getUserObjectBindings().getUserAny(PAGE_GROUND_KEY);
+    return bound.has_value() ? any_cast<GroundSurface>(&const_cast<Any&>(bound)) : nullptr;
+}
+
 bool RayCaster::cast(const Ray& ray, Vector3& result, Entity** entity)
 {
     SceneManager* sceneManager = scene;
@@ -79,6 +88,41 @@ bool RayCaster::cast(const Ray& ray, Vector3& result, Entity** entity)
             auto* candidate = static_cast<Entity*>(movable);
             const Node* node = candidate->getParentNode();
 
+            // Terrain pages carry the ground they draw: the ray is marched
+            // over the heightmap across the page's box instead of testing
+            // its thousands of triangles (the same surface, cut the same way;
+            // the skirt below its edges is never hit).
+            if (const GroundSurface* ground = pageGround(*candidate))
+            {
+                // the page's own square (its bounds are padded), over the
+                // heights its bounds hold
+                const AxisAlignedBox& bounds = candidate->getWorldBoundingBox(true);
+                const Vector3 centre = node->_getDerivedPosition();
+                const Real half = Real(ground->pageSize) / 2;
+                const AxisAlignedBox square(centre.x - half, bounds.getMinimum().y, centre.z - half, centre.x + half,
+                                            bounds.getMaximum().y, centre.z + half);
+                Real enter = 0, leave = 0;
+                if (!bounds.isNull() && Math::intersects(ray, square, &enter, &leave))
+                {
+                    enter = std::max<Real>(enter, 0);
+                    const Vector3 from = ray.getPoint(enter);
+                    HeightmapRay::Ray march;
+                    march.originX = from.x, march.originY = from.y, march.originZ = from.z;
+                    march.directionX = ray.getDirection().x, march.directionY = ray.getDirection().y,
+                    march.directionZ = ray.getDirection().z;
+                    HeightmapRay::Hit hit;
+                    if (HeightmapRay::firstHit(*ground, march, hit, leave - enter) &&
+                        (closest < 0.0f || enter + hit.t < closest))
+                    {
+                        closest = enter + hit.t;
+                        hitPoint = ray.getPoint(closest);
+                        hitEntity = candidate;
+                    }
+                }
+            }
+            else
+            {
+
             uint32_t vertexCount = 0;
             uint32_t indexCount = 0;
             Vector3* rawVertices = nullptr;
@@ -108,6 +152,7 @@ bool RayCaster::cast(const Ray& ray, Vector3& result, Entity** entity)
             {
                 hitPoint = ray.getPoint(closest);
                 hitEntity = candidate;
+            }
             }
         }
 

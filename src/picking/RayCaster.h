@@ -4,6 +4,8 @@
 #include <OgreRay.h>
 #include <OgreVector.h>
 
+#include "QueryFlags.h"
+
 #include <cstdint>
 #include "Kafle.h"
 
@@ -20,6 +22,11 @@ namespace kafle
 // (counter-clockwise) side, so terrain cannot be hit from below.
 RayTestResult intersectsFrontFace(const Ray& ray, const Vector3& a, const Vector3& b,
                                   const Vector3& c);
+
+struct GroundSurface;
+
+// The ground a page entity carries (PAGE_GROUND_KEY), or null.
+const GroundSurface* pageGround(const Entity& entity);
 
 // Polygon-level ray cast against the entities of a scene.
 // The engine query yields the candidates whose bounding volumes the ray

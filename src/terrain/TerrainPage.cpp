@@ -201,6 +201,14 @@ int TerrainPage::add(int i, int j)
 
         const int size = plane.getPageSize();
         node->setPosition(Real(i * size + size / 2), 0, Real(j * size + size / 2));
+        // rays meet the page through the heightmap it draws
+        GroundSurface ground;
+        ground.grid = terrain->getTerrainDataPtr();
+        ground.width = terrain->getWidth();
+        ground.height = terrain->getHeight();
+        ground.pageSize = size;
+        ground.samplesPerPage = plane.getSamplesPerPage();
+        entity->getUserObjectBindings().setUserAny(PAGE_GROUND_KEY, Any(ground));
 
         refresh();
         refreshMaterial();

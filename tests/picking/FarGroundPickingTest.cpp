@@ -7,9 +7,11 @@
 #include "TestMeshes.h"
 
 #include "picking/MousePicking.h"
+#include "picking/MeshTriangles.h"
 #include "picking/RayCaster.h"
 #include "terrain/GroundSurface.h"
 #include "terrain/HeightmapRay.h"
+#include "terrain/TerrainPage.h"
 #include "terrain/TerrainPager.h"
 
 #include <algorithm>
@@ -272,8 +274,9 @@ protected:
 }
 
 // Rays from over the village in every direction, steep to grazing, onto the
-// loaded pages: the march over the heightmap meets the ground where the ray
-// caster meets the pages' triangles, far within a sample.
+// loaded pages: the ray caster (which meets pages through the heightmap),
+// the march over the whole heightmap and the pages' own triangles meet the
+// ground at the same point, far within a sample.
 TEST_F(ShippedPages, MarchMeetsThePagesWhereTheRayCasterDoes)
 {
     const GroundSurface ground = pager->getGround();
@@ -297,6 +300,32 @@ TEST_F(ShippedPages, MarchMeetsThePagesWhereTheRayCasterDoes)
         ASSERT_TRUE(HeightmapRay::firstHit(ground, toMarch(ray), hit)) << "ray " << k;
         EXPECT_LT(Ogre::Vector3(hit.x, hit.y, hit.z).distance(page), 0.05f)
             << "ray " << k << ": page " << page << ", march " << hit.x << " " << hit.y << " " << hit.z;
+        // the ray caster meets pages through the heightmap; their own
+        // triangles (the lattice, not the skirt below it) agree
+        float nearest = -1;
+        for (const TerrainPage* p : pager->getPages())
+        {
+            uint32_t vertexCount = 0, indexCount = 0;
+            Ogre::Vector3* vertices = nullptr;
+            uint32_t* indices = nullptr;
+            Ogre::SceneNode* node = p->getNode();
+            MeshTriangles::getMeshInformation(p->getEntity()->getMesh(), vertexCount, vertices, indexCount, indices,
+                                              node->_getDerivedPosition(), node->_getDerivedOrientation(),
+                                              node->_getDerivedScale());
+            const uint32_t latticeIndices = 50 * 50 * 6;
+            for (uint32_t j = 0; j + 2 < std::min(indexCount, latticeIndices); j += 3)
+            {
+                const Ogre::RayTestResult t =
+                    intersectsFrontFace(ray, vertices[indices[j]], vertices[indices[j + 1]], vertices[indices[j + 2]]);
+                if (t.first && (nearest < 0 || t.second < nearest))
+                    nearest = t.second;
+            }
+            delete[] vertices;
+            delete[] indices;
+        }
+        ASSERT_GE(nearest, 0.0f) << "ray " << k << " from " << origin << " along " << direction << ": ray caster " << page;
+        EXPECT_LT(ray.getPoint(nearest).distance(page), 0.05f) << "ray " << k << ": triangles " << ray.getPoint(nearest)
+                                                               << ", ray caster " << page;
         ++compared;
     }
     EXPECT_GT(compared, 150) << "most rays land on the loaded pages";
