@@ -23,7 +23,7 @@ namespace kafle
 namespace
 {
 // A chunk not drawn for this many frames is dropped (made again when needed).
-constexpr unsigned IDLE_FRAMES = 600;
+constexpr unsigned IDLE_FRAMES = 240;
 // Blend texture pixels along a chunk's edge.
 constexpr long BLEND_PIXELS = 50;
 

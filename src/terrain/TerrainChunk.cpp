@@ -52,6 +52,8 @@ TerrainChunk::TerrainChunk(SceneNode* parent, const std::string& chunkName, cons
                           where.originZ, where.blend);
 
     mesh = MeshManager::getSingleton().createManual("chunk" + name, RGN_DEFAULT);
+    // The chunk keeps its vertices itself and always writes them whole: its
+    // buffers need no copy in system memory beside the driver's.
     SubMesh* sub = mesh->createSubMesh();
     mesh->sharedVertexData = new VertexData();
     VertexData* vertexData = mesh->sharedVertexData;
@@ -69,7 +71,7 @@ TerrainChunk::TerrainChunk(SceneNode* parent, const std::string& chunkName, cons
     offset += 8;
     vertexData->vertexCount = data.vertices.size() / ChunkMeshData::FLOATS;
     HardwareVertexBufferSharedPtr buffer = HardwareBufferManager::getSingleton().createVertexBuffer(
-        offset, vertexData->vertexCount, HardwareBuffer::HBU_STATIC_WRITE_ONLY, true);
+        offset, vertexData->vertexCount, HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
     vertexData->vertexBufferBinding->setBinding(0, buffer);
     writeVertices();
 
@@ -77,7 +79,7 @@ TerrainChunk::TerrainChunk(SceneNode* parent, const std::string& chunkName, cons
     sub->indexData->indexStart = 0;
     sub->indexData->indexCount = data.indices.size();
     sub->indexData->indexBuffer = HardwareBufferManager::getSingleton().createIndexBuffer(
-        HardwareIndexBuffer::IT_16BIT, data.indices.size(), HardwareBuffer::HBU_STATIC_WRITE_ONLY, true);
+        HardwareIndexBuffer::IT_16BIT, data.indices.size(), HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
     sub->indexData->indexBuffer->writeData(0, data.indices.size() * sizeof(uint16_t), data.indices.data(), true);
     mesh->load();
 
