@@ -307,6 +307,28 @@ void prepareFrame(World& w, const Ogre::Vector3& at)
 #endif
 }
 
+// Bytes of a page's vertices and indices (one copy; the engine may keep a
+// shadow copy beside the GL buffer).
+size_t pageGeometryBytes(const TerrainPage& page)
+{
+    Ogre::Entity* entity = page.getEntity();
+    if (!entity)
+        return 0;
+    size_t n = 0;
+    const Ogre::MeshPtr& mesh = entity->getMesh();
+    if (mesh->sharedVertexData)
+        n += mesh->sharedVertexData->vertexCount * mesh->sharedVertexData->vertexDeclaration->getVertexSize(0);
+    for (unsigned k = 0; k < mesh->getNumSubMeshes(); ++k)
+    {
+        const Ogre::SubMesh* sub = mesh->getSubMesh(k);
+        if (!sub->useSharedVertices && sub->vertexData)
+            n += sub->vertexData->vertexCount * sub->vertexData->vertexDeclaration->getVertexSize(0);
+        if (sub->indexData->indexBuffer)
+            n += sub->indexData->indexCount * sub->indexData->indexBuffer->getIndexSize();
+    }
+    return n;
+}
+
 size_t pageTriangles(const TerrainPage& page)
 {
     Ogre::Entity* entity = page.getEntity();
@@ -328,9 +350,10 @@ void frameCounters(benchmark::State& state, World* w, double rssBefore)
     state.counters["rss_MB"] = statusMB("VmRSS");
     if (!w)
         return;
-    size_t loaded = 0, loadedTriangles = 0, shownPages = 0, shownPageTriangles = 0;
+    size_t loaded = 0, loadedTriangles = 0, shownPages = 0, shownPageTriangles = 0, geometry = 0;
     for (const TerrainPage* page : w->pager->getPages())
     {
+        geometry += pageGeometryBytes(*page);
         const size_t t = pageTriangles(*page);
         ++loaded;
         loadedTriangles += t;
@@ -343,6 +366,7 @@ void frameCounters(benchmark::State& state, World* w, double rssBefore)
         }
     }
     state.counters["pages_loaded"] = double(loaded);
+    state.counters["page_geometry_MB"] = double(geometry) / 1048576.0;
     state.counters["pages_loaded_triangles"] = double(loadedTriangles);
     state.counters["chosen_pages"] = double(shownPages);
     size_t chunks = 0, chunkTriangles = 0;
@@ -352,6 +376,8 @@ void frameCounters(benchmark::State& state, World* w, double rssBefore)
         chunks = d->shownChunks();
         chunkTriangles = d->shownTriangles();
         state.counters["cached_chunks"] = double(d->cachedChunks());
+        // the layer image's reduced copies the chunks blend from
+        state.counters["pyramid_MB"] = double(d->pyramidBytes()) / 1048576.0;
     }
 #endif
     state.counters["chosen_chunks"] = double(chunks);
@@ -606,11 +632,10 @@ void peerFrames(benchmark::State& state, int size, const std::string& name)
 #endif
     for (int k = 0; k < 3; ++k)
         e.root->renderOneFrame();
+    // No TerrainGroup::update: nothing is edited, and the component picks its
+    // level of detail while the frame is culled.
     for (auto _ : state)
-    {
-        peer.group->update();
         e.root->renderOneFrame();
-    }
     frameCounters(state, nullptr, peer.rssBefore);
     state.counters["slots"] = double(peer.slots * peer.slots);
     state.counters["world_samples"] = double(size);
