@@ -200,6 +200,8 @@ void Application::createScene()
     sceneManager->setShadowTextureSize(2048);
     sceneManager->setShadowTextureCount(1);
     sceneManager->setShadowTextureSelfShadow(false);
+    // shadows keep their reach: one texture over a whole-map view blurs them
+    sceneManager->setShadowFarDistance(5000);
     sceneManager->setAmbientLight(ColourValue(0.3, 0.3, 0.3, 1));
     world = new EditorWorld(sceneManager, camera);
 }

@@ -165,6 +165,10 @@ TerrainChunk* DistantTerrain::chunkFor(const Key& key)
     where.originX = tree->nodeX(key.level, key.a);
     where.originZ = tree->nodeZ(key.level, key.b);
     where.blend = s.blend;
+    // pieces up to 2 x 2 pages (within about 2.4 pages' edge of the
+    // viewer) take shadows; an object's shadow is too small to see beyond,
+    // and each receiver costs a pass
+    where.receiveShadows = key.level <= 1;
     const std::string name = std::to_string(key.level) + ":" + std::to_string(key.a) + ":" +
                              std::to_string(key.b) + "#" + std::to_string(made++);
     auto chunk = std::make_unique<TerrainChunk>(root, name, where, ground(), blendFor(key), ambient, haze);

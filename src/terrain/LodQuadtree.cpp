@@ -41,25 +41,33 @@ const std::vector<LodTile>& LodQuadtree::select(float x, float heightAbove, floa
 {
     chosen.clear();
     nextFiner.clear();
-    const float h = std::isfinite(heightAbove) ? std::max(heightAbove, 0.0f) : 0.0f;
-    if (std::isfinite(x) && std::isfinite(z))
-        visit(top, 0, 0, x, h, z);
-    else
-        visit(top, 0, 0, 1e30f, 1e30f, 1e30f);
+    placed = std::isfinite(x) && std::isfinite(z);
+    viewerX = x;
+    viewerZ = z;
+    viewerH = std::isfinite(heightAbove) ? std::max(heightAbove, 0.0f) : 0.0f;
+    visit(top, 0, 0);
     finer.swap(nextFiner);
     return chosen;
 }
 
-void LodQuadtree::visit(int level, int32_t a, int32_t b, float x, float h, float z)
+float LodQuadtree::distance(int level, int32_t a, int32_t b) const
+{
+    if (!placed)
+        return 1e30f;
+    const float edge = nodeEdge(level);
+    const float x0 = nodeX(level, a), z0 = nodeZ(level, b);
+    const float dx = std::max({x0 - viewerX, 0.0f, viewerX - (x0 + edge)});
+    const float dz = std::max({z0 - viewerZ, 0.0f, viewerZ - (z0 + edge)});
+    return std::sqrt(dx * dx + dz * dz + viewerH * viewerH);
+}
+
+void LodQuadtree::visit(int level, int32_t a, int32_t b)
 {
     // nodes wholly past the map's last page hold nothing
     if ((int64_t(a) << level) >= pagesX || (int64_t(b) << level) >= pagesY)
         return;
     const float edge = nodeEdge(level);
-    const float x0 = nodeX(level, a), z0 = nodeZ(level, b);
-    const float dx = std::max({x0 - x, 0.0f, x - (x0 + edge)});
-    const float dz = std::max({z0 - z, 0.0f, z - (z0 + edge)});
-    const float d = std::sqrt(dx * dx + dz * dz + h * h);
+    const float d = distance(level, a, b);
 
     auto nearer = [&](float factor, uint64_t k) {
         const float reach = factor * edge * (finer.count(k) ? settings.hysteresis : 1.0f);
@@ -82,7 +90,7 @@ void LodQuadtree::visit(int level, int32_t a, int32_t b, float x, float h, float
     }
     for (int32_t db = 0; db < 2; ++db)
         for (int32_t da = 0; da < 2; ++da)
-            visit(level - 1, 2 * a + da, 2 * b + db, x, h, z);
+            visit(level - 1, 2 * a + da, 2 * b + db);
 }
 
 } // namespace kafle

@@ -60,13 +60,17 @@ public:
     const LodSettings& getSettings() const { return settings; }
 
 private:
-    void visit(int level, int32_t a, int32_t b, float x, float h, float z);
+    void visit(int level, int32_t a, int32_t b);
+    float distance(int level, int32_t a, int32_t b) const;
     static uint64_t key(int level, int32_t a, int32_t b, bool page);
 
     int32_t pageI, pageJ, pagesX, pagesY;
     LodSettings settings;
     int top = 0;
     std::vector<LodTile> chosen;
+    // the viewer of this selection; none (no position) leaves everything far
+    bool placed = false;
+    float viewerX = 0, viewerH = 0, viewerZ = 0;
     // nodes split (and pages shown) by the last selection, for hysteresis
     std::unordered_set<uint64_t> finer, nextFiner;
 };

@@ -87,8 +87,7 @@ TerrainChunk::TerrainChunk(SceneNode* parent, const std::string& chunkName, cons
     try
     {
         material = createGroundMaterial("ChunkMat" + name, texture, "TerrainChunkVP", ambient, haze);
-        // far ground: shadows of objects fall near the viewer only
-        material->setReceiveShadows(false);
+        material->setReceiveShadows(where.receiveShadows);
     }
     catch (const Exception& e)
     {

@@ -30,6 +30,9 @@ struct ChunkPlacement
     float originX = 0.0f;
     float originZ = 0.0f;
     BlendFrame blend;
+    // Near pieces take the shadows of objects as the pages do; far ones
+    // lie beyond the shadows' reach and spare the pass.
+    bool receiveShadows = false;
 };
 
 // One distant piece of ground: a coarse lattice of the heightmap with a

@@ -147,11 +147,6 @@ void EditorWorld::updateView(const Vector3& cameraPosition)
                                                                 : ColourValue(haze.colour.r, haze.colour.g, haze.colour.b));
     }
     terrain->updateView(cameraPosition);
-    static int debugFrames = 0;
-    if (++debugFrames % 200 == 0 && std::getenv("KAFLE_DEBUG_VIEW"))
-        LogManager::getSingleton().logMessage("DEBUG view " + StringConverter::toString(cameraPosition) + " far " +
-                                              StringConverter::toString(viewer ? viewer->getFarClipDistance() : 0) +
-                                              " near " + StringConverter::toString(viewer ? viewer->getNearClipDistance() : 0));
 }
 
 void EditorWorld::select(PickedObject* object)
