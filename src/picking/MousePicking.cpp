@@ -67,15 +67,8 @@ bool MousePicking::heightmapGround(const Ray& ray, Real maxT, Vector3& point) co
     }
     if (!ground || maxT <= 0.0f)
         return false;
-    HeightmapRay::Ray r;
-    r.originX = ray.getOrigin().x;
-    r.originY = ray.getOrigin().y;
-    r.originZ = ray.getOrigin().z;
-    r.directionX = ray.getDirection().x;
-    r.directionY = ray.getDirection().y;
-    r.directionZ = ray.getDirection().z;
     HeightmapRay::Hit hit;
-    if (!HeightmapRay::firstHit(ground(), r, hit, maxT))
+    if (!HeightmapRay::firstHit(ground(), marchRay(ray), hit, maxT))
         return false;
     point = Vector3(hit.x, hit.y, hit.z);
     return true;

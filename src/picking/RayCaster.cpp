@@ -50,6 +50,18 @@ bool RayCaster::raycastFromPoint(const Vector3& point, const Vector3& direction,
     return cast(Ray(point, direction), result, nullptr);
 }
 
+HeightmapRay::Ray marchRay(const Ray& ray)
+{
+    HeightmapRay::Ray r;
+    r.originX = ray.getOrigin().x;
+    r.originY = ray.getOrigin().y;
+    r.originZ = ray.getOrigin().z;
+    r.directionX = ray.getDirection().x;
+    r.directionY = ray.getDirection().y;
+    r.directionZ = ray.getDirection().z;
+    return r;
+}
+
 const GroundSurface* pageGround(const Entity& entity)
 {
     const Any& bound = entity.getUserObjectBindings().getUserAny(PAGE_GROUND_KEY);
@@ -105,11 +117,7 @@ bool RayCaster::cast(const Ray& ray, Vector3& result, Entity** entity)
                 if (!bounds.isNull() && Math::intersects(ray, square, &enter, &leave))
                 {
                     enter = std::max<Real>(enter, 0);
-                    const Vector3 from = ray.getPoint(enter);
-                    HeightmapRay::Ray march;
-                    march.originX = from.x, march.originY = from.y, march.originZ = from.z;
-                    march.directionX = ray.getDirection().x, march.directionY = ray.getDirection().y,
-                    march.directionZ = ray.getDirection().z;
+                    const HeightmapRay::Ray march = marchRay(Ray(ray.getPoint(enter), ray.getDirection()));
                     HeightmapRay::Hit hit;
                     if (HeightmapRay::firstHit(*ground, march, hit, leave - enter) &&
                         (closest < 0.0f || enter + hit.t < closest))

@@ -5,6 +5,7 @@
 #include <OgreVector.h>
 
 #include "QueryFlags.h"
+#include "terrain/HeightmapRay.h"
 
 #include <cstdint>
 #include "Kafle.h"
@@ -23,7 +24,8 @@ namespace kafle
 RayTestResult intersectsFrontFace(const Ray& ray, const Vector3& a, const Vector3& b,
                                   const Vector3& c);
 
-struct GroundSurface;
+// The engine's ray as the heightmap march takes it.
+HeightmapRay::Ray marchRay(const Ray& ray);
 
 // The ground a page entity carries (PAGE_GROUND_KEY), or null.
 const GroundSurface* pageGround(const Entity& entity);

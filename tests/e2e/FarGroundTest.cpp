@@ -14,6 +14,7 @@
 
 #include "support/EditorGestures.h"
 #include "support/EditorScreen.h"
+#include "support/SampleChange.h"
 #include "support/FollowView.h"
 #include "support/WindowSession.h"
 
@@ -40,27 +41,6 @@ std::string plateauHeightmap()
             bytes[size_t(row * kSize + column) * 2 + 1] = char(raw >> 8);
         }
     return bytes;
-}
-
-struct Changed
-{
-    long firstColumn = kSize, lastColumn = -1, firstRow = kSize, lastRow = -1;
-};
-
-Changed changedSamples(const std::string& before, const std::string& after)
-{
-    Changed c;
-    for (size_t i = 0; i + 1 < before.size() && i + 1 < after.size(); i += 2)
-    {
-        if (before[i] == after[i] && before[i + 1] == after[i + 1])
-            continue;
-        const long sample = long(i / 2);
-        c.firstColumn = std::min(c.firstColumn, sample % kSize);
-        c.lastColumn = std::max(c.lastColumn, sample % kSize);
-        c.firstRow = std::min(c.firstRow, sample / kSize);
-        c.lastRow = std::max(c.lastRow, sample / kSize);
-    }
-    return c;
 }
 
 } // namespace
@@ -97,7 +77,7 @@ TEST(FarGround, SculptClickOnThePlainFarBeyondTheLoadedPages)
     saveWorld(s);
     closeNotice(s);
 
-    const Changed changed = changedSamples(heights, s.readFile("Media/mapa.bin"));
+    const ChangedSamples changed = changedSamples(heights, s.readFile("Media/mapa.bin"), kSize);
     ASSERT_GE(changed.lastColumn, changed.firstColumn) << "the click on the far plain changed nothing";
     const double column = 0.5 * (changed.firstColumn + changed.lastColumn);
     const double row = 0.5 * (changed.firstRow + changed.lastRow);

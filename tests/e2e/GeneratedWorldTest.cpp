@@ -10,36 +10,13 @@
 
 #include "support/EditorGestures.h"
 #include "support/EditorScreen.h"
+#include "support/SampleChange.h"
 #include "support/WindowSession.h"
 
 namespace
 {
 
 constexpr long kSize = 2048;
-
-// The smallest rectangle of samples that differ between two heightmaps of
-// kSize x kSize little-endian 16-bit samples; lastColumn < firstColumn when
-// none does.
-struct Changed
-{
-    long firstColumn = kSize, lastColumn = -1, firstRow = kSize, lastRow = -1;
-};
-
-Changed changedSamples(const std::string& before, const std::string& after)
-{
-    Changed c;
-    for (size_t i = 0; i + 1 < before.size() && i + 1 < after.size(); i += 2)
-    {
-        if (before[i] == after[i] && before[i + 1] == after[i + 1])
-            continue;
-        const long sample = long(i / 2);
-        c.firstColumn = std::min(c.firstColumn, sample % kSize);
-        c.lastColumn = std::max(c.lastColumn, sample % kSize);
-        c.firstRow = std::min(c.firstRow, sample / kSize);
-        c.lastRow = std::max(c.lastRow, sample / kSize);
-    }
-    return c;
-}
 
 } // namespace
 
@@ -83,7 +60,7 @@ TEST(GeneratedWorld, OpensEditsSavesAndComesBackAtItsSize)
     // A sample is 20 units and column 0 lies at x = -20480: the corner's
     // quarter of a side is columns and rows 0..511. The brush's disc lies
     // inside it, clear of the map's edge.
-    const Changed changed = changedSamples(generated, saved);
+    const ChangedSamples changed = changedSamples(generated, saved, kSize);
     EXPECT_GT(changed.firstColumn, 0) << "the edit reached the map's edge";
     EXPECT_LT(changed.lastColumn, kSize / 4) << "the edit is not in the far corner";
     EXPECT_GT(changed.firstRow, 0) << "the edit reached the map's edge";

@@ -28,18 +28,6 @@ namespace
 
 const Ogre::Vector3 UNTOUCHED(-777, -777, -777);
 
-HeightmapRay::Ray toMarch(const Ogre::Ray& ray)
-{
-    HeightmapRay::Ray r;
-    r.originX = ray.getOrigin().x;
-    r.originY = ray.getOrigin().y;
-    r.originZ = ray.getOrigin().z;
-    r.directionX = ray.getDirection().x;
-    r.directionY = ray.getDirection().y;
-    r.directionZ = ray.getDirection().z;
-    return r;
-}
-
 // One page (a flat grid at y = 0 around the origin, flags 4) is loaded; the
 // heightmap (400 x 400 samples, x and z -4000 .. 4000) is flat at 0 but for
 // a hill 800 high at (0, -3000), where no page is loaded. The camera at
@@ -97,7 +85,7 @@ protected:
     Ogre::Vector3 hillPoint()
     {
         HeightmapRay::Hit hit;
-        EXPECT_TRUE(HeightmapRay::firstHit(surface, toMarch(picker.getFromCameraRay(centre())), hit));
+        EXPECT_TRUE(HeightmapRay::firstHit(surface, marchRay(picker.getFromCameraRay(centre())), hit));
         return Ogre::Vector3(hit.x, hit.y, hit.z);
     }
 
@@ -297,7 +285,7 @@ TEST_F(ShippedPages, MarchMeetsThePagesWhereTheRayCasterDoes)
         if (!caster.raycastFromPoint(ray, page))
             continue;  // past the loaded disc
         HeightmapRay::Hit hit;
-        ASSERT_TRUE(HeightmapRay::firstHit(ground, toMarch(ray), hit)) << "ray " << k;
+        ASSERT_TRUE(HeightmapRay::firstHit(ground, marchRay(ray), hit)) << "ray " << k;
         EXPECT_LT(Ogre::Vector3(hit.x, hit.y, hit.z).distance(page), 0.05f)
             << "ray " << k << ": page " << page << ", march " << hit.x << " " << hit.y << " " << hit.z;
         // the ray caster meets pages through the heightmap; their own
