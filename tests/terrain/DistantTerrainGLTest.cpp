@@ -5,11 +5,17 @@
 #include "support/GlOgre.h"
 #include "support/HeadlessOgre.h"
 
+#include "terrain/Brush.h"
 #include "terrain/DistantTerrain.h"
+#include "terrain/TerrainChunk.h"
 #include "terrain/Heightmap.h"
 #include "terrain/TerrainPager.h"
 
 #include <OgreCamera.h>
+#include <OgreEntity.h>
+#include <OgrePass.h>
+#include <OgreSubEntity.h>
+#include <OgreTechnique.h>
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreRenderTexture.h>
 #include <OgreSceneNode.h>
@@ -151,4 +157,51 @@ TEST_F(DistantTerrainGL, NoGapsBetweenPiecesOfDifferentDetail)
         }
         EXPECT_GT(pager->getDistantTerrain()->shownChunks(), 0u);
     }
+}
+
+// Paint far from the viewer reaches the blend textures of the chunks that
+// show it at once, through the layer image's reduced copies: the red weight
+// of every chunk's texel over the painted disc's middle rises.
+TEST_F(DistantTerrainGL, PaintReachesTheDistantChunksBlend)
+{
+    const Ogre::Vector3 eye(0, 30000, 0);
+    holes(eye, 0, 80);
+    const DistantTerrain* distant = pager->getDistantTerrain();
+    ASSERT_GT(distant->shownChunks(), 0u);
+    auto redAt = [&](long column, long row) {
+        // the red weight each shown chunk's texture has over the sample
+        std::vector<float> reds;
+        for (const LodTile& t : distant->lod().tiles())
+        {
+            const TerrainChunk* chunk = distant->findChunk(t.level, t.a, t.b);
+            if (!chunk)
+                continue;
+            const ChunkPlacement& p = chunk->getPlacement();
+            const long span = p.step * p.cells;
+            if (column < p.firstColumn || column >= p.firstColumn + span || row < p.firstRow ||
+                row >= p.firstRow + span)
+                continue;
+            Ogre::TexturePtr blend = chunk->getEntity()->getSubEntity(0)->getMaterial()->getTechnique(0)->getPass(0)
+                                         ->getTextureUnitState(0)->_getTexturePtr();
+            Ogre::Image pixels(blend->getFormat(), blend->getWidth(), blend->getHeight());
+            blend->getBuffer()->blitToMemory(pixels.getPixelBox());
+            const long x = long(std::floor((column + 0.5) / p.blend.block)) - (p.blend.originX - 1);
+            const long y = long(std::floor((row + 0.5) / p.blend.block)) - (p.blend.originY - 1);
+            reds.push_back(pixels.getColourAt(size_t(x), size_t(y), 0).r);
+        }
+        return reds;
+    };
+    const std::vector<float> before = redAt(700, 300);
+    ASSERT_FALSE(before.empty()) << "a chunk shows the place";
+    kafle::Brush brush;
+    brush.layer = 1;
+    brush.size = 60;
+    brush.strength = 100;
+    for (int i = 0; i < 8; ++i)
+        pager->stamp(700, 300, brush);
+    pager->refreshSamples(640, 240, 761, 361, false);
+    const std::vector<float> after = redAt(700, 300);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t k = 0; k < after.size(); ++k)
+        EXPECT_GT(after[k], before[k] + 0.3f) << "chunk " << k;
 }
