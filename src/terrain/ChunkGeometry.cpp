@@ -32,7 +32,6 @@ void fill(ChunkMeshData& data, const GroundSurface& ground, long c0, long r0, lo
           float originX, float originZ, const BlendFrame& blend)
 {
     const int n = cells + 1;
-    const float spacing = ground.spacing();
     const float page = float(ground.pageSize);
     float lowest = 0, highest = 0;
     for (int v = 0; v < n; ++v)
@@ -73,7 +72,6 @@ void fill(ChunkMeshData& data, const GroundSurface& ground, long c0, long r0, lo
             std::copy(edge, edge + ChunkMeshData::FLOATS, out);
             out[1] = data.minY;
         }
-    (void)spacing;
 }
 }
 
