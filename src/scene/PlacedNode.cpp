@@ -4,6 +4,7 @@
 #include <OgreSceneManager.h>
 
 #include <vector>
+#include "scene/PlacedNodeEvents.h"
 #include "Kafle.h"
 
 namespace kafle
@@ -24,6 +25,26 @@ PlacedNode::~PlacedNode()
     // it would leave a dangling pointer behind for the next update.
     if (getAutoTrackTarget() != nullptr)
         setAutoTracking(false);
+}
+
+void PlacedNode::setParent(Node* parent)
+{
+    const bool had = getParent() != nullptr;
+    SceneNode::setParent(parent);
+    if (PlacedNodeEvents* events = PlacedNodeEvents::of(getCreator()))
+    {
+        if (had)
+            events->detached(*this);
+        if (parent != nullptr)
+            events->attached(*this);
+    }
+}
+
+void PlacedNode::_updateBounds()
+{
+    SceneNode::_updateBounds();
+    if (PlacedNodeEvents* events = PlacedNodeEvents::of(getCreator()))
+        events->moved(*this);
 }
 
 void PlacedNode::destroyAllAttachedMovableObjects()

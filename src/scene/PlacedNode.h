@@ -37,6 +37,12 @@ public:
     // `this` is deleted: do not touch the node afterwards.
     void destroyAllNodes();
 
+protected:
+    // Tell the scene's placed-node listeners (PlacedNodeEvents) about
+    // parents and moves.
+    void setParent(Node* parent) override;
+    void _updateBounds() override;
+
 private:
     bool joint = false;
     int typ = TYPE_UNCLASSIFIED;

@@ -5,6 +5,7 @@
 #include "characters/WalkMath.h"
 #include "scene/PickedObject.h"
 #include "scene/PlacedNode.h"
+#include "scene/PlacedNodeEvents.h"
 #include "scene/SceneReader.h"
 #include "scene/SceneWriter.h"
 #include "terrain/GroundMaterial.h"
@@ -28,7 +29,10 @@
 namespace kafle
 {
 
-EditorWorld::EditorWorld(SceneManager* scene, Camera* camera) : sceneManager(scene), viewer(camera) {}
+EditorWorld::EditorWorld(SceneManager* scene, Camera* camera)
+    : sceneManager(scene), viewer(camera), nodeEvents(std::make_unique<PlacedNodeEvents>(scene))
+{
+}
 
 EditorWorld::~EditorWorld()
 {

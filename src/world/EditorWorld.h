@@ -22,6 +22,7 @@ namespace kafle
 class CharacterSpawner;
 class LayerImage;
 class PickedObject;
+class PlacedNodeEvents;
 class Player;
 class SceneReader;
 class SceneWriter;
@@ -64,6 +65,8 @@ public:
     WorldSaver* saver() const { return worldSaver.get(); }
     Player* player() const { return walker.get(); }
     const WorldDescription& description() const { return world; }
+    // Where the placed objects' joins, leaves and moves are told.
+    PlacedNodeEvents* placedEvents() const { return nodeEvents.get(); }
 
     // Once a frame: the player keeps its height above ground an edit moved
     // under it, and the pages follow the viewer (the player in walk mode,
@@ -86,6 +89,8 @@ private:
 
     Ogre::SceneManager* sceneManager;
     Ogre::Camera* viewer;
+    // first made, last gone: the other parts listen to it
+    std::unique_ptr<PlacedNodeEvents> nodeEvents;
     Ogre::SceneNode* tilesNode = nullptr;
     WorldDescription world;
     std::unique_ptr<TerrainPager> terrain;
