@@ -30,7 +30,7 @@ namespace kafle
 {
 
 EditorWorld::EditorWorld(SceneManager* scene, Camera* camera)
-    : sceneManager(scene), viewer(camera), nodeEvents(std::make_unique<PlacedNodeEvents>(scene))
+    : sceneManager(scene), viewer(camera), nodeEvents(scene != nullptr ? std::make_unique<PlacedNodeEvents>(scene) : nullptr)
 {
 }
 

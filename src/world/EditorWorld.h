@@ -65,7 +65,8 @@ public:
     WorldSaver* saver() const { return worldSaver.get(); }
     Player* player() const { return walker.get(); }
     const WorldDescription& description() const { return world; }
-    // Where the placed objects' joins, leaves and moves are told.
+    // Where the placed objects' joins, leaves and moves are told (null
+    // without a scene).
     PlacedNodeEvents* placedEvents() const { return nodeEvents.get(); }
 
     // Once a frame: the player keeps its height above ground an edit moved
