@@ -28,6 +28,7 @@
 #include "scene/NodeLookup.h"
 #include "scene/DropMath.h"
 #include "scene/ObjectPresenceEdit.h"
+#include "scene/ObjectSetEdit.h"
 #include "terrain/GridRectEdit.h"
 #include "terrain/LayerImage.h"
 #include "terrain/TerrainPager.h"
@@ -393,6 +394,33 @@ bool WorldEdits::deleteObject(SceneNode* joint)
         return false;
     auto command = std::make_unique<ObjectPresenceEdit>(ObjectPresenceEdit::DELETE, sceneManager,
                                                          NodeLookup::keyOf(joint), detached, leavingHook);
+    return steps.perform(std::move(command), millis());
+}
+
+namespace
+{
+std::vector<String> keysOf(const std::vector<SceneNode*>& joints)
+{
+    std::vector<String> keys;
+    keys.reserve(joints.size());
+    for (const SceneNode* joint : joints)
+        if (joint != nullptr)
+            keys.push_back(NodeLookup::keyOf(joint));
+    return keys;
+}
+}
+
+bool WorldEdits::recordInserted(const std::vector<SceneNode*>& joints, const std::string& stepName)
+{
+    auto command = std::make_unique<ObjectSetEdit>(ObjectSetEdit::INSERT, stepName, sceneManager, keysOf(joints),
+                                                   detached, leavingHook);
+    return steps.perform(std::move(command), millis());
+}
+
+bool WorldEdits::deleteObjects(const std::vector<SceneNode*>& joints, const std::string& stepName)
+{
+    auto command = std::make_unique<ObjectSetEdit>(ObjectSetEdit::REMOVE, stepName, sceneManager, keysOf(joints),
+                                                   detached, leavingHook);
     return steps.perform(std::move(command), millis());
 }
 

@@ -116,6 +116,14 @@ public:
     // null when the file gave none.
     Ogre::SceneNode* insertObject(const std::string& fileName, const Ogre::Vector3& at);
     bool deleteObject(Ogre::SceneNode* joint);
+    // Many objects as one step ("Scatter", "Duplicate", "Paste"...): the
+    // joints were made by the caller and hang in the scene already; undo
+    // takes them all out. False, and no step, when there are none or one of
+    // them cannot be found by its key.
+    bool recordInserted(const std::vector<Ogre::SceneNode*>& joints, const std::string& stepName);
+    // Takes the joints out of the scene as one step ("Erase", "Delete");
+    // the leaving hook is told for each.
+    bool deleteObjects(const std::vector<Ogre::SceneNode*>& joints, const std::string& stepName);
     // Puts a placed object back on the ground under its origin
     // (DropMath::restingHeight), as the step "Drop to ground". False, and no
     // step, when it already rests there, is over no ground or has nothing
