@@ -19,6 +19,7 @@
 #include "app/SteadyCameraMan.h"
 #include "characters/Player.h"
 #include "gui/BrushControls.h"
+#include "gui/ScatterControls.h"
 #include "gui/Interface.h"
 #include "gui/OverviewMap.h"
 #include "gui/WorldFiles.h"
@@ -50,6 +51,7 @@ Application::~Application()
     delete editorInput;
     delete actions;
     delete brushControls;
+    delete scatterControls;
     // the history's held objects belong to the scene manager: free them first
     delete world;
     delete cameraMan;
@@ -254,6 +256,7 @@ void Application::createFrameListener()
     editorInterface->setWindowWidth(window->getWidth());
     editorInterface->clickMenu(gui->findWidget<MyGUI::Button>("button4"));
     brushControls = new gui::BrushControls(gui, world->brush(), edits);
+    scatterControls = new gui::ScatterControls(gui, *world);
     actions = new EditorActions(*world, mouse, cameraMan, editorInterface, brushControls);
     editorInput = new EditorInput(*world, *actions);
     actions->setInput(editorInput);
@@ -347,6 +350,7 @@ void Application::showCursor()
     view.blocked = quit->dialogOpen() || MyGUI::InputManager::getInstance().isFocusMouse();
     view.cameraPosition = camera->getDerivedPosition();
     view.cameraOrientation = camera->getDerivedOrientation();
+    view.scatter = world->scatterTool();
     brushCursor->update(view, world->brush());
     // walk mode: where the player is; the editing modes: the ground under the cursor
     Vector3 point;

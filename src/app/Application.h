@@ -25,6 +25,7 @@ namespace kafle
 namespace gui
 {
 class BrushControls;
+class ScatterControls;
 class Interface;
 class WorldFiles;
 } // namespace gui
@@ -104,6 +105,7 @@ private:
 
     gui::Interface* editorInterface = nullptr;
     gui::BrushControls* brushControls = nullptr;
+    gui::ScatterControls* scatterControls = nullptr;
     gui::WorldFiles* worldFiles = nullptr;
     BrushOutline* brushOutline = nullptr;
     BrushCursor* brushCursor = nullptr;

@@ -32,7 +32,8 @@ void BrushCursor::update(const View& view, const Brush& brush)
         ++pickCount;
     }
 
-    const bool brushMode = view.mode == EDIT_MAP || view.mode == EDIT_TEXTURE;
+    const bool scatterDisc = view.mode == EDIT_OBJECTS && view.scatter;
+    const bool brushMode = view.mode == EDIT_MAP || view.mode == EDIT_TEXTURE || scatterDisc;
     if (!brushMode || !onGround)
     {
         outline->hide();
@@ -44,7 +45,7 @@ void BrushCursor::update(const View& view, const Brush& brush)
     stamp.column = long(sample.x);
     stamp.row = long(sample.y);
     stamp.radius = brush.size;
-    stamp.falloff = brush.falloff;
+    stamp.falloff = scatterDisc ? BrushTools::Falloff::Constant : brush.falloff;
     outline->show(pager->getGround(), stamp, revision);
 }
 

@@ -15,8 +15,9 @@ class BrushOutline;
 class TerrainPager;
 
 // What lies under the mouse in the editing modes, once a frame: the ground
-// point (for the coordinate read-out) and, in the Map and Paint modes, the
-// brush's outline there. The ground is picked again only when the cursor,
+// point (for the coordinate read-out) and, in the Map and Paint modes and in
+// Objects mode with the scatter tool on, the brush's outline there (the
+// scatter disc as a rim alone: its stamps have no fall-off). The ground is picked again only when the cursor,
 // the camera or the heights moved since the last frame, and the outline is
 // drawn again only when its stamp or the heights changed.
 class BrushCursor
@@ -33,11 +34,12 @@ public:
         int mode = 0;          // the world's edit mode
         int x = 0, y = 0;      // cursor, window pixels
         bool blocked = false;  // over a widget, or a dialog is open
+        bool scatter = false;  // the scatter tool is on (shown in Objects mode)
         Ogre::Vector3 cameraPosition = Ogre::Vector3::ZERO;
         Ogre::Quaternion cameraOrientation = Ogre::Quaternion::IDENTITY;
         bool operator==(const View& o) const
         {
-            return mode == o.mode && x == o.x && y == o.y && blocked == o.blocked &&
+            return mode == o.mode && x == o.x && y == o.y && blocked == o.blocked && scatter == o.scatter &&
                    cameraPosition == o.cameraPosition && cameraOrientation == o.cameraOrientation;
         }
     };

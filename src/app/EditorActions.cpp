@@ -12,6 +12,7 @@
 #include "scene/PlacedNode.h"
 #include "terrain/TerrainPager.h"
 #include "world/EditorWorld.h"
+#include "world/ScatterStroke.h"
 #include "world/WorldEdits.h"
 #include "ExceptionText.h"
 
@@ -191,6 +192,13 @@ void EditorActions::endDrag()
 
 void EditorActions::beginStroke(const Vector3& point)
 {
+    // in Objects mode the only stroke is the scatter brush's
+    if (world.mode() == EDIT_OBJECTS)
+    {
+        if (world.scatter())
+            world.scatter()->begin(point, world.scatterSettings(), world.brush().size, world.scatterKinds());
+        return;
+    }
     if (!brushControls->readyToStamp())
         return;
     world.edits()->beginStroke(point, world.brush());
@@ -198,12 +206,18 @@ void EditorActions::beginStroke(const Vector3& point)
 
 void EditorActions::strokeTo(const Vector3& point)
 {
-    world.edits()->strokeTo(point);
+    if (world.scatter() && world.scatter()->active())
+        world.scatter()->to(point);
+    else
+        world.edits()->strokeTo(point);
 }
 
 void EditorActions::endStroke()
 {
-    world.edits()->endStroke();
+    if (world.scatter() && world.scatter()->active())
+        world.scatter()->end();
+    else
+        world.edits()->endStroke();
     runPendingUndo();
 }
 

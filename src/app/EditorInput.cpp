@@ -51,14 +51,16 @@ void EditorInput::mouseMoved(const PointerEvent& e, const HeldKeys& keys, bool o
             g->moved = true;
 
     const int mode = world.mode();
-    if (left.active && (mode == EDIT_MAP || mode == EDIT_TEXTURE))
+    // the scatter brush strokes in Objects mode in place of the selection drag
+    const bool scattering = mode == EDIT_OBJECTS && world.scatterTool();
+    if (left.active && (mode == EDIT_MAP || mode == EDIT_TEXTURE || scattering))
         stroke(e);
     else if (right.active && right.moved)
         target.turnCamera(e.dx, e.dy);
     else if (!right.active && !overGui && mode == EDIT_WALK && (keys.control || keys.x || keys.y))
         target.turnCamera(e.dx, e.dy);
 
-    if (left.active && mode == EDIT_OBJECTS)
+    if (left.active && mode == EDIT_OBJECTS && !scattering)
         drag(e, keys);
 
     if (!left.active && !overGui && mode == EDIT_OBJECTS)
@@ -158,6 +160,16 @@ void EditorInput::click(const PointerEvent& e, PointerButton button)
         break;
     case EDIT_OBJECTS:
     {
+        // a click of the scatter brush is a drag of one stamp
+        if (button == PointerButton::Left && world.scatterTool())
+        {
+            if (target.groundUnder(e.x, e.y, point))
+            {
+                target.beginStroke(point);
+                target.endStroke();
+            }
+            break;
+        }
         const bool overGround = target.groundFirstUnder(e.x, e.y, point);
         if (button == PointerButton::Left)
         {

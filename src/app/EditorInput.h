@@ -86,6 +86,8 @@ public:
 //   selects it; a right click on the ground clears the selection, on an
 //   object opens the selection's inspector; a left drag moves the selection
 //   over the ground, or along x with X held, or up and down with Y held.
+//   With the scatter tool on, a left click or drag on the ground is a stroke
+//   of the scatter brush instead (beginStroke, strokeTo, endStroke).
 // - Everywhere a right drag turns the camera (and in walk mode a move with
 //   Control, X or Y held does too); a right press released within a few
 //   pixels of where it began is a click.

@@ -44,6 +44,8 @@ Interface::Interface(MyGUI::Gui* gui) : gui(gui)
         MyGUI::newDelegate(this, &Interface::brushSizeMoved);
     gui->findWidget<MyGUI::ScrollBar>("tb2/bar/size")->eventScrollChangePosition +=
         MyGUI::newDelegate(this, &Interface::brushSizeMoved);
+    gui->findWidget<MyGUI::ScrollBar>("tb3/bar/size")->eventScrollChangePosition +=
+        MyGUI::newDelegate(this, &Interface::brushSizeMoved);
     gui->findWidget<MyGUI::ScrollBar>("tb1/bar/height")->eventScrollChangePosition +=
         MyGUI::newDelegate(this, &Interface::brushHeightMoved);
     gui->findWidget<MyGUI::ScrollBar>("tb2/bar/height")->eventScrollChangePosition +=
@@ -293,13 +295,14 @@ void Interface::setLayer(int layer)
 }
 
 // The Map and Paint sheets show one brush: a bar moved on either sheet moves
-// its twin, and both labels say what the next stroke uses.
+// its twin, and both labels say what the next stroke uses. The Objects
+// sheet's size bar (the scatter brush's disc) moves with them.
 void Interface::brushSizeMoved(MyGUI::ScrollBar*, size_t position)
 {
     const long size = static_cast<long>(position);
     if (world)
         world->brush().size = size;
-    for (int sheet : {0, 1})
+    for (int sheet : {0, 1, 2})
     {
         gui->findWidget<MyGUI::ScrollBar>(brushBarName(sheet, false))->setScrollPosition(position);
         gui->findWidget<MyGUI::TextBox>("label/size" + std::to_string(sheet))

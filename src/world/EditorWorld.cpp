@@ -13,6 +13,7 @@
 #include "terrain/LayerImage.h"
 #include "terrain/ViewRange.h"
 #include "terrain/TerrainPager.h"
+#include "world/ScatterStroke.h"
 #include "world/WorldEdits.h"
 #include "world/WorldLayout.h"
 #include "world/WorldSaver.h"
@@ -37,6 +38,7 @@ EditorWorld::EditorWorld(SceneManager* scene, Camera* camera)
 EditorWorld::~EditorWorld()
 {
     worldSaver.reset();
+    scatterStroke.reset();
     worldEdits.reset();
     walker.reset();
     sceneWriter.reset();
@@ -70,6 +72,8 @@ void EditorWorld::build(const WorldDescription& description, LayerImage* layers)
             LogManager::getSingleton().logMessage("KAFLE_UNDO_MEMORY_MB is not a positive number; the budget stays " +
                                                   std::to_string(EditHistory::DEFAULT_BUDGET >> 20) + " MiB");
     }
+
+    scatterStroke = std::make_unique<ScatterStroke>(sceneManager, terrain.get(), worldEdits.get());
 
     EditHistory* history = &worldEdits->history();
     worldSaver =

@@ -3,10 +3,13 @@
 #include "terrain/Brush.h"
 #include "terrain/WorldDescription.h"
 #include "world/EditMode.h"
+#include "world/ScatterMath.h"
 
 #include <OgreVector.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 #include "Kafle.h"
 
 namespace Ogre
@@ -24,6 +27,7 @@ class LayerImage;
 class PickedObject;
 class PlacedNodeEvents;
 class Player;
+class ScatterStroke;
 class SceneReader;
 class SceneWriter;
 class TerrainPager;
@@ -61,6 +65,8 @@ public:
     SceneReader* reader() const { return sceneReader.get(); }
     SceneWriter* writer() const { return sceneWriter.get(); }
     WorldEdits* edits() const { return worldEdits.get(); }
+    // The scatter brush's drags (null before build).
+    ScatterStroke* scatter() const { return scatterStroke.get(); }
     // Save world, Save and quit: the one save path of the world's files.
     WorldSaver* saver() const { return worldSaver.get(); }
     Player* player() const { return walker.get(); }
@@ -79,6 +85,14 @@ public:
     // What the next stamp or stroke uses.
     Brush& brush() { return currentBrush; }
     const Brush& brush() const { return currentBrush; }
+    // The scatter tool of the Objects mode: while on, a left drag or click
+    // on the ground scatters (or erases) with these settings and kinds
+    // (object file names), in the brush's disc.
+    bool scatterTool() const { return scatterOn; }
+    void setScatterTool(bool on) { scatterOn = on; }
+    ScatterSettings& scatterSettings() { return currentScatter; }
+    const ScatterSettings& scatterSettings() const { return currentScatter; }
+    std::vector<std::string>& scatterKinds() { return chosenKinds; }
 
     // The selected object, or null. Only the selected object shows its box.
     PickedObject* selection() const { return selected; }
@@ -101,9 +115,13 @@ private:
     std::unique_ptr<SceneWriter> sceneWriter;
     std::unique_ptr<Player> walker;
     std::unique_ptr<WorldEdits> worldEdits;
+    std::unique_ptr<ScatterStroke> scatterStroke;
     std::unique_ptr<WorldSaver> worldSaver;
     EditMode editMode = EDIT_NONE;
     Brush currentBrush;
+    bool scatterOn = false;
+    ScatterSettings currentScatter;
+    std::vector<std::string> chosenKinds;
     PickedObject* selected = nullptr;
 };
 

@@ -124,6 +124,9 @@ public:
     // Takes the joints out of the scene as one step ("Erase", "Delete");
     // the leaving hook is told for each.
     bool deleteObjects(const std::vector<Ogre::SceneNode*>& joints, const std::string& stepName);
+    // Whether an object the history keeps out of the scene has that node
+    // name: new objects must not take it.
+    bool holdsName(const std::string& name) const { return detached.holdsName(name); }
     // Puts a placed object back on the ground under its origin
     // (DropMath::restingHeight), as the step "Drop to ground". False, and no
     // step, when it already rests there, is over no ground or has nothing

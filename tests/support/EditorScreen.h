@@ -14,7 +14,16 @@ constexpr Point kMapTab{44, 115}, kPaintTab{101, 115};
 constexpr int kSizeBarY = 168, kHeightBarY = 218, kBarLeft = 22, kBarWidth = 272;
 constexpr Point kSaveButton{97, 294};
 constexpr Point kLayerCombo{158, 274}, kRockEntry{78, 344};
-constexpr Point kHouseEntry{60, 182}, kTreeEntry{60, 204}, kInsertButton{112, 454};
+constexpr Point kHouseEntry{60, 256}, kTreeEntry{60, 278}, kInsertButton{112, 454};
+// The Objects sheet's scatter brush: its switch and Erase, its size bar,
+// the kinds list's rows (house, pine, tree, crates, rock, well, 22 px apart:
+// the lamp post is no kind) and its number fields.
+constexpr Point kScatterSwitch{60, 148}, kScatterErase{200, 148};
+constexpr int kObjectsSizeBarY = 194;
+constexpr Point kFirstKind{80, 244};
+constexpr int kKindStep = 22;
+constexpr Point kScatterDensity{128, 370}, kScatterSeed{268, 370};
+constexpr Point kScatterSpacing{268, 430};
 // The Map sheet's tool and fall-off combos, their lists' entries (the first
 // entry 25 px below the combo, 22 px apart) and the Set height field.
 constexpr Point kToolCombo{200, 332}, kFalloffCombo{200, 364}, kSetHeightField{200, 396};

@@ -1,0 +1,203 @@
+#include "world/ScatterStroke.h"
+
+#include "scene/PlacedNode.h"
+#include "scene/SceneQueries.h"
+#include "terrain/TerrainPager.h"
+#include "world/WorldEdits.h"
+
+#include <OgreLogManager.h>
+#include <OgreMovableObject.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+
+#include <algorithm>
+#include "Kafle.h"
+
+namespace kafle
+{
+
+using namespace Ogre;
+
+namespace
+{
+void logLine(const std::string& line)
+{
+    if (LogManager* log = LogManager::getSingletonPtr())
+        log->logMessage(line);
+}
+
+// Cells of the grid of old objects: a disc of the largest brush spans a few
+// dozen of them, a spacing test one to four.
+constexpr float GRID_CELL = 400.0f;
+
+void hideSubtree(SceneNode* node, std::vector<std::pair<MovableObject*, bool>>& hidden)
+{
+    for (MovableObject* object : node->getAttachedObjects())
+    {
+        hidden.emplace_back(object, object->getVisible());
+        object->setVisible(false);
+    }
+    for (Node* child : node->getChildren())
+        if (SceneNode* childNode = dynamic_cast<SceneNode*>(child))
+            hideSubtree(childNode, hidden);
+}
+} // namespace
+
+ScatterStroke::ScatterStroke(SceneManager* sceneManager, TerrainPager* pager, WorldEdits* edits)
+    : sceneManager(sceneManager), pager(pager), edits(edits)
+{
+}
+
+ScatterStroke::~ScatterStroke() = default;
+
+const ObjectKind* ScatterStroke::kind(const std::string& fileName)
+{
+    auto found = kinds.find(fileName);
+    if (found != kinds.end())
+        return found->second.get();
+    if (refused.count(fileName) != 0)
+        return nullptr;
+    auto made = std::make_unique<ObjectKind>();
+    std::string reason;
+    // meshes come from the group the editor's inserts read them from
+    if (!made->load(fileName, "General", reason))
+    {
+        logLine("Scatter: " + fileName + " cannot be scattered: " + reason);
+        refused.insert(fileName);
+        return nullptr;
+    }
+    return kinds.emplace(fileName, std::move(made)).first->second.get();
+}
+
+void ScatterStroke::begin(const Vector3& point, const ScatterSettings& chosenSettings, long brushRadius,
+                          const std::vector<std::string>& kindFiles)
+{
+    if (active())
+        end();
+    if (pager == nullptr || sceneManager == nullptr)
+        return;
+    settings = chosenSettings;
+    radius = brushRadius;
+    chosen.clear();
+    for (const std::string& file : kindFiles)
+        if (const ObjectKind* k = kind(file))
+            chosen.push_back(k);
+    done.clear();
+    hidden.clear();
+    offered.clear();
+    objects.clear();
+    kindOfObject.clear();
+    if (chosen.empty())
+    {
+        logLine("Scatter: no kind of object chosen");
+        return;
+    }
+
+    // the scene's objects once a drag: spacing for new ones, or what an
+    // erase may take
+    grid = std::make_unique<SpacingGrid>(GRID_CELL);
+    for (Node* child : sceneManager->getRootSceneNode()->getChildren())
+    {
+        PlacedNode* joint = dynamic_cast<PlacedNode*>(child);
+        if (joint == nullptr || !joint->isJoint())
+            continue;
+        int kindIndex = -1;
+        if (settings.erase)
+        {
+            const std::string mesh = ObjectKind::meshOf(joint);
+            for (size_t k = 0; k < chosen.size() && kindIndex < 0; ++k)
+                if (chosen[k]->mesh() == mesh)
+                    kindIndex = int(k);
+        }
+        const Vector3& at = joint->getPosition();
+        grid->add(at.x, at.z, int64_t(objects.size()));
+        objects.push_back(joint);
+        kindOfObject.push_back(kindIndex);
+    }
+    if (!settings.erase)
+        names.begin(SceneQueries::nodeNames(sceneManager->getRootSceneNode()),
+                    [this](const std::string& name) { return edits && edits->holdsName(name); });
+
+    const Vector2 sample = pager->getPixeltoVertexCoords(point.x, point.z);
+    for (const StrokePath::Stamp& s : path.begin(long(sample.x), long(sample.y), radius))
+        stampAt(s.column, s.row);
+}
+
+void ScatterStroke::to(const Vector3& point)
+{
+    if (!active() || chosen.empty())
+        return;
+    const Vector2 sample = pager->getPixeltoVertexCoords(point.x, point.z);
+    for (const StrokePath::Stamp& s : path.moveTo(long(sample.x), long(sample.y)))
+        stampAt(s.column, s.row);
+}
+
+void ScatterStroke::stampAt(long column, long row)
+{
+    if (chosen.empty())
+        return;
+    const GroundSurface ground = pager->getGround();
+    const float cx = ground.xOf(float(column)), cz = ground.zOf(float(row));
+    if (settings.erase)
+        erase(cx, cz);
+    else
+        place(cx, cz);
+}
+
+void ScatterStroke::place(float cx, float cz)
+{
+    const GroundSurface ground = pager->getGround();
+    const float discRadius = float(radius) * ground.spacing();
+    SceneNode* root = sceneManager->getRootSceneNode();
+    for (const ScatterMath::Placement& p :
+         ScatterMath::stamp(ground, settings, int(chosen.size()), cx, cz, discRadius, *grid, offered))
+    {
+        const Quaternion turn(p.qw, p.qx, p.qy, p.qz);
+        done.push_back(chosen[size_t(p.kind)]->instantiate(sceneManager, root, Vector3(p.x, p.y, p.z), turn,
+                                                           p.scale, names));
+    }
+}
+
+void ScatterStroke::erase(float cx, float cz)
+{
+    std::vector<bool> all(chosen.size(), true);
+    const float discRadius = float(radius) * pager->getGround().spacing();
+    for (int64_t id : ScatterMath::eraseUnder(*grid, kindOfObject, all, cx, cz, discRadius))
+    {
+        SceneNode* joint = objects[size_t(id)];
+        grid->remove(joint->getPosition().x, joint->getPosition().z, id);
+        hideSubtree(joint, hidden);
+        done.push_back(joint);
+    }
+}
+
+size_t ScatterStroke::end()
+{
+    if (!active())
+        return 0;
+    path.end();
+    if (!settings.erase)
+        names.end();
+    // shown as they were, so that an undo brings them back as they were
+    for (auto it = hidden.rbegin(); it != hidden.rend(); ++it)
+        it->first->setVisible(it->second);
+    hidden.clear();
+    const size_t count = done.size();
+    if (count > 0 && edits != nullptr)
+    {
+        if (settings.erase)
+            edits->deleteObjects(done, "Erase objects");
+        else
+            edits->recordInserted(done, "Scatter");
+    }
+    logLine(std::string("Scatter: ") + (settings.erase ? "erased " : "placed ") + std::to_string(count) +
+            " objects");
+    grid.reset();
+    objects.clear();
+    kindOfObject.clear();
+    offered.clear();
+    return count;
+}
+
+} // namespace kafle
