@@ -331,3 +331,46 @@ TEST(EditorInput, PointerShapeFollowsWhatIsUnderTheCursor)
 }
 
 } // namespace
+
+// With the scatter tool on, a left drag in Objects mode strokes the scatter
+// brush instead of moving the selection, and a left click is a stroke of one
+// stamp wherever the ground is under the cursor; the right button keeps its
+// rules.
+TEST(EditorInput, TheScatterToolStrokesInObjectsMode)
+{
+    {
+        Fixture f;
+        f.editor.setMode(EDIT_OBJECTS);
+        f.editor.setScatterTool(true);
+        f.world.selected = true;
+        f.input.mousePressed(at(10, 30), PointerButton::Left, false);
+        f.input.mouseMoved(at(12, 30, 2, 0), HeldKeys{}, false);
+        f.input.mouseMoved(at(20, 30, 8, 0), HeldKeys{}, false);
+        f.input.mouseMoved(at(25, 30, 5, 0), HeldKeys{}, false);
+        EXPECT_TRUE(f.input.dragging());
+        f.input.mouseReleased(at(25, 30), PointerButton::Left, false);
+        EXPECT_EQ(f.world.joined(), "begin stroke 100 0 300, stroke 200 0 300, stroke 250 0 300, end stroke");
+    }
+    const struct
+    {
+        PointerButton button;
+        Under under;
+        const char* calls;
+    } clicks[] = {
+        {PointerButton::Left, Under::Ground, "begin stroke 30 0 40, end stroke"},
+        {PointerButton::Left, Under::Object, "begin stroke 30 0 40, end stroke"},  // through objects
+        {PointerButton::Left, Under::Sky, ""},
+        {PointerButton::Right, Under::Object, "inspect"},
+        {PointerButton::Right, Under::Ground, "clear"},
+    };
+    for (const auto& c : clicks)
+    {
+        Fixture f;
+        f.editor.setMode(EDIT_OBJECTS);
+        f.editor.setScatterTool(true);
+        f.world.under = c.under;
+        f.world.selected = true;
+        f.click(c.button);
+        EXPECT_EQ(f.world.joined(), c.calls) << int(c.button) << " under " << int(c.under);
+    }
+}
