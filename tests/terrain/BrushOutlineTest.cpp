@@ -434,7 +434,8 @@ TEST_F(OutlineWorld, OutlineIsMadeOnlyWhenItsStampOrTheHeightsChange)
 
 // What lies under the cursor, frame by frame: the ground is picked again only
 // when the cursor, the camera or the heights moved; the outline shows in Map
-// and Paint only, never over a widget; walk mode has no cursor point.
+// and Paint and, with the scatter tool on, in Objects mode, never over a
+// widget; walk mode has no cursor point.
 TEST_F(OutlineWorld, CursorPicksOnlyWhenSomethingMoved)
 {
     Ogre::Vector3 ground(100, 7, 350);
@@ -465,6 +466,8 @@ TEST_F(OutlineWorld, CursorPicksOnlyWhenSomethingMoved)
         {"over a widget", [&] { view.blocked = true; }, false, false, false},
         {"back over the world", [&] { view.blocked = false; }, true, true, true},
         {"Objects mode: a point, no outline", [&] { view.mode = EDIT_OBJECTS; }, true, true, false},
+        {"the scatter tool on: its disc", [&] { view.scatter = true; }, true, true, true},
+        {"the scatter tool off again", [&] { view.scatter = false; }, true, true, false},
         {"Paint mode", [&] { view.mode = EDIT_TEXTURE; }, true, true, true},
         {"the sky", [&] { onGround = false; view.y = 10; }, true, false, false},
         {"walk mode", [&] { view.mode = EDIT_WALK; onGround = true; }, false, false, false},
