@@ -2,7 +2,8 @@
 // they stand after the render window is resized, what Escape closes first, a
 // notice that waits for a question, number fields that refuse what they
 // cannot use (and so block what would use them), Enter in a number field,
-// and inspectors that follow undo and name what they show. Needs an X
+// inspectors that follow undo and name what they show, and the Objects
+// sheet's scatter brush. Needs an X
 // display (label "gl").
 
 #include "support/GlOgre.h"
@@ -13,6 +14,7 @@
 
 #include <MyGUI_OgrePlatform.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "gui/FieldMark.h"
 #include "gui/InfoWindow.h"
 #include "gui/Interface.h"
+#include "gui/ScatterControls.h"
 #include "scene/PickedObject.h"
 #include "scene/PlacedNode.h"
 #include "terrain/BrushTools.h"
@@ -528,4 +531,91 @@ TEST_F(EditorWindowsGL, ARefusedSetHeightKeepsTheBrushFromStamping)
     EXPECT_TRUE(brush.readyToStamp());
     EXPECT_FALSE(markedRefused("tb1/target"));
     EXPECT_EQ(value.parameters.target, -20);
+}
+
+// The Objects sheet's scatter brush: the switch swaps the insert list for
+// the brush's settings, its size bar moves with the Map and Paint sheets',
+// the kinds of both object groups are listed and chosen by a click (trees
+// to start with), and each field takes what it can use and refuses the rest.
+TEST_F(EditorWindowsGL, TheScatterBrushSettingsReachTheWorld)
+{
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
+    for (const auto& group : {std::make_pair("Objects", "Media/objects"), std::make_pair("OtherObjects", "Media/otherobjects")})
+    {
+        groups.createResourceGroup(group.first);
+        groups.addResourceLocation(worldPath(group.second), "FileSystem", group.first);
+        groups.initialiseResourceGroup(group.first);
+    }
+    kafle::gui::ScatterControls controls(gui, *world);
+    widget<MyGUI::TabControl>("tabs")->setIndexSelected(2);
+    EXPECT_FALSE(shown("tb3/scattering"));
+    EXPECT_TRUE(shown("tb3/placing"));
+    clickOn("tb3/scatter");
+    EXPECT_TRUE(world->scatterTool());
+    EXPECT_TRUE(shown("tb3/scattering"));
+    EXPECT_FALSE(shown("tb3/placing"));
+    EXPECT_TRUE(shown("tb3/erase"));
+
+    // one brush size on three sheets
+    MyGUI::ScrollBar* objectsBar = widget<MyGUI::ScrollBar>("tb3/bar/size");
+    objectsBar->setScrollPosition(70);
+    objectsBar->eventScrollChangePosition(objectsBar, 70);
+    EXPECT_EQ(world->brush().size, 70);
+    EXPECT_EQ(widget<MyGUI::ScrollBar>("tb1/bar/size")->getScrollPosition(), 70u);
+    EXPECT_EQ(widget<MyGUI::ScrollBar>("tb2/bar/size")->getScrollPosition(), 70u);
+    MyGUI::ScrollBar* mapBar = widget<MyGUI::ScrollBar>("tb1/bar/size");
+    mapBar->eventScrollChangePosition(mapBar, 25);
+    EXPECT_EQ(objectsBar->getScrollPosition(), 25u);
+    EXPECT_EQ(text("label/size2"), text("label/size0"));
+
+    // kinds: both groups, trees chosen at first; a click marks, another unmarks
+    MyGUI::ListBox* kinds = widget<MyGUI::ListBox>("tb3/kinds");
+    std::vector<std::string> rows;
+    for (size_t i = 0; i < kinds->getItemCount(); ++i)
+        rows.push_back(kinds->getItemNameAt(i).asUTF8());
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "[x] tree.oxml"), rows.end());
+    const auto rock = std::find(rows.begin(), rows.end(), "[  ] rock.oxml");
+    ASSERT_NE(rock, rows.end()) << "the other group's files are listed too";
+    const size_t rockRow = size_t(rock - rows.begin());
+    EXPECT_EQ(world->scatterKinds(), std::vector<std::string>{"tree.oxml"});
+    kinds->eventListMouseItemActivate(kinds, rockRow);
+    EXPECT_EQ(world->scatterKinds(), (std::vector<std::string>{"tree.oxml", "rock.oxml"}));
+    EXPECT_EQ(kinds->getItemNameAt(rockRow).asUTF8(), "[x] rock.oxml");
+    kinds->eventListMouseItemActivate(kinds, rockRow);
+    EXPECT_EQ(world->scatterKinds(), std::vector<std::string>{"tree.oxml"});
+
+    // fields: a value taken at once; a refused one marked, the last kept
+    const ScatterSettings& s = world->scatterSettings();
+    const struct
+    {
+        const char* field;
+        const char* text;
+        bool taken;
+    } rows2[] = {
+        {"tb3/density", "12", true},   {"tb3/density", "0", false},  {"tb3/density", "lots", false},
+        {"tb3/seed", "42", true},      {"tb3/seed", "-1", false},     {"tb3/scalemin", "0,5", true},
+        {"tb3/scalemax", "2", true},   {"tb3/slope", "91", false},    {"tb3/slope", "20", true},
+        {"tb3/spacing", "2.5", true},  {"tb3/spacing", "101", false},
+    };
+    for (const auto& row : rows2)
+    {
+        type(row.field, row.text);
+        EXPECT_EQ(markedRefused(row.field), !row.taken) << row.field << " " << row.text;
+    }
+    EXPECT_EQ(s.density, 12.0);
+    EXPECT_EQ(s.seed, 42u);
+    EXPECT_EQ(s.scaleMin, 0.5f);
+    EXPECT_EQ(s.scaleMax, 2.0f);
+    EXPECT_EQ(s.slopeLimit, 20.0f);
+    EXPECT_EQ(s.minSpacing, 250.0f) << "metres on the sheet, world units in the settings";
+
+    clickOn("tb3/erase");
+    clickOn("tb3/lean");
+    clickOn("tb3/turn");
+    EXPECT_TRUE(s.erase);
+    EXPECT_TRUE(s.leanWithSlope);
+    EXPECT_FALSE(s.randomTurn);
+    clickOn("tb3/scatter");
+    EXPECT_FALSE(world->scatterTool());
+    EXPECT_TRUE(shown("tb3/placing"));
 }
