@@ -1,6 +1,7 @@
 #include "scene/SceneFormat.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <locale>
@@ -68,11 +69,22 @@ uint32_t queryBitFromFlags(uint32_t flags, bool& exact)
 
 std::string formatReal(double value)
 {
-    // A stream's default format is the general notation with 6 significant
-    // digits; the classic locale keeps the point whatever the process set.
+    if (value == 0.0)
+        return "0"; // no "-0"
+    // The general notation with 6 significant digits, as a stream prints by
+    // default, and in the classic locale whatever the process set; a scene
+    // file prints hundreds of thousands, and a stream each costs ten times
+    // as much.
+    char text[32];
+    const std::to_chars_result printed =
+        std::isfinite(value) ? std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6)
+                             : std::to_chars_result{text, std::errc::value_too_large};
+    if (printed.ec == std::errc())
+        return std::string(text, printed.ptr);
+    // infinities and NaN as the stream names them
     std::ostringstream out;
     out.imbue(std::locale::classic());
-    out << (value == 0.0 ? 0.0 : value); // no "-0"
+    out << value;
     return out.str();
 }
 

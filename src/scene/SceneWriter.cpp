@@ -2,14 +2,12 @@
 
 #include "scene/PlacedNode.h"
 #include "scene/SceneFormat.h"
+#include "scene/ScenePrinter.h"
 #include "platform/SafeFile.h"
 
 #include <Ogre.h>
 #include <OgreManualObject.h>
-#include <tinyxml.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include "Kafle.h"
 
 namespace kafle
@@ -17,29 +15,6 @@ namespace kafle
 
 namespace
 {
-
-void setReal(TiXmlElement& element, const char* name, Real value)
-{
-    element.SetAttribute(name, SceneFormat::formatReal(value));
-}
-
-TiXmlElement vectorElement(const char* name, const Vector3& v)
-{
-    TiXmlElement element(name);
-    setReal(element, "x", v.x);
-    setReal(element, "y", v.y);
-    setReal(element, "z", v.z);
-    return element;
-}
-
-TiXmlElement colourElement(const char* name, const ColourValue& c)
-{
-    TiXmlElement element(name);
-    setReal(element, "r", c.r);
-    setReal(element, "g", c.g);
-    setReal(element, "b", c.b);
-    return element;
-}
 
 // A sky drawn before the scene sits in the early sky queue, one drawn after
 // it in the late one.
@@ -75,72 +50,56 @@ bool SceneWriter::saveSceneToXML(const String& path)
 
 String SceneWriter::sceneText()
 {
-    TiXmlDocument document;
-    TiXmlElement scene("scene");
-    getEnvironment(&scene);
-
-    TiXmlElement nodes("nodes");
-    getNodes(sceneMgr->getRootSceneNode(), 0, &nodes);
-    scene.InsertEndChild(nodes);
-    document.InsertEndChild(scene);
-
-    // printed by the same code as a file save
-    char* text = nullptr;
-    size_t size = 0;
-    FILE* memory = open_memstream(&text, &size);
-    if (memory == nullptr)
-        return String();
-    const bool printed = document.SaveFile(memory);
-    const bool closed = std::fclose(memory) == 0;
-    String result = printed && closed && text != nullptr ? String(text, size) : String();
-    std::free(text);
-    return result;
+    SceneRecords records;
+    recordsInto(records);
+    return ScenePrinter::text(records);
 }
 
-void SceneWriter::getEnvironment(TiXmlElement* parent)
+void SceneWriter::recordsInto(SceneRecords& out)
 {
-    TiXmlElement environment("environment");
+    out.clear();
+    nameIndices.clear();
     // Fog and sky go back as they were read, or the next start shows a world
     // without them.
-    addFog(&environment);
-    addSkyBox(&environment);
-    addSkyDome(&environment);
-
+    addFog(out);
+    addSkyBox(out);
+    addSkyDome(out);
     const ColourValue ambient = sceneMgr->getAmbientLight();
-    TiXmlElement colour("colourAmbient");
-    setReal(colour, "r", ambient.r);
-    setReal(colour, "g", ambient.g);
-    setReal(colour, "b", ambient.b);
-    setReal(colour, "a", ambient.a);
-    environment.InsertEndChild(colour);
-    parent->InsertEndChild(environment);
+    out.ambient = {ambient.r, ambient.g, ambient.b, ambient.a};
+    // Placed objects hang below the root, mostly one entity each: room for
+    // that many once, not a regrowth of the lists for every doubling.
+    const size_t expected = sceneMgr->getRootSceneNode()->getChildren().size();
+    out.nodes.reserve(expected);
+    out.attached.reserve(expected);
+    out.entities.reserve(expected);
+    out.materials.reserve(expected);
+    // two names an object, the usual object's under 20 characters
+    out.text.reserve(expected * 40);
+    addNodes(sceneMgr->getRootSceneNode(), 0, out);
+    nameIndices.clear();
 }
 
-void SceneWriter::addFog(TiXmlElement* parent)
+uint32_t SceneWriter::nameIndex(const String& name, SceneRecords& out)
 {
-    const char* mode = SceneFormat::fogModeName(SceneFormat::FogMode(sceneMgr->getFogMode()));
-    if (mode == nullptr && keepNoFog)
-    {
-        TiXmlElement none("fog");
-        none.SetAttribute("mode", "none");
-        parent->InsertEndChild(none);
-        return;
-    }
-    if (mode == nullptr)
-        return;
-    TiXmlElement fog("fog");
-    setReal(fog, "expDensity", sceneMgr->getFogDensity());
-    setReal(fog, "linearStart", sceneMgr->getFogStart());
-    setReal(fog, "linearEnd", sceneMgr->getFogEnd());
-    fog.SetAttribute("mode", mode);
-    const ColourValue& c = sceneMgr->getFogColour();
-    TiXmlElement colour = colourElement("colourDiffuse", c);
-    setReal(colour, "a", c.a);
-    fog.InsertEndChild(colour);
-    parent->InsertEndChild(fog);
+    const auto found = nameIndices.emplace(&name, uint32_t(out.names.size()));
+    if (found.second)
+        out.names.push_back(name);
+    return found.first->second;
 }
 
-void SceneWriter::addSkyBox(TiXmlElement* parent)
+void SceneWriter::addFog(SceneRecords& out)
+{
+    SceneRecords::Fog& fog = out.fog;
+    fog.modeName = SceneFormat::fogModeName(SceneFormat::FogMode(sceneMgr->getFogMode()));
+    fog.keepNoFog = keepNoFog;
+    fog.density = sceneMgr->getFogDensity();
+    fog.start = sceneMgr->getFogStart();
+    fog.end = sceneMgr->getFogEnd();
+    const ColourValue& c = sceneMgr->getFogColour();
+    fog.colour = {c.r, c.g, c.b, c.a};
+}
+
+void SceneWriter::addSkyBox(SceneRecords& out)
 {
     SceneNode* node = sceneMgr->getSkyBoxNode();
     if (!sceneMgr->isSkyBoxEnabled() || node == nullptr || node->numAttachedObjects() == 0)
@@ -149,14 +108,14 @@ void SceneWriter::addSkyBox(TiXmlElement* parent)
     auto* box = dynamic_cast<ManualObject*>(node->getAttachedObject(0));
     if (box == nullptr || box->getSections().empty())
         return;
-    TiXmlElement sky("skyBox");
-    sky.SetAttribute("material", box->getSections().front()->getMaterialName());
-    setReal(sky, "distance", sceneMgr->getSkyBoxGenParameters().skyBoxDistance);
-    sky.SetAttribute("drawFirst", isDrawnFirst(box->getRenderQueueGroup()) ? "true" : "false");
-    parent->InsertEndChild(sky);
+    SceneRecords::Sky& sky = out.skyBox;
+    sky.present = true;
+    sky.material = box->getSections().front()->getMaterialName();
+    sky.distance = sceneMgr->getSkyBoxGenParameters().skyBoxDistance;
+    sky.drawFirst = isDrawnFirst(box->getRenderQueueGroup());
 }
 
-void SceneWriter::addSkyDome(TiXmlElement* parent)
+void SceneWriter::addSkyDome(SceneRecords& out)
 {
     SceneNode* node = sceneMgr->getSkyDomeNode();
     if (!sceneMgr->isSkyDomeEnabled() || node == nullptr || node->numAttachedObjects() == 0)
@@ -165,16 +124,16 @@ void SceneWriter::addSkyDome(TiXmlElement* parent)
     if (plane == nullptr || plane->getNumSubEntities() == 0)
         return;
     const SceneManager::SkyDomeGenParameters& p = sceneMgr->getSkyDomeGenParameters();
-    TiXmlElement sky("skyDome");
-    sky.SetAttribute("material", plane->getSubEntity(0)->getMaterialName());
-    setReal(sky, "curvature", p.skyDomeCurvature);
-    setReal(sky, "tiling", p.skyDomeTiling);
-    setReal(sky, "distance", p.skyDomeDistance);
-    sky.SetAttribute("drawFirst", isDrawnFirst(plane->getRenderQueueGroup()) ? "true" : "false");
-    parent->InsertEndChild(sky);
+    SceneRecords::Sky& sky = out.skyDome;
+    sky.present = true;
+    sky.material = plane->getSubEntity(0)->getMaterialName();
+    sky.curvature = p.skyDomeCurvature;
+    sky.tiling = p.skyDomeTiling;
+    sky.distance = p.skyDomeDistance;
+    sky.drawFirst = isDrawnFirst(plane->getRenderQueueGroup());
 }
 
-void SceneWriter::getNodes(SceneNode* node, int depth, TiXmlElement* parent)
+void SceneWriter::addNodes(SceneNode* node, uint32_t depth, SceneRecords& out)
 {
     for (Node* child : node->getChildren())
     {
@@ -187,92 +146,79 @@ void SceneWriter::getNodes(SceneNode* node, int depth, TiXmlElement* parent)
         if (placed == nullptr)
             continue;
 
-        TiXmlElement element("node");
-        element.SetAttribute("name", placed->getName());
-        if (placed->isJoint())
-            element.SetAttribute("joint", 1);
-        element.InsertEndChild(vectorElement("position", placed->getPosition()));
-        element.InsertEndChild(vectorElement("scale", placed->getScale()));
-
+        out.nodes.emplace_back();
+        SceneRecords::Node& n = out.nodes.back();
+        n.name = out.keep(placed->getName());
+        n.depth = depth;
+        n.joint = placed->isJoint();
+        const Vector3& p = placed->getPosition();
+        const Vector3& s = placed->getScale();
         const Quaternion& q = placed->getOrientation();
-        TiXmlElement rotation("rotation");
-        setReal(rotation, "qx", q.x);
-        setReal(rotation, "qy", q.y);
-        setReal(rotation, "qz", q.z);
-        setReal(rotation, "qw", q.w);
-        element.InsertEndChild(rotation);
+        n.position[0] = p.x, n.position[1] = p.y, n.position[2] = p.z;
+        n.scale[0] = s.x, n.scale[1] = s.y, n.scale[2] = s.z;
+        n.rotation[0] = q.x, n.rotation[1] = q.y, n.rotation[2] = q.z, n.rotation[3] = q.w;
+        n.firstAttached = uint32_t(out.attached.size());
 
-        getMovableObjects(placed, depth + 1, &element);
-        getNodes(placed, depth + 1, &element);
-        parent->InsertEndChild(element);
+        uint32_t attached = 0;
+        for (MovableObject* object : placed->getAttachedObjects())
+        {
+            const String& type = object->getMovableType();
+            if (type == EntityFactory::FACTORY_TYPE_NAME)
+                addEntity(static_cast<Entity*>(object), out);
+            else if (type == LightFactory::FACTORY_TYPE_NAME)
+                addLight(static_cast<Light*>(object), out);
+            else
+                continue;
+            ++attached;
+        }
+        // `n` may have moved with the vector by now: by index
+        out.nodes[out.nodes.size() - 1].attachedCount = attached;
+        addNodes(placed, depth + 1, out);
     }
 }
 
-void SceneWriter::getMovableObjects(SceneNode* node, int, TiXmlElement* parent)
+void SceneWriter::addEntity(Entity* entity, SceneRecords& out)
 {
-    for (MovableObject* object : node->getAttachedObjects())
-    {
-        const String& type = object->getMovableType();
-        if (type == EntityFactory::FACTORY_TYPE_NAME)
-            addEntity(static_cast<Entity*>(object), parent);
-        else if (type == LightFactory::FACTORY_TYPE_NAME)
-            addLight(static_cast<Light*>(object), parent);
-    }
-}
-
-void SceneWriter::addEntity(Entity* entity, TiXmlElement* parent)
-{
-    TiXmlElement element("entity");
-    element.SetAttribute("name", entity->getName());
-    element.SetAttribute("meshFile", entity->getMesh()->getName());
+    out.attached.push_back({false, uint32_t(out.entities.size())});
+    out.entities.emplace_back();
+    SceneRecords::Entity& e = out.entities.back();
+    e.name = out.keep(entity->getName());
+    e.mesh = nameIndex(entity->getMesh()->getName(), out);
 
     bool exact = true;
-    const uint32 bit = SceneFormat::queryBitFromFlags(entity->getQueryFlags(), exact);
+    e.queryBit = SceneFormat::queryBitFromFlags(entity->getQueryFlags(), exact);
     if (!exact)
         log("[DotSceneSaver] Query flags " + std::to_string(entity->getQueryFlags()) +
             " of entity " + entity->getName() + " are not a single bit; saved as bit " +
-            std::to_string(bit) + " (flags " +
-            std::to_string(SceneFormat::queryFlagsFromBit(bit)) + ")");
-    element.SetAttribute("queryflag", int(bit));
+            std::to_string(e.queryBit) + " (flags " +
+            std::to_string(SceneFormat::queryFlagsFromBit(e.queryBit)) + ")");
 
-    if (entity->getVisible())
-        element.SetAttribute("visible", 1);
+    e.visible = entity->getVisible();
     // The loader gives a movable-object listener to exactly the characters.
-    if (entity->getListener() != nullptr)
-        element.SetAttribute("npc", 1);
-    element.SetAttribute("castShadows", entity->getCastShadows() ? 1 : 0);
-
-    if (entity->getNumSubEntities() > 0)
-    {
-        TiXmlElement subentities("subentities");
-        for (size_t i = 0; i < entity->getNumSubEntities(); ++i)
-        {
-            TiXmlElement subentity("subentity");
-            subentity.SetAttribute("index", int(i));
-            subentity.SetAttribute("materialName", entity->getSubEntity(i)->getMaterialName());
-            subentities.InsertEndChild(subentity);
-        }
-        element.InsertEndChild(subentities);
-    }
-    parent->InsertEndChild(element);
+    e.npc = entity->getListener() != nullptr;
+    e.castShadows = entity->getCastShadows();
+    e.firstMaterial = uint32_t(out.materials.size());
+    e.materialCount = uint32_t(entity->getNumSubEntities());
+    for (size_t i = 0; i < entity->getNumSubEntities(); ++i)
+        out.materials.push_back(nameIndex(entity->getSubEntity(i)->getMaterialName(), out));
 }
 
-void SceneWriter::addLight(Light* light, TiXmlElement* parent)
+void SceneWriter::addLight(Light* light, SceneRecords& out)
 {
-    TiXmlElement element("light");
-    element.SetAttribute("name", light->getName());
-    element.SetAttribute("type", SceneFormat::lightTypeName(SceneFormat::LightType(light->getType())));
-    element.SetAttribute("castShadows", light->getCastShadows() ? 1 : 0);
-    element.InsertEndChild(colourElement("colourDiffuse", light->getDiffuseColour()));
-    element.InsertEndChild(colourElement("colourSpecular", light->getSpecularColour()));
-
-    TiXmlElement attenuation("lightAttenuation");
-    setReal(attenuation, "range", light->getAttenuationRange());
-    setReal(attenuation, "constant", light->getAttenuationConstant());
-    setReal(attenuation, "linear", light->getAttenuationLinear());
-    setReal(attenuation, "quadratic", light->getAttenuationQuadric());
-    element.InsertEndChild(attenuation);
-    parent->InsertEndChild(element);
+    out.attached.push_back({true, uint32_t(out.lights.size())});
+    out.lights.emplace_back();
+    SceneRecords::Light& l = out.lights.back();
+    l.name = out.keep(light->getName());
+    l.typeName = SceneFormat::lightTypeName(SceneFormat::LightType(light->getType()));
+    l.castShadows = light->getCastShadows();
+    const ColourValue& d = light->getDiffuseColour();
+    const ColourValue& s = light->getSpecularColour();
+    l.diffuse[0] = d.r, l.diffuse[1] = d.g, l.diffuse[2] = d.b;
+    l.specular[0] = s.r, l.specular[1] = s.g, l.specular[2] = s.b;
+    l.range = light->getAttenuationRange();
+    l.constant = light->getAttenuationConstant();
+    l.linear = light->getAttenuationLinear();
+    l.quadratic = light->getAttenuationQuadric();
 }
 
 } // namespace kafle

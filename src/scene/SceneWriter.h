@@ -2,9 +2,11 @@
 
 #include <OgrePrerequisites.h>
 #include <OgreString.h>
-#include "Kafle.h"
 
-class TiXmlElement;
+#include <unordered_map>
+
+#include "scene/SceneRecords.h"
+#include "Kafle.h"
 
 namespace kafle
 {
@@ -14,7 +16,9 @@ namespace kafle
 // transform and joint flag, and the entities and lights attached to those
 // nodes. The terrain subtree "Kafle" and nodes that are not placed-object
 // nodes are left out. A sky's rotation is not kept (the engine bakes it into
-// the sky's geometry).
+// the sky's geometry). The engine is read only while the records are copied
+// (the frame thread); the text is printed from the records (ScenePrinter),
+// which any thread may do.
 class SceneWriter
 {
 public:
@@ -25,27 +29,35 @@ public:
     // (the old file, if any, stays).
     bool saveSceneToXML(const String& path);
 
-    // The scene file's text, as saveSceneToXML writes it; empty when it could
-    // not be printed.
+    // The scene file's text, as saveSceneToXML writes it: the records
+    // copied and printed at once.
     String sceneText();
 
-    void getEnvironment(TiXmlElement* parent);
+    // Copies what the file holds into `out` (emptied first): plain values
+    // with nothing of the engine's, for ScenePrinter on any thread. Reads
+    // the engine: the frame thread.
+    void recordsInto(SceneRecords& out);
+
     // Writes a fog of mode "none" when the scene has none: the scene said
     // so, and the ground's default haze is not to come back.
     void setKeepNoFog(bool keep) { keepNoFog = keep; }
-    void getNodes(SceneNode* node, int depth, TiXmlElement* parent);
-    void getMovableObjects(SceneNode* node, int depth, TiXmlElement* parent);
 
 private:
     bool keepNoFog = false;
-    void addEntity(Entity* entity, TiXmlElement* parent);
-    void addLight(Light* light, TiXmlElement* parent);
-    void addFog(TiXmlElement* parent);
-    void addSkyBox(TiXmlElement* parent);
-    void addSkyDome(TiXmlElement* parent);
+    void addNodes(SceneNode* node, uint32_t depth, SceneRecords& out);
+    void addEntity(Entity* entity, SceneRecords& out);
+    void addLight(Light* light, SceneRecords& out);
+    void addFog(SceneRecords& out);
+    void addSkyBox(SceneRecords& out);
+    void addSkyDome(SceneRecords& out);
+    // The index in out.names of a mesh's or material's name. The names are
+    // the resources' own strings, so their address finds a name copied
+    // before without comparing text: one copy for each distinct resource.
+    uint32_t nameIndex(const String& name, SceneRecords& out);
     void log(const String& message) const;
 
     SceneManager* sceneMgr;
+    std::unordered_map<const String*, uint32_t> nameIndices;
 };
 
 } // namespace kafle

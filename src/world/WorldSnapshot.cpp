@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "world/WorldLayout.h"
+#include "scene/ScenePrinter.h"
 #include "scene/SceneWriter.h"
 #include "terrain/LayerImage.h"
 #include "terrain/PngEncoder.h"
@@ -58,7 +59,10 @@ void WorldSnapshot::takeInto(WorldSnapshot& s, TerrainPager* pager, SceneWriter*
     if (saver != nullptr)
     {
         s.scenePath = WorldLayout().scene();
-        s.sceneText = saver->sceneText();
+        // only copied here: the text is printed where the files are made
+        saver->recordsInto(s.sceneRecords);
+        s.sceneRecorded = true;
+        s.sceneText.clear();
     }
 }
 
@@ -158,14 +162,22 @@ bool WorldSnapshot::files(const std::string& folder, std::vector<File>& out, std
         out.push_back(File{place(heightmapPath), std::vector<char>(heights.begin(), heights.end())});
     if (!scenePath.empty())
     {
-        if (sceneText.empty())
+        const std::string text = sceneFileText();
+        if (text.empty())
         {
             failedPath = place(scenePath);
             return false;
         }
-        out.push_back(File{place(scenePath), std::vector<char>(sceneText.begin(), sceneText.end())});
+        out.push_back(File{place(scenePath), std::vector<char>(text.begin(), text.end())});
     }
     return true;
+}
+
+std::string WorldSnapshot::sceneFileText() const
+{
+    if (!sceneText.empty() || !sceneRecorded)
+        return sceneText;
+    return ScenePrinter::text(sceneRecords);
 }
 
 namespace

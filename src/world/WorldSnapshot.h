@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "scene/SceneRecords.h"
 #include "Kafle.h"
 
 namespace kafle
@@ -18,8 +20,9 @@ class TerrainPager;
 
 // The three files of a world (layer image, heightmap, scene) as a save writes
 // them. Taken on the frame thread in a few milliseconds (copies of the
-// heightmap and the image, the scene printed); encoding and writing need
-// nothing else, so they may run on a worker thread.
+// heightmap and the image, the scene's records); printing the scene,
+// encoding and writing need nothing else, so they may run on a worker
+// thread.
 class WorldSnapshot
 {
 public:
@@ -98,7 +101,14 @@ public:
     std::string heightmapPath;
     std::vector<unsigned char> heights;
     std::string scenePath;
+    // The scene as takeInto copies it, printed by sceneFileText.
+    SceneRecords sceneRecords;
+    bool sceneRecorded = false;
+    // A scene file's text given as it is: written instead of the records.
     std::string sceneText;
+    // The scene file's bytes: sceneText when given, else the records
+    // printed (any thread); empty when there is neither.
+    std::string sceneFileText() const;
 };
 
 } // namespace kafle

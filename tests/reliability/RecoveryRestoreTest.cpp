@@ -165,7 +165,7 @@ TEST_F(RecoveryRestoreTest, BringsBackTheWholeWorldOrLeavesItAsItWas)
         EXPECT_TRUE(after.layers.getSize() == expected.layers.getSize() &&
                     std::memcmp(after.layers.getData(), expected.layers.getData(), after.layers.getSize()) == 0)
             << "the layer image";
-        EXPECT_EQ(after.sceneText, c.restored ? writtenAfterLoading(c.scene) : before.sceneText)
+        EXPECT_EQ(after.sceneFileText(), c.restored ? writtenAfterLoading(c.scene) : before.sceneFileText())
             << "names, meshes, places, lights and fog";
         if (c.restored)
         {

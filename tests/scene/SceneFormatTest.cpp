@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <locale>
+#include <random>
+#include <sstream>
+#include <vector>
 #include <string>
 
 using namespace kafle;
@@ -98,6 +103,39 @@ TEST(SceneFormat, RealsUseGeneralNotationWithSixDigits)
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatReal(c.value), c.text) << c.value;
+}
+
+// Scene files were printed through a stream's default format: every value
+// must still print as it did, or saving an unchanged scene changes its file.
+TEST(SceneFormat, RealsPrintAsAStreamPrintsThem)
+{
+    auto streamed = [](double v) {
+        std::ostringstream out;
+        out.imbue(std::locale::classic());
+        out << v;
+        return out.str();
+    };
+    std::vector<double> values = {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),
+                                  double(std::numeric_limits<float>::max()), double(std::numeric_limits<float>::min()),
+                                  9.999995, 9.9999949999, 0.000099999951, 1e16, 123456.5, 1234565};
+    // the floats a scene holds, over every magnitude, and halfway cases
+    std::mt19937 random(11);
+    std::uniform_int_distribution<uint32_t> bits;
+    for (int i = 0; i < 200000; ++i)
+    {
+        const uint32_t b = bits(random);
+        float f;
+        std::memcpy(&f, &b, sizeof f);
+        values.push_back(double(f));
+    }
+    for (int i = 0; i < 20000; ++i)
+        values.push_back(double(bits(random) % 2000000) / 2.0 - 500000.0);
+    int wrong = 0;
+    for (const double v : values)
+        if (v != 0.0 && formatReal(v) != streamed(v) && ++wrong <= 10)
+            ADD_FAILURE() << "formatReal(" << streamed(v) << ") printed " << formatReal(v);
 }
 
 TEST(SceneFormat, TruncationTowardZeroWithinInt32)
