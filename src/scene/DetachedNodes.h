@@ -3,7 +3,8 @@
 #include <OgrePrerequisites.h>
 #include <OgreString.h>
 
-#include <vector>
+#include <unordered_map>
+#include <unordered_set>
 #include "Kafle.h"
 
 namespace kafle
@@ -16,14 +17,18 @@ namespace kafle
 class DetachedNodes
 {
 public:
+    // The subtree's names are taken in as it is now: a held subtree does not
+    // change until it is put back or destroyed.
     void add(Ogre::SceneNode* node);
     void remove(Ogre::SceneNode* node);
-    // Whether a node of that name is held (at any depth).
+    // Whether a node of that name is held (at any depth): one look-up.
     bool holdsName(const Ogre::String& name) const;
     size_t size() const { return nodes.size(); }
 
 private:
-    std::vector<Ogre::SceneNode*> nodes;
+    std::unordered_set<Ogre::SceneNode*> nodes;
+    // name -> how many held nodes have it
+    std::unordered_map<Ogre::String, size_t> names;
 };
 
 } // namespace kafle

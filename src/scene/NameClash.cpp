@@ -15,6 +15,14 @@ void NameClash::beginRead(const std::vector<std::string>& sceneNames)
 {
     names.clear();
     names.insert(sceneNames.begin(), sceneNames.end());
+    inScene = nullptr;
+    reading = true;
+}
+
+void NameClash::beginReadAsking(std::function<bool(const std::string&)> sceneHas)
+{
+    names.clear();
+    inScene = std::move(sceneHas);
     reading = true;
 }
 
@@ -22,6 +30,7 @@ void NameClash::endRead()
 {
     reading = false;
     names.clear();
+    inScene = nullptr;
 }
 
 bool NameClash::taken(const std::string& name) const
@@ -29,16 +38,16 @@ bool NameClash::taken(const std::string& name) const
     assert(reading && "NameClash::taken(): call beginRead() with the scene's node names first");
     if (reserved && reserved(name))
         return true;
+    if (inScene && inScene(name))
+        return true;
     return names.count(name) != 0;
 }
 
 std::string NameClash::give(const std::string& wanted, const std::function<std::string()>& suffix)
 {
-    std::string name = wanted;
+    std::string name = suffixes.freeName(wanted, [this](const std::string& n) { return taken(n); }, suffix);
     if (!name.empty())
-        while (taken(name))
-            name += suffix();
-    names.insert(name);
+        names.insert(name);
     return name;
 }
 

@@ -4,6 +4,8 @@
 #include <OgreLight.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
+#include "scene/PlacedNode.h"
+#include "scene/PlacedNodeIndex.h"
 #include "Kafle.h"
 
 namespace kafle
@@ -50,6 +52,15 @@ Ogre::SceneNode* find(Ogre::SceneManager* sceneManager, const Ogre::String& key)
     if (key[0] != '#')
     {
         Ogre::SceneNode* root = sceneManager->getRootSceneNode();
+        if (const PlacedNodeIndex* index = PlacedNodeIndex::of(sceneManager))
+        {
+            if (PlacedNode* placed = index->inScene(key))
+                return placed;
+            // the few nodes the program makes through the scene manager
+            // (the terrain's, the player's, the camera's)
+            Ogre::SceneNode* made = sceneManager->hasSceneNode(key) ? sceneManager->getSceneNode(key) : nullptr;
+            return made != nullptr && PlacedNodeIndex::reachable(made, root) ? made : nullptr;
+        }
         for (Ogre::Node* child : root->getChildren())
         {
             if (child->getName() == "Kafle")

@@ -16,7 +16,8 @@ namespace NodeLookup
 Ogre::String keyOf(const Ogre::SceneNode* node);
 
 // The node with that key below the scene root (the terrain's subtree
-// "Kafle" aside), or null.
+// "Kafle" aside), or null. One look-up where the scene has a
+// PlacedNodeIndex installed, a walk of the graph otherwise.
 Ogre::SceneNode* find(Ogre::SceneManager* sceneManager, const Ogre::String& key);
 
 // The node with that name in the subtree of `top` (top included), or null.

@@ -25,6 +25,10 @@ PlacedNode::~PlacedNode()
     // it would leave a dangling pointer behind for the next update.
     if (getAutoTrackTarget() != nullptr)
         setAutoTracking(false);
+    // Leave the parent while still a PlacedNode, so that the listeners hear
+    // of it: one that keeps the node by pointer must not be left holding it.
+    if (Node* parent = getParent())
+        parent->removeChild(this);
 }
 
 void PlacedNode::setParent(Node* parent)

@@ -4,6 +4,7 @@
 #include "scene/LightReader.h"
 #include "scene/ObjectDistance.h"
 #include "scene/PlacedNode.h"
+#include "scene/PlacedNodeIndex.h"
 #include "scene/SceneDocument.h"
 #include "scene/SceneFormat.h"
 #include "scene/SceneQueries.h"
@@ -125,25 +126,25 @@ void SceneReader::readScene(TiXmlDocument& document, SceneNode* attachNode)
     }
 
     attachTo = attachNode ? attachNode : sceneMgr->getRootSceneNode();
-    names.beginRead(SceneQueries::nodeNames(sceneMgr->getRootSceneNode()));
+    beginNames();
     processScene(root);
     names.endRead();
     giveViewDistances();
 }
 
-void SceneReader::parseDotNode(const String& fileName, const String& groupName,
+PlacedNode* SceneReader::parseDotNode(const String& fileName, const String& groupName,
                                   SceneManager* sceneManager, Real x, Real y, Real z,
                                   SceneNode* attachNode, const String& namePrefix)
 {
     TiXmlDocument document;
     if (!begin(fileName, groupName, sceneManager, namePrefix, document))
-        return;
+        return nullptr;
 
     TiXmlElement* nodeElement = document.FirstChildElement("node");
     if (nodeElement == nullptr)
     {
         report.error("[DotSceneLoader] Error: Invalid object file. Missing <node>");
-        return;
+        return nullptr;
     }
 
     // The file's position is relative to the insertion point; the object
@@ -175,14 +176,30 @@ void SceneReader::parseDotNode(const String& fileName, const String& groupName,
     {
         report.error("[DotSceneLoader] Error geting node position");
         report.log(e.getDescription());
-        return;
+        return nullptr;
     }
 
     attachTo = attachNode ? attachNode : sceneMgr->getRootSceneNode();
-    names.beginRead(SceneQueries::nodeNames(sceneMgr->getRootSceneNode()));
-    processNode(nodeElement, sceneMgr->getRootSceneNode());
+    beginNames();
+    PlacedNode* node = processNode(nodeElement, sceneMgr->getRootSceneNode());
     names.endRead();
     giveViewDistances();
+    return node;
+}
+
+void SceneReader::beginNames()
+{
+    // With the scene's index, each name is one look-up; without (a bare
+    // scene manager in a test), the names are collected once per read.
+    if (const PlacedNodeIndex* index = PlacedNodeIndex::of(sceneMgr))
+    {
+        SceneManager* scene = sceneMgr;
+        names.beginReadAsking([index, scene](const std::string& name) {
+            return index->listed(name) || scene->hasSceneNode(name);
+        });
+    }
+    else
+        names.beginRead(SceneQueries::nodeNames(sceneMgr->getRootSceneNode()));
 }
 
 void SceneReader::giveViewDistances()
@@ -355,9 +372,17 @@ void SceneReader::processTrackTarget(TiXmlElement* element, SceneNode* parent)
 
 Entity* SceneReader::processEntity(TiXmlElement* element, SceneNode* parent)
 {
+    // entity names are kept apart by the scene manager (an unnamed node's
+    // key is its first entity's name)
     String name = values.text(element, "name");
-    while (sceneMgr->hasEntity(name))
-        name += millisecondsText();
+    if (name.empty())
+    {
+        if (sceneMgr->hasEntity(name))
+            name = millisecondsText();
+    }
+    else
+        name = entityNames.freeName(
+            name, [this](const std::string& n) { return sceneMgr->hasEntity(n); }, [this] { return millisecondsText(); });
 
     values.text(element, "id");
     const String meshFile = values.text(element, "meshFile");

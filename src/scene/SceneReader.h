@@ -66,8 +66,9 @@ public:
 
     // Places an object file at the point (x, y, z): the file's position is
     // taken relative to it and kept in whole units. The object's node always
-    // goes below the scene root.
-    void parseDotNode(const String& fileName, const String& groupName,
+    // goes below the scene root; it is returned, or null when the file gave
+    // none.
+    PlacedNode* parseDotNode(const String& fileName, const String& groupName,
                       SceneManager* sceneManager, Real x, Real y, Real z,
                       SceneNode* attachNode = nullptr, const String& namePrefix = "");
 
@@ -96,6 +97,8 @@ private:
     bool takeCall(const String& sourceName, const String& groupName, SceneManager* sceneManager,
                   const String& namePrefix);
     void readScene(TiXmlDocument& document, SceneNode* attachNode);
+    // Starts the name-clash rule's read with the scene's node names.
+    void beginNames();
     String millisecondsText() const;
     // The entities the call made get the drawing distance of their size.
     void giveViewDistances();
@@ -127,6 +130,7 @@ private:
     SceneValueReader values;
     std::function<unsigned long()> clock;
     NameClash names;
+    NameSuffixes entityNames;
     SceneReadLog report;
     // Entities made by the current entry call.
     std::vector<Entity*> made;

@@ -6,6 +6,7 @@
 #include "scene/PickedObject.h"
 #include "scene/PlacedNode.h"
 #include "scene/PlacedNodeEvents.h"
+#include "scene/PlacedNodeIndex.h"
 #include "scene/SceneReader.h"
 #include "scene/SceneWriter.h"
 #include "terrain/GroundMaterial.h"
@@ -33,6 +34,8 @@ namespace kafle
 EditorWorld::EditorWorld(SceneManager* scene, Camera* camera)
     : sceneManager(scene), viewer(camera), nodeEvents(scene != nullptr ? std::make_unique<PlacedNodeEvents>(scene) : nullptr)
 {
+    if (nodeEvents)
+        nodeIndex = std::make_unique<PlacedNodeIndex>(scene, *nodeEvents);
 }
 
 EditorWorld::~EditorWorld()

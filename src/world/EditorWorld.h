@@ -26,6 +26,7 @@ class CharacterSpawner;
 class LayerImage;
 class PickedObject;
 class PlacedNodeEvents;
+class PlacedNodeIndex;
 class Player;
 class ScatterStroke;
 class SceneReader;
@@ -106,6 +107,8 @@ private:
     Ogre::Camera* viewer;
     // first made, last gone: the other parts listen to it
     std::unique_ptr<PlacedNodeEvents> nodeEvents;
+    // the placed nodes by name, for the edit history's look-ups
+    std::unique_ptr<PlacedNodeIndex> nodeIndex;
     Ogre::SceneNode* tilesNode = nullptr;
     WorldDescription world;
     std::unique_ptr<TerrainPager> terrain;

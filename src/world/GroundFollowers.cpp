@@ -37,22 +37,25 @@ std::vector<Follower> over(SceneManager* sceneManager, const CellRect& area, con
     std::vector<Follower> followers;
     if (sceneManager == nullptr || area.empty())
         return followers;
+    // the drawn ground under the origin reads samples up to reach() away
+    const float margin = float(ground.reach());
+    const float x0 = float(area.x0) - margin, x1 = float(area.x1) + margin;
+    const float y0 = float(area.y0) - margin, y1 = float(area.y1) + margin;
     for (Node* child : sceneManager->getRootSceneNode()->getChildren())
     {
+        // the place first: a stamp's area holds few of many objects, and
+        // this test is a few multiplications
+        const Vector3& position = child->getPosition();
+        const float column = ground.columnOf(position.x), row = ground.rowOf(position.z);
+        if (column < x0 || column > x1 || row < y0 || row > y1)
+            continue;
         auto* joint = dynamic_cast<PlacedNode*>(child);
         if (joint == nullptr || !joint->isJoint())
             continue;
         bool entity = false, character = false;
         entitiesBelow(joint, entity, character);
-        if (!entity || character)
-            continue;
-        const Vector3 position = joint->getPosition();
-        // the drawn ground under the origin reads samples up to reach() away
-        const float column = ground.columnOf(position.x), row = ground.rowOf(position.z);
-        const float margin = float(ground.reach());
         float height = 0.0f;
-        if (column < float(area.x0) - margin || column > float(area.x1) + margin || row < float(area.y0) - margin ||
-            row > float(area.y1) + margin || !ground.heightAt(position.x, position.z, height))
+        if (!entity || character || !ground.heightAt(position.x, position.z, height))
             continue;
         followers.push_back(Follower{NodeLookup::keyOf(joint), position, height});
     }

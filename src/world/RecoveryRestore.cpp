@@ -110,16 +110,28 @@ RecoveryRestore::Result RecoveryRestore::restore(const std::string& folder)
 
 void RecoveryRestore::removePlacedObjects()
 {
+    // Taking children out one by one searches the root's list each time,
+    // O(n^2) for a big scene: take them all out at once and hang the others
+    // (the terrain's, the camera's) back in their order.
+    SceneNode* root = scene->getRootSceneNode();
     std::vector<SceneNode*> placed;
-    for (Node* child : scene->getRootSceneNode()->getChildren())
+    std::vector<Node*> kept;
+    for (Node* child : root->getChildren())
+    {
         if (dynamic_cast<PlacedNode*>(child) != nullptr)
             placed.push_back(static_cast<SceneNode*>(child));
-    for (SceneNode* node : placed)
-    {
-        objectLeaving(node);
-        scene->getRootSceneNode()->removeChild(node);
-        ObjectPresenceEdit::destroySubtree(scene, node);
+        else
+            kept.push_back(child);
     }
+    if (placed.empty())
+        return;
+    for (SceneNode* node : placed)
+        objectLeaving(node);
+    root->removeAllChildren();
+    for (Node* node : kept)
+        root->addChild(node);
+    for (SceneNode* node : placed)
+        ObjectPresenceEdit::destroySubtree(scene, node);
 }
 
 } // namespace kafle

@@ -374,13 +374,9 @@ SceneNode* WorldEdits::insertObject(const std::string& fileName, const Vector3& 
 {
     if (loader == nullptr || sceneManager == nullptr)
         return nullptr;
-    SceneNode* root = sceneManager->getRootSceneNode();
-    const size_t before = root->numChildren();
-    loader->parseDotNode(fileName, "General", sceneManager, at.x, at.y, at.z, nullptr, "");
-    if (root->numChildren() <= before)
+    SceneNode* node = loader->parseDotNode(fileName, "General", sceneManager, at.x, at.y, at.z, nullptr, "");
+    if (node == nullptr)
         return nullptr;
-    // the loader hangs the new object last below the root
-    SceneNode* node = static_cast<SceneNode*>(root->getChildren().back());
     auto command = std::make_unique<ObjectPresenceEdit>(ObjectPresenceEdit::INSERT, sceneManager,
                                                          NodeLookup::keyOf(node), detached, leavingHook);
     if (!steps.perform(std::move(command), millis()))

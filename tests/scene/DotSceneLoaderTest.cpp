@@ -118,15 +118,15 @@ TEST_F(Loader, NameClashesGetTheTimerMilliseconds)
         <light name="sun"/><light name="sun"/><light name="sun"/>
       </node>)"));
 
-    // Nodes, like entities: more digits until the name is free (the edit
-    // history finds objects by node name).
-    for (const char* name : {"lamp", "lamp912", "lamp912912"})
+    // Nodes, like entities: the milliseconds, then a number, until the name
+    // is free (the edit history finds objects by node name).
+    for (const char* name : {"lamp", "lamp912", "lamp912_2"})
         EXPECT_NE(findNode(name), nullptr) << name;
     EXPECT_NE(findNode("Kafle912"), nullptr); // clashes with the terrain node
     // Empty names give unnamed nodes, never a bare suffix.
     EXPECT_EQ(findNode("912"), nullptr);
-    // Entities: more digits until the name is free.
-    for (const char* name : {"crate", "crate912", "crate912912"})
+    // Entities: the same rule, kept apart by the scene manager.
+    for (const char* name : {"crate", "crate912", "crate912_2"})
         EXPECT_TRUE(sceneManager->hasEntity(name)) << name;
     // Lights: the suffix once; the third clashes again and is skipped with a
     // line instead of raising out of the loader.

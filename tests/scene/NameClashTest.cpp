@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using kafle::NameClash;
 
@@ -27,11 +28,12 @@ TEST(NameClash, NamesGivenInOneRead)
     } cases[] = {
         {"a free name is kept", "tree", "tree"},
         {"the same name again in the same read clashes with the first", "tree", "tree7"},
-        {"and again: one more suffix each time", "tree", "tree77"},
+        {"and again: the extended name gets a number", "tree", "tree7_2"},
+        {"and again: the next number, the clock read once", "tree", "tree7_3"},
         {"a name of the scene clashes", "lamp", "lamp7"},
         {"the terrain's node clashes like any other", "Kafle", "Kafle7"},
         {"names differ by case", "LAMP", "LAMP"},
-        {"a reserved name clashes, as does its first extension", "held", "held77"},
+        {"a reserved name clashes, as does its extension", "held", "held7_2"},
         {"an unnamed node stays unnamed though the scene has one", "", ""},
         {"and a second one too", "", ""},
         {"a name that looks extended is a name like any other", "lamp7", "lamp77"},
@@ -56,15 +58,50 @@ TEST(NameClash, EachReadStartsFromTheSceneItIsGiven)
     clash.endRead();
 }
 
-TEST(NameClash, SuffixIsAskedAnewForEachExtension)
+TEST(NameClash, SuffixIsReadOnceAClash)
 {
     NameClash clash;
-    clash.beginRead({"n", "n1"});
+    clash.beginRead({"n", "n1", "n1_2"});
     int calls = 0;
-    EXPECT_EQ(clash.give("n", [&] { return std::to_string(++calls); }), "n12");
+    const auto count = [&] { return std::to_string(++calls); };
+    EXPECT_EQ(clash.give("n", count), "n1_3") << "numbers the scene has are passed over";
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(clash.give("free", count), "free");
+    EXPECT_EQ(calls, 1) << "no clock reading for a free name";
+    EXPECT_EQ(clash.give("n", count), "n2") << "a new clock reading gives a new extension";
     EXPECT_EQ(calls, 2);
-    EXPECT_EQ(clash.give("free", [&] { return std::to_string(++calls); }), "free");
-    EXPECT_EQ(calls, 2) << "no clock reading for a free name";
+    clash.endRead();
+}
+
+// Many copies of one object within one millisecond (a scatter stroke, a
+// paste): each name stays short, and the numbers go on from read to read
+// though every read starts again from the scene.
+TEST(NameClash, CopiesInOneMillisecondGetShortNames)
+{
+    NameClash clash;
+    std::vector<std::string> scene{"tree"};
+    for (int k = 0; k < 1000; ++k)
+    {
+        clash.beginRead(scene);
+        scene.push_back(clash.give("tree", suffix));
+        clash.endRead();
+    }
+    EXPECT_EQ(scene[1], "tree7");
+    EXPECT_EQ(scene[2], "tree7_2");
+    EXPECT_EQ(scene.back(), "tree7_1000");
+}
+
+// With a scene that answers by look-up (the placed-node index), not a list.
+TEST(NameClash, SceneAskedByLookUp)
+{
+    NameClash clash;
+    clash.beginReadAsking([](const std::string& name) { return name == "lamp"; });
+    EXPECT_TRUE(clash.taken("lamp"));
+    EXPECT_EQ(clash.give("lamp", suffix), "lamp7");
+    EXPECT_EQ(clash.give("lamp", suffix), "lamp7_2") << "the read's own names count too";
+    clash.endRead();
+    clash.beginRead({});
+    EXPECT_FALSE(clash.taken("lamp")) << "a list read after asks no more";
     clash.endRead();
 }
 

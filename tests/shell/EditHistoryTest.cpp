@@ -29,6 +29,8 @@
 #include "scene/PickedObject.h"
 #include "scene/PlacedNode.h"
 #include "scene/NodeLookup.h"
+#include "scene/PlacedNodeEvents.h"
+#include "scene/PlacedNodeIndex.h"
 #include "terrain/BrushTools.h"
 #include "terrain/StrokePath.h"
 #include "terrain/LayerImage.h"
@@ -65,6 +67,9 @@ protected:
         addWorldLocation("otherobjects");
         initialiseGroups();
 
+        // as the editor's world has them: the history finds objects by index
+        events = std::make_unique<PlacedNodeEvents>(sceneManager);
+        index = std::make_unique<PlacedNodeIndex>(sceneManager, *events);
         kafle = sceneManager->getRootSceneNode()->createChildSceneNode("Kafle");
         pager = std::make_unique<kafle::TerrainPager>(kafle);
         pager->loadTerrain("mapa.bin", 1000, 1000);
@@ -89,6 +94,8 @@ protected:
         pager.reset();
         loader.reset();
         characters.reset();
+        index.reset();
+        events.reset();
         std::remove(scenePath.c_str());
         HeadlessOgre::TearDown();
     }
@@ -180,6 +187,8 @@ protected:
 
     Ogre::SceneNode* kafle = nullptr;
     std::unique_ptr<kafle::TerrainPager> pager;
+    std::unique_ptr<PlacedNodeEvents> events;
+    std::unique_ptr<PlacedNodeIndex> index;
     std::unique_ptr<kafle::CharacterSpawner> characters;
     std::unique_ptr<kafle::SceneReader> loader;
     std::unique_ptr<kafle::SceneWriter> saver;
