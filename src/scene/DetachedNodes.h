@@ -20,6 +20,7 @@ public:
     // The subtree's names are taken in as it is now: a held subtree does not
     // change until it is put back or destroyed.
     void add(Ogre::SceneNode* node);
+    // Before the subtree is destroyed: its names are read to let them go.
     void remove(Ogre::SceneNode* node);
     // Whether a node of that name is held (at any depth): one look-up.
     bool holdsName(const Ogre::String& name) const;

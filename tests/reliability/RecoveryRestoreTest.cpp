@@ -111,6 +111,17 @@ protected:
         return text;
     }
 
+    // The root's children that are not placed objects (the terrain's node,
+    // a camera's), in their order.
+    std::vector<Ogre::Node*> otherRootChildren() const
+    {
+        std::vector<Ogre::Node*> others;
+        for (Ogre::Node* child : sceneManager->getRootSceneNode()->getChildren())
+            if (dynamic_cast<kafle::PlacedNode*>(child) == nullptr)
+                others.push_back(child);
+        return others;
+    }
+
     std::unique_ptr<kafle::SceneReader> loader;
     std::unique_ptr<kafle::SceneWriter> saver;
 };
@@ -118,6 +129,12 @@ protected:
 TEST_F(RecoveryRestoreTest, BringsBackTheWholeWorldOrLeavesItAsItWas)
 {
     const std::string folder = (world / "Recovery").string();
+    // one more node of the program's own among the objects
+    sceneManager->getRootSceneNode()->createChildSceneNode("FirstCameraNode");
+    loader->parseDotSceneText(
+        "<scene><nodes><node name=\"after\" joint=\"true\"/></nodes></scene>", "more", "General", sceneManager);
+    const std::vector<Ogre::Node*> others = otherRootChildren();
+    ASSERT_EQ(others.size(), 2u);
     struct Case
     {
         std::string why;
@@ -171,6 +188,7 @@ TEST_F(RecoveryRestoreTest, BringsBackTheWholeWorldOrLeavesItAsItWas)
         {
             EXPECT_GT(leaving, 0) << "the selection and the windows were not told";
         }
+        EXPECT_EQ(otherRootChildren(), others) << "the program's own nodes stay, in their order";
         fs::remove_all(folder);
     }
 }

@@ -17,6 +17,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <unistd.h>
@@ -431,6 +432,40 @@ TEST_F(EditHistoryWorld, LeavingObjectsAndTheirNames)
     ASSERT_TRUE(edits->undo());
     ASSERT_NE(node("house3"), nullptr);
     EXPECT_TRUE(node("house3")->isInSceneGraph());
+}
+
+// The root's child count is 16 bits wide in the engine: an insert that takes
+// the root past 65,535 children is still a step, and its undo takes out the
+// new object, not another.
+TEST_F(EditHistoryWorld, AnInsertPastTheEnginesChildCountIsAStep)
+{
+    Ogre::SceneNode* root = sceneManager->getRootSceneNode();
+    std::vector<kafle::PlacedNode*> fillers;
+    while (root->getChildren().size() < 65535)
+    {
+        fillers.push_back(new kafle::PlacedNode(sceneManager));
+        root->addChild(fillers.back());
+    }
+    const size_t steps = edits->history().undoCount();
+    Ogre::SceneNode* tree = edits->insertObject("tree.oxml", Ogre::Vector3(0, 0, 0));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(edits->history().undoCount(), steps + 1);
+    const std::string name = tree->getName();
+    ASSERT_TRUE(edits->undo());
+    EXPECT_EQ(node(name), nullptr);
+    EXPECT_EQ(root->getChildren().size(), 65535u);
+
+    // the fillers out in one pass (one by one searches the list each time)
+    const std::unordered_set<Ogre::Node*> filling(fillers.begin(), fillers.end());
+    std::vector<Ogre::Node*> others;
+    for (Ogre::Node* child : root->getChildren())
+        if (filling.count(child) == 0)
+            others.push_back(child);
+    root->removeAllChildren();
+    for (Ogre::Node* other : others)
+        root->addChild(other);
+    for (kafle::PlacedNode* filler : fillers)
+        filler->destroyAllNodes();
 }
 
 // A step whose object is gone cannot be undone: the log says why, and the
