@@ -9,12 +9,14 @@
 //  - find: NodeLookup::find of an object by name, as every step's apply does;
 //  - scene_text: the scene printed as the save writes it;
 //  - followers: GroundFollowers::over for one stamp of the largest brush
-//    (20 m), as every sculpt stamp asks;
+//    (20 m), as every sculpt stamp asks; followers_none_under the same for
+//    a stamp off the map, so that all it costs is the objects far from it;
 //  - empty_root_one_by_one / empty_root_at_once: N empty placed nodes taken
 //    off the root, one removeChild each against one removeAllChildren.
 //
 // The scene has the placed-node events and index the editor's world has.
-// KAFLE_BENCH_OBJECTS=5000,50000 sets the sizes:
+// KAFLE_BENCH_OBJECTS=5000,50000 sets the sizes, KAFLE_BENCH_STEPS (500)
+// how many inserts and deletes are timed (few for a tree whose undo is slow):
 //   KAFLE_BENCH_OBJECTS=50000 taskset -c 2,3 build/bench/bench_scenesize
 
 #include "../common/GlEngine.h"
@@ -269,11 +271,13 @@ void printScene(benchmark::State& state, size_t count)
     counts(state, f);
 }
 
-void groundFollowers(benchmark::State& state, size_t count)
+// A stamp of radius 100 samples at the map's centre, or (far) one where no
+// object stands: what the objects far from a stamp cost it.
+void groundFollowers(benchmark::State& state, size_t count, bool far)
 {
     Forest& f = forest(count);
-    // a stamp of radius 100 samples at the map's centre
-    const CellRect area{SAMPLES / 2 - 100, SAMPLES / 2 - 100, SAMPLES / 2 + 101, SAMPLES / 2 + 101};
+    const long x = far ? -300 : SAMPLES / 2;
+    const CellRect area{x - 100, x - 100, x + 101, x + 101};
     size_t found = 0;
     for (auto _ : state)
         found = GroundFollowers::over(f.scene, area, f.ground).size();
@@ -335,20 +339,24 @@ int main(int argc, char** argv)
         const std::string at = "/" + std::to_string(n);
         const auto ms = benchmark::kMillisecond;
         benchmark::RegisterBenchmark(("read" + at).c_str(), readScene, n)->Unit(ms)->Iterations(2);
-        // a fixed count: the steps not timed may be the slow ones
-        benchmark::RegisterBenchmark(("insert" + at).c_str(), insertOne, n)->Unit(ms)->Iterations(20);
+        // A fixed count: the steps not timed may be the slow ones (the undo
+        // of a delete was O(n^2) once). Enough of them that the first few,
+        // slowed by the memory the read left behind, do not weigh.
+        const int steps = std::getenv("KAFLE_BENCH_STEPS") ? std::atoi(std::getenv("KAFLE_BENCH_STEPS")) : 500;
+        benchmark::RegisterBenchmark(("insert" + at).c_str(), insertOne, n)->Unit(ms)->Iterations(steps);
         benchmark::RegisterBenchmark(("delete" + at).c_str(), deleteUndoRedo, n, Timed::Delete)
             ->Unit(ms)
-            ->Iterations(5);
+            ->Iterations(steps);
         benchmark::RegisterBenchmark(("undo_delete" + at).c_str(), deleteUndoRedo, n, Timed::Undo)
             ->Unit(ms)
-            ->Iterations(5);
+            ->Iterations(steps);
         benchmark::RegisterBenchmark(("redo_delete" + at).c_str(), deleteUndoRedo, n, Timed::Redo)
             ->Unit(ms)
-            ->Iterations(5);
+            ->Iterations(steps);
         benchmark::RegisterBenchmark(("find" + at).c_str(), findByName, n)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("scene_text" + at).c_str(), printScene, n)->Unit(ms)->Iterations(2);
-        benchmark::RegisterBenchmark(("followers" + at).c_str(), groundFollowers, n)->Unit(ms);
+        benchmark::RegisterBenchmark(("followers" + at).c_str(), groundFollowers, n, false)->Unit(ms);
+        benchmark::RegisterBenchmark(("followers_none_under" + at).c_str(), groundFollowers, n, true)->Unit(ms);
         benchmark::RegisterBenchmark(("empty_root_one_by_one" + at).c_str(), emptyRoot, n, true)
             ->Unit(ms)
             ->Iterations(1);
