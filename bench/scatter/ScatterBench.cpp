@@ -12,6 +12,8 @@
 #include "characters/CharacterSpawner.h"
 #include "scene/InstanceNames.h"
 #include "scene/ObjectKind.h"
+#include "scene/PlacedNodeEvents.h"
+#include "scene/PlacedNodeIndex.h"
 #include "scene/SceneQueries.h"
 #include "scene/SceneReader.h"
 #include "terrain/TerrainPager.h"
@@ -52,6 +54,9 @@ struct World
             groups.addResourceLocation(media + sub, "FileSystem", "General");
         groups.initialiseAllResourceGroups();
         Ogre::SceneManager* scene = engine.scene;
+        // as the editor's world has them: objects found by name through the index
+        events = std::make_unique<PlacedNodeEvents>(scene);
+        index = std::make_unique<PlacedNodeIndex>(scene, *events);
         pager = std::make_unique<TerrainPager>(scene->getRootSceneNode()->createChildSceneNode("Kafle"));
         pager->loadTerrain("mapa.bin", 1000, 1000);
         characters = std::make_unique<CharacterSpawner>();
@@ -86,6 +91,8 @@ struct World
         loader.reset();
         characters.reset();
         pager.reset();
+        index.reset();
+        events.reset();
     }
 
     static ScatterSettings settings(double density, bool erase)
@@ -101,6 +108,8 @@ struct World
     static constexpr long RADIUS = 100;
     static const Ogre::Vector3 AT;
     EngineRoot engine;
+    std::unique_ptr<PlacedNodeEvents> events;
+    std::unique_ptr<PlacedNodeIndex> index;
     std::unique_ptr<TerrainPager> pager;
     std::unique_ptr<CharacterSpawner> characters;
     std::unique_ptr<SceneReader> loader;
