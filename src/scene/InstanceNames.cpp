@@ -11,6 +11,12 @@ void InstanceNames::begin(const std::vector<std::string>& sceneNames, Taken rese
     nodes.beginRead(sceneNames);
 }
 
+void InstanceNames::beginAsking(Taken sceneHas, Taken reserved)
+{
+    nodes.setReserved(std::move(reserved));
+    nodes.beginReadAsking(std::move(sceneHas));
+}
+
 void InstanceNames::end()
 {
     nodes.endRead();

@@ -26,6 +26,9 @@ public:
     // Starts a batch in a scene whose nodes have these names; `reserved`
     // names (objects a delete keeps for undo) count as taken too.
     void begin(const std::vector<std::string>& sceneNames, Taken reserved);
+    // The same, in a scene that answers whether one of its nodes has a name
+    // (its index): nothing is collected.
+    void beginAsking(Taken sceneHas, Taken reserved);
     void end();
 
     // A free node name for `wanted`, taken from now on; empty stays empty

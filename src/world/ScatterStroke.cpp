@@ -1,6 +1,7 @@
 #include "world/ScatterStroke.h"
 
 #include "scene/PlacedNode.h"
+#include "scene/PlacedNodeIndex.h"
 #include "scene/SceneQueries.h"
 #include "terrain/TerrainPager.h"
 #include "world/WorldEdits.h"
@@ -116,8 +117,20 @@ void ScatterStroke::begin(const Vector3& point, const ScatterSettings& chosenSet
         kindOfObject.push_back(kindIndex);
     }
     if (!settings.erase)
-        names.begin(SceneQueries::nodeNames(sceneManager->getRootSceneNode()),
-                    [this](const std::string& name) { return edits && edits->holdsName(name); });
+    {
+        auto held = [this](const std::string& name) { return edits && edits->holdsName(name); };
+        // with the scene's name index each test is one look-up; without it
+        // (a bare scene manager) the names are collected once per drag
+        if (const PlacedNodeIndex* index = PlacedNodeIndex::of(sceneManager))
+        {
+            SceneManager* scene = sceneManager;
+            names.beginAsking(
+                [index, scene](const std::string& name) { return index->listed(name) || scene->hasSceneNode(name); },
+                held);
+        }
+        else
+            names.begin(SceneQueries::nodeNames(sceneManager->getRootSceneNode()), held);
+    }
 
     const Vector2 sample = pager->getPixeltoVertexCoords(point.x, point.z);
     for (const StrokePath::Stamp& s : path.begin(long(sample.x), long(sample.y), radius))
