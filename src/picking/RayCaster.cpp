@@ -1,6 +1,8 @@
 #include "picking/RayCaster.h"
 
 #include "picking/MeshTriangles.h"
+#include "picking/RayCandidates.h"
+#include "scene/PlacedIndex.h"
 #include "terrain/GroundSurface.h"
 #include "terrain/HeightmapRay.h"
 
@@ -10,6 +12,7 @@
 #include <OgreSceneQuery.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include "Kafle.h"
 
@@ -68,12 +71,45 @@ const GroundSurface* pageGround(const Entity& entity)
     return bound.has_value() ? any_cast<GroundSurface>(&const_cast<Any&>(bound)) : nullptr;
 }
 
+namespace
+{
+
+// The engine query's sorted list read as RayCandidates is.
+class QueryCandidates
+{
+public:
+    explicit QueryCandidates(const RaySceneQueryResult& list) : list(list) {}
+    bool next(RayCandidates::Candidate& candidate, Real bound)
+    {
+        if (at >= list.size() || list[at].distance > bound)
+            return false;
+        candidate = RayCandidates::Candidate{list[at].movable, list[at].distance};
+        ++at;
+        return true;
+    }
+
+private:
+    const RaySceneQueryResult& list;
+    size_t at = 0;
+};
+
+} // namespace
+
 bool RayCaster::cast(const Ray& ray, Vector3& result, Entity** entity)
 {
     SceneManager* sceneManager = scene;
     // a character whose entity is gone asks of no scene
     if (sceneManager == nullptr)
         return false;
+
+    // With an index of the placed objects the ray reads only the cells it
+    // crosses; without one, the engine's query tests every movable.
+    if (PlacedIndex* index = PlacedIndex::of(sceneManager))
+    {
+        index->refresh();
+        RayCandidates candidates(*index, ray, rayMask != 0 ? static_cast<uint32>(rayMask) : 0xFFFFFFFF);
+        return examine(candidates, ray, result, entity);
+    }
 
     // Released on every return, including the early one and engine exceptions.
     auto release = [sceneManager](RaySceneQuery* q) { sceneManager->destroyQuery(q); };
@@ -82,19 +118,23 @@ bool RayCaster::cast(const Ray& ray, Vector3& result, Entity** entity)
     if (rayMask != 0)
         query->setQueryMask(static_cast<uint32>(rayMask));
     query->setSortByDistance(true, 0);
+    QueryCandidates candidates(query->execute());
+    return examine(candidates, ray, result, entity);
+}
 
-    const RaySceneQueryResult& candidates = query->execute();
-    if (candidates.empty())
-        return false;
-
+template <class Candidates>
+bool RayCaster::examine(Candidates& candidates, const Ray& ray, Vector3& result, Entity** entity)
+{
     Real closest = -1.0f;
     Vector3 hitPoint = Vector3::ZERO;
     Entity* hitEntity = nullptr;
     const uint32_t limit = static_cast<uint32_t>(resultLimit);
 
-    for (size_t i = 0; i < candidates.size(); ++i)
+    RayCandidates::Candidate next{nullptr, 0};
+    // Candidates come sorted: one whose box starts behind the hit cannot beat it.
+    for (uint32_t i = 0; candidates.next(next, closest >= 0.0f ? closest : std::numeric_limits<Real>::infinity()); ++i)
     {
-        MovableObject* movable = candidates[i].movable;
+        MovableObject* movable = next.movable;
         if (movable != nullptr && movable->getMovableType() == EntityFactory::FACTORY_TYPE_NAME)
         {
             auto* candidate = static_cast<Entity*>(movable);
@@ -164,12 +204,7 @@ bool RayCaster::cast(const Ray& ray, Vector3& result, Entity** entity)
             }
         }
 
-        if (static_cast<uint32_t>(i) >= limit)
-            break;
-        if (i + 1 >= candidates.size())
-            break;
-        // Candidates are sorted: one whose box starts behind the hit cannot beat it.
-        if (closest >= 0.0f && candidates[i + 1].distance > closest)
+        if (i >= limit)
             break;
     }
 

@@ -54,6 +54,8 @@ public:
 
 private:
     bool cast(const Ray& ray, Vector3& result, Entity** entity);
+    template <class Candidates>
+    bool examine(Candidates& candidates, const Ray& ray, Vector3& result, Entity** entity);
 
     SceneManager* scene;
     int32_t rayMask;

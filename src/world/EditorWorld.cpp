@@ -4,6 +4,7 @@
 #include "characters/Player.h"
 #include "characters/WalkMath.h"
 #include "scene/PickedObject.h"
+#include "scene/PlacedIndex.h"
 #include "scene/PlacedNode.h"
 #include "scene/PlacedNodeEvents.h"
 #include "scene/PlacedNodeIndex.h"
@@ -35,7 +36,10 @@ EditorWorld::EditorWorld(SceneManager* scene, Camera* camera)
     : sceneManager(scene), viewer(camera), nodeEvents(scene != nullptr ? std::make_unique<PlacedNodeEvents>(scene) : nullptr)
 {
     if (nodeEvents)
+    {
         nodeIndex = std::make_unique<PlacedNodeIndex>(scene, *nodeEvents);
+        objectIndex = std::make_unique<PlacedIndex>(scene, *nodeEvents);
+    }
 }
 
 EditorWorld::~EditorWorld()

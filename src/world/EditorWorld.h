@@ -25,6 +25,7 @@ namespace kafle
 class CharacterSpawner;
 class LayerImage;
 class PickedObject;
+class PlacedIndex;
 class PlacedNodeEvents;
 class PlacedNodeIndex;
 class Player;
@@ -75,6 +76,9 @@ public:
     // Where the placed objects' joins, leaves and moves are told (null
     // without a scene).
     PlacedNodeEvents* placedEvents() const { return nodeEvents.get(); }
+    // Where the placed objects are: rays and area questions meet them
+    // through it (null without a scene).
+    PlacedIndex* placedIndex() const { return objectIndex.get(); }
 
     // Once a frame: the player keeps its height above ground an edit moved
     // under it, and the pages follow the viewer (the player in walk mode,
@@ -109,6 +113,8 @@ private:
     std::unique_ptr<PlacedNodeEvents> nodeEvents;
     // the placed nodes by name, for the edit history's look-ups
     std::unique_ptr<PlacedNodeIndex> nodeIndex;
+    // where the placed objects are, for rays and area questions
+    std::unique_ptr<PlacedIndex> objectIndex;
     Ogre::SceneNode* tilesNode = nullptr;
     WorldDescription world;
     std::unique_ptr<TerrainPager> terrain;
