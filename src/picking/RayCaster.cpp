@@ -104,7 +104,7 @@ bool RayCaster::cast(const Ray& ray, Vector3& result, Entity** entity)
 
     // With an index of the placed objects the ray reads only the cells it
     // crosses; without one, the engine's query tests every movable.
-    if (PlacedIndex* index = PlacedIndex::of(sceneManager))
+    if (PlacedIndex* index = fullQuery ? nullptr : PlacedIndex::of(sceneManager))
     {
         index->refresh();
         RayCandidates candidates(*index, ray, rayMask != 0 ? static_cast<uint32>(rayMask) : 0xFFFFFFFF);

@@ -46,6 +46,10 @@ public:
 
     // Query flags a candidate must share; 0 means every entity is a candidate.
     void setRayMask(int mask);
+    // Asks the engine's query, which tests every movable of the scene, even
+    // where an index of the placed objects is installed: the reference the
+    // index is checked and measured against.
+    void setFullQuery(bool on) { fullQuery = on; }
 
     // Nearest front-facing triangle hit. On a miss the outputs keep their values.
     bool raycastFromPoint(Ray ray, Vector3& result);
@@ -60,6 +64,7 @@ private:
     SceneManager* scene;
     int32_t rayMask;
     int32_t resultLimit;
+    bool fullQuery = false;
 };
 
 } // namespace kafle
