@@ -3,10 +3,16 @@
 // pages around the start position over the world's heightmap, the objects,
 // lights and characters of its scene.xml, and the player.
 //
-//  - one ground pick (terrain pages only) and one object pick (nearest
+//  - one ground pick (terrain pages only), one hover ray (what lies first
+//    under the pointer in Objects mode) and one object pick (nearest
 //    entity, polygon level) for cursors spread over the window;
 //  - one player step and one non-player character step of 1/60 s, each with
 //    its ground snap, obstacle and slope rays.
+//
+// Each runs twice: /0 with the engine's full ray query (every movable of the
+// scene tested), /1 through the index of placed objects. KAFLE_BENCH_OBJECTS
+// adds that many trees, pines and rocks as ordinary placed objects on the
+// ground, spread over the map (same seed every run).
 //
 // Needs a display (scripts/bench starts its own Xvfb). The world comes from
 // KAFLE_WORLD or the build's default world.
@@ -16,6 +22,8 @@
 #include "characters/Villager.h"
 #include "characters/Player.h"
 #include "picking/MousePicking.h"
+#include "scene/PlacedIndex.h"
+#include "scene/PlacedNode.h"
 #include "terrain/LayerImage.h"
 #include "world/EditorWorld.h"
 #include "terrain/TerrainPager.h"
@@ -25,6 +33,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <random>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -53,6 +63,8 @@ struct World
         player->setStartPosition(ground(START));
 
         npc.entity = scene->getEntity("villager1");
+        if (const char* count = std::getenv("KAFLE_BENCH_OBJECTS"))
+            scatter(std::atoi(count));
 
         // The camera stays where the player put it: following the player at
         // the start position, as the user sees the world at start.
@@ -77,8 +89,40 @@ struct World
         }
     }
 
+    // Trees, pines and rocks on the ground over the whole map, as the scene
+    // reader makes objects: a joint node below the root with one entity,
+    // obstacle flag, shadows cast.
+    void scatter(int count)
+    {
+        Ogre::SceneManager* scene = engine.scene;
+        const char* meshes[] = {"tree.mesh", "pine.mesh", "rock.mesh"};
+        std::mt19937 random(1);
+        std::uniform_real_distribution<float> across(-9900, 9900), turn(0, 6.283f);
+        for (int i = 0; i < count; ++i)
+        {
+            auto* node = new kafle::PlacedNode(scene, "scatter" + std::to_string(i));
+            node->setJoint(true);
+            node->setTyp(kafle::PlacedNode::TYPE_OBJECT);
+            node->setPosition(ground(Ogre::Vector3(across(random), 0, across(random))));
+            node->setOrientation(Ogre::Quaternion(Ogre::Radian(turn(random)), Ogre::Vector3::UNIT_Y));
+            Ogre::Entity* entity = scene->createEntity("scatter" + std::to_string(i), meshes[i % 3]);
+            entity->setQueryFlags(2);
+            node->attachObject(entity);
+            scene->getRootSceneNode()->addChild(node);
+            scattered.push_back(node);
+        }
+    }
+
+    // Rays ask the engine's full query (false) or the index (true).
+    void useIndex(bool on) { world->placedIndex()->setInstalled(on); }
+
     ~World()
     {
+        for (kafle::PlacedNode* node : scattered)
+        {
+            node->destroyAllAttachedMovableObjects();
+            node->destroyAllNodes();
+        }
         world.reset();
     }
 
@@ -105,6 +149,7 @@ struct World
     kafle::MousePicking picker;
     OIS::MouseState mouse;
     std::vector<std::pair<int, int>> objectCursors;
+    std::vector<kafle::PlacedNode*> scattered;
 };
 
 World& world()
@@ -120,6 +165,7 @@ int cursorY(int64_t k) { return int(256 + (k * 89) % 500); }
 void ground_pick(benchmark::State& s)
 {
     World& w = world();
+    w.useIndex(s.range(0) != 0);
     int64_t k = 0, hits = 0;
     for (auto _ : s)
     {
@@ -128,13 +174,30 @@ void ground_pick(benchmark::State& s)
         ++k;
     }
     s.counters["pages"] = double(w.pager->getPages().size());
+    s.counters["placed"] = double(w.world->placedIndex()->objects().size());
     s.counters["hit%"] = 100.0 * double(hits) / double(k);
 }
-BENCHMARK(ground_pick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ground_pick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void hover_ray(benchmark::State& s)
+{
+    World& w = world();
+    w.useIndex(s.range(0) != 0);
+    int64_t k = 0, ground = 0;
+    for (auto _ : s)
+    {
+        Ogre::Vector3 p;
+        ground += w.picker.mouseOverGround(w.at(cursorX(k), cursorY(k)), p);
+        ++k;
+    }
+    s.counters["ground%"] = 100.0 * double(ground) / double(k);
+}
+BENCHMARK(hover_ray)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void object_pick(benchmark::State& s)
 {
     World& w = world();
+    w.useIndex(s.range(0) != 0);
     int64_t k = 0, hits = 0;
     for (auto _ : s)
     {
@@ -155,7 +218,7 @@ void object_pick(benchmark::State& s)
     s.counters["objects_in_view"] = double(w.objectCursors.size());
     s.counters["hit%"] = 100.0 * double(hits) / double(k);
 }
-BENCHMARK(object_pick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(object_pick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Walk targets on a ring around the start position; a walk that ends (target
 // reached, obstacle or slope) is restarted towards the next one untimed.
@@ -168,6 +231,7 @@ Ogre::Vector3 target(int n)
 void player_step(benchmark::State& s)
 {
     World& w = world();
+    w.useIndex(s.range(0) != 0);
     int n = 0;
     for (auto _ : s)
     {
@@ -182,11 +246,12 @@ void player_step(benchmark::State& s)
     }
     s.counters["walks"] = n;
 }
-BENCHMARK(player_step)->Unit(benchmark::kMicrosecond);
+BENCHMARK(player_step)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void npc_step(benchmark::State& s)
 {
     World& w = world();
+    w.useIndex(s.range(0) != 0);
     Ogre::SceneNode* node = w.npc.entity->getParentSceneNode();
     const Ogre::Vector3 home = node->getPosition();
     int n = 0;
@@ -203,7 +268,7 @@ void npc_step(benchmark::State& s)
     }
     s.counters["walks"] = n;
 }
-BENCHMARK(npc_step)->Unit(benchmark::kMicrosecond);
+BENCHMARK(npc_step)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -61,14 +61,12 @@ bool rayCandidateBefore(const RayCandidates::Candidate& a, const RayCandidates::
 }
 
 RayCandidates::RayCandidates(PlacedIndex& index, const Ray& ray, uint32 mask)
-    : index(index), ray(ray), mask(mask),
-      cells(index.objects(),
-            std::vector<float>{rayOrigin(ray, 0), rayOrigin(ray, 1), rayOrigin(ray, 2)}.data(),
-            std::vector<float>{ray.getDirection().x, ray.getDirection().y, ray.getDirection().z}.data()),
+    : index(index), ray(ray), from{rayOrigin(ray, 0), rayOrigin(ray, 1), rayOrigin(ray, 2)},
+      along{ray.getDirection().x, ray.getDirection().y, ray.getDirection().z}, mask(mask),
+      cells(index.objects(), from, along),
       visit(index.objects().newVisit()), settled(-INF)
 {
-    std::vector<MovableObject*> unplaced;
-    index.unplacedObjects(unplaced);
+    std::vector<MovableObject*>& unplaced = index.unplacedObjects();
     for (MovableObject* movable : unplaced)
     {
         Real distance = 0;
@@ -79,14 +77,24 @@ RayCandidates::RayCandidates(PlacedIndex& index, const Ray& ray, uint32 mask)
     read(index.objects().wide());
 }
 
-void RayCandidates::read(const std::vector<uint32_t>& ids)
+void RayCandidates::read(const std::vector<SpatialGrid::Slot>& slots)
 {
     const SpatialGrid& grid = index.objects();
-    for (uint32_t id : ids)
+    for (const SpatialGrid::Slot& slot : slots)
     {
-        if (!grid.firstVisit(id, visit))
+        // the copied box first, a little grown: the engine's own test on the
+        // object's box decides
+        SpatialGrid::Box grown = slot.box;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const float pad = 0.01f + 1e-5f * (std::abs(grown.min[axis]) + std::abs(grown.max[axis]));
+            grown.min[axis] -= pad;
+            grown.max[axis] += pad;
+        }
+        float t;
+        if (!SpatialGrid::rayEntersBox(grown, from, along, t) || !grid.firstVisit(slot.id, visit))
             continue;
-        MovableObject* movable = index.object(id);
+        MovableObject* movable = index.object(slot.id);
         Real distance = 0;
         if (movable != nullptr && meets(ray, *movable, mask, distance))
         {

@@ -39,10 +39,11 @@ private:
     // Whether a grid candidate nearer than `bound` may remain; leaves the
     // nearest known one on top of the heap once no unread cell can beat it.
     bool gridAhead(Real bound);
-    void read(const std::vector<uint32_t>& ids);
+    void read(const std::vector<SpatialGrid::Slot>& slots);
 
     PlacedIndex& index;
     Ray ray;
+    float from[3], along[3];
     uint32 mask;
     std::vector<Candidate> others;
     size_t nextOther = 0;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <set>
+#include <typeinfo>
 #include "Kafle.h"
 
 namespace kafle
@@ -25,6 +27,13 @@ SpatialGrid::Box gridBox(const AxisAlignedBox& box)
     return SpatialGrid::Box{{a.x, a.y, a.z}, {b.x, b.y, b.z}};
 }
 
+// The children a node holds for its next update are protected; a pointer
+// to the member, formed through a derived class, reads them.
+struct PendingChildren : SceneNode
+{
+    static const std::set<Node*>& of(const Node& node) { return node.*(&PendingChildren::mChildrenToUpdate); }
+};
+
 // What the engine's ray query leaves out by default: lights and effects.
 constexpr uint32 RAY_TYPES = ~(uint32(SceneManager::FX_TYPE_MASK) | uint32(SceneManager::LIGHT_TYPE_MASK));
 }
@@ -41,7 +50,7 @@ PlacedIndex::PlacedIndex(SceneManager* scene, PlacedNodeEvents& events) : scene(
 
 PlacedIndex::~PlacedIndex()
 {
-    scene->getRootSceneNode()->getUserObjectBindings().eraseUserAny(INDEX_KEY);
+    setInstalled(false);
     scene->removeListener(this);
     events.remove(this);
 }
@@ -52,6 +61,15 @@ PlacedIndex* PlacedIndex::of(SceneManager* scene)
         return nullptr;
     const Any& bound = scene->getRootSceneNode()->getUserObjectBindings().getUserAny(INDEX_KEY);
     return bound.has_value() ? any_cast<PlacedIndex*>(bound) : nullptr;
+}
+
+void PlacedIndex::setInstalled(bool on)
+{
+    UserObjectBindings& bindings = scene->getRootSceneNode()->getUserObjectBindings();
+    if (on)
+        bindings.setUserAny(INDEX_KEY, Any(this));
+    else if (of(scene) == this)
+        bindings.eraseUserAny(INDEX_KEY);
 }
 
 uint32 PlacedIndex::rayTypeMask()
@@ -71,7 +89,13 @@ void PlacedIndex::refresh()
     if (busy > 0)
         return;
     ++busy;
-    scene->getRootSceneNode()->_update(true, false);
+    // Only the root's children waiting for an update, not the root itself:
+    // the root's own update merges the bounds of every child (all the
+    // placed objects), which the frame's update does anyway.
+    const std::set<Node*>& pending = PendingChildren::of(*scene->getRootSceneNode());
+    waiting.assign(pending.begin(), pending.end());
+    for (Node* child : waiting)
+        child->_update(true, false);
     --busy;
 }
 
@@ -153,7 +177,8 @@ void PlacedIndex::collect(SceneNode& node, std::vector<MovableObject*>& out) con
         if (rayListable(*movable))
             out.push_back(movable);
     for (Node* child : node.getChildren())
-        if (nodes.count(child) == 0)
+        // a plain node is never kept: only a placed one needs the look-up
+        if (typeid(*child) == typeid(SceneNode) || nodes.count(child) == 0)
             collect(*static_cast<SceneNode*>(child), out);
 }
 
@@ -161,7 +186,8 @@ void PlacedIndex::reread(PlacedNode& node, Kept& kept)
 {
     // this node's objects and those of plain nodes below it (placed ones
     // below are kept on their own)
-    std::vector<MovableObject*> now;
+    std::vector<MovableObject*>& now = reread_;
+    now.clear();
     for (MovableObject* movable : node.getAttachedObjects())
         if (rayListable(*movable))
             now.push_back(movable);
@@ -291,8 +317,10 @@ void PlacedIndex::findUnplacedRoots()
             unplacedRoots.emplace_back(i, children[i]);
 }
 
-void PlacedIndex::unplacedObjects(std::vector<MovableObject*>& out)
+std::vector<MovableObject*>& PlacedIndex::unplacedObjects()
 {
+    std::vector<MovableObject*>& out = unplacedFound;
+    out.clear();
     findUnplacedRoots();
     SceneNode* root = scene->getRootSceneNode();
     for (MovableObject* movable : root->getAttachedObjects())
@@ -300,6 +328,7 @@ void PlacedIndex::unplacedObjects(std::vector<MovableObject*>& out)
             out.push_back(movable);
     for (const auto& unplaced : unplacedRoots)
         collect(*static_cast<SceneNode*>(unplaced.second), out);
+    return out;
 }
 
 } // namespace kafle

@@ -35,9 +35,14 @@ public:
 
     // The index of the scene, or null.
     static PlacedIndex* of(SceneManager* scene);
+    // Whether of() finds it (from construction on). Taken out, it still
+    // follows the nodes, and rays ask the engine's full query: the
+    // reference benchmarks measure it against.
+    void setInstalled(bool on);
 
-    // Updates the scene graph from its root, which tells the index every
-    // move, attach and detach still pending. Does nothing while the scene
+    // Updates the parts of the scene graph that wait for an update (the
+    // root's children it holds for that), which tells the index every move
+    // and attach still pending. Does nothing while the scene
     // manager itself updates the graph or finds visible objects (the walks
     // of the characters cast rays from there): it is current for that
     // frame already.
@@ -63,8 +68,9 @@ public:
     // The scene's movables a ray query could list that the index does not
     // keep (terrain pages, the player, the pointer, anything on a plain
     // node): they hang below the few root children that are not placed, and
-    // those are remembered between calls. Appends; current (no refresh).
-    void unplacedObjects(std::vector<MovableObject*>& out);
+    // those are remembered between calls. Current (no refresh); the list
+    // is the index's own, good until the next call.
+    std::vector<MovableObject*>& unplacedObjects();
 
     // Movables of these types only are listed by the engine's ray query by
     // default (it leaves out lights and effects).
@@ -113,6 +119,9 @@ private:
     // root children the index does not keep, with their place among the children
     std::vector<std::pair<size_t, Node*>> unplacedRoots;
     int busy = 0;
+    std::vector<MovableObject*> unplacedFound;
+    std::vector<MovableObject*> reread_;
+    std::vector<Node*> waiting;
 };
 
 } // namespace kafle

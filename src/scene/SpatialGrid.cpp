@@ -9,7 +9,7 @@ namespace kafle
 
 namespace
 {
-const std::vector<uint32_t> NO_ENTRIES;
+const std::vector<SpatialGrid::Slot> NO_ENTRIES;
 // Cell numbers stay well inside int, whatever the coordinates (infinite boxes too).
 constexpr double CELL_LIMIT = 1 << 28;
 
@@ -75,6 +75,7 @@ void SpatialGrid::update(uint32_t id, const Box& box, const float origin[3])
         list(id);
     else
     {
+        relist(id);
         extentY[0] = std::min(extentY[0], box.min[1]);
         extentY[1] = std::max(extentY[1], box.max[1]);
     }
@@ -99,12 +100,12 @@ void SpatialGrid::list(uint32_t id)
     e.cz1 = cellOf(std::max(e.box.max[2], e.origin[2]));
     e.wide = e.cx1 - e.cx0 >= MAX_SPAN || e.cz1 - e.cz0 >= MAX_SPAN;
     if (e.wide)
-        wideEntries.push_back(id);
+        wideEntries.push_back(Slot{id, e.box});
     else
     {
         for (int cx = e.cx0; cx <= e.cx1; ++cx)
             for (int cz = e.cz0; cz <= e.cz1; ++cz)
-                cells[key(cx, cz)].push_back(id);
+                cells[key(cx, cz)].push_back(Slot{id, e.box});
         if (!any)
         {
             extentCells[0] = e.cx0, extentCells[1] = e.cz0, extentCells[2] = e.cx1, extentCells[3] = e.cz1;
@@ -127,12 +128,12 @@ void SpatialGrid::list(uint32_t id)
 void SpatialGrid::unlist(uint32_t id)
 {
     const Entry& e = entries[id];
-    auto drop = [id](std::vector<uint32_t>& ids) {
-        auto at = std::find(ids.begin(), ids.end(), id);
-        if (at != ids.end())
+    auto drop = [id](std::vector<Slot>& slots) {
+        auto at = std::find_if(slots.begin(), slots.end(), [id](const Slot& s) { return s.id == id; });
+        if (at != slots.end())
         {
-            *at = ids.back();
-            ids.pop_back();
+            *at = slots.back();
+            slots.pop_back();
         }
     };
     if (e.wide)
@@ -152,7 +153,29 @@ void SpatialGrid::unlist(uint32_t id)
         }
 }
 
-const std::vector<uint32_t>& SpatialGrid::cell(int cx, int cz) const
+void SpatialGrid::relist(uint32_t id)
+{
+    const Entry& e = entries[id];
+    auto copy = [&](std::vector<Slot>& slots) {
+        for (Slot& slot : slots)
+            if (slot.id == id)
+                slot.box = e.box;
+    };
+    if (e.wide)
+    {
+        copy(wideEntries);
+        return;
+    }
+    for (int cx = e.cx0; cx <= e.cx1; ++cx)
+        for (int cz = e.cz0; cz <= e.cz1; ++cz)
+        {
+            auto found = cells.find(key(cx, cz));
+            if (found != cells.end())
+                copy(found->second);
+        }
+}
+
+const std::vector<SpatialGrid::Slot>& SpatialGrid::cell(int cx, int cz) const
 {
     auto found = cells.find(key(cx, cz));
     return found == cells.end() ? NO_ENTRIES : found->second;
@@ -210,20 +233,20 @@ std::vector<uint32_t> SpatialGrid::gather(float minX, float minZ, float maxX, fl
             {
                 const int cx = int(uint32_t(c.first >> 32)), cz = int(uint32_t(c.first));
                 if (cx >= cx0 && cx <= cx1 && cz >= cz0 && cz <= cz1)
-                    for (uint32_t id : c.second)
-                        consider(id);
+                    for (const Slot& slot : c.second)
+                        consider(slot.id);
             }
         }
         else
         {
             for (int cx = cx0; cx <= cx1; ++cx)
                 for (int cz = cz0; cz <= cz1; ++cz)
-                    for (uint32_t id : cell(cx, cz))
-                        consider(id);
+                    for (const Slot& slot : cell(cx, cz))
+                        consider(slot.id);
         }
     }
-    for (uint32_t id : wideEntries)
-        consider(id);
+    for (const Slot& slot : wideEntries)
+        consider(slot.id);
     std::sort(found.begin(), found.end());
     return found;
 }

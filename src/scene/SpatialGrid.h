@@ -50,10 +50,17 @@ public:
     float cellSize() const { return size_; }
     // The cell holding world x (or z): floor(x / cellSize).
     int cellOf(float x) const;
+    // An entry as a cell lists it: its box is copied there, so a ray or an
+    // area reads one cell's boxes in a row.
+    struct Slot
+    {
+        uint32_t id;
+        Box box;
+    };
     // The entries listed in a cell (empty for a cell that lists none).
-    const std::vector<uint32_t>& cell(int cx, int cz) const;
+    const std::vector<Slot>& cell(int cx, int cz) const;
     // The entries kept apart for their size.
-    const std::vector<uint32_t>& wide() const { return wideEntries; }
+    const std::vector<Slot>& wide() const { return wideEntries; }
     // Cells and heights every listed entry lies within (never shrinks while
     // entries come and go); false while the grid has held none.
     bool extent(int& minCX, int& minCZ, int& maxCX, int& maxCZ, float& lowY, float& highY) const;
@@ -79,6 +86,7 @@ private:
 
     void list(uint32_t id);
     void unlist(uint32_t id);
+    void relist(uint32_t id);
     template <class Test>
     std::vector<uint32_t> gather(float minX, float minZ, float maxX, float maxZ, Test test) const;
     static uint64_t key(int cx, int cz);
@@ -87,8 +95,8 @@ private:
     std::vector<Entry> entries;
     std::vector<uint32_t> freeIds;
     size_t count = 0;
-    std::unordered_map<uint64_t, std::vector<uint32_t>> cells;
-    std::vector<uint32_t> wideEntries;
+    std::unordered_map<uint64_t, std::vector<Slot>> cells;
+    std::vector<Slot> wideEntries;
     bool any = false;
     bool anyHeight = false;
     int extentCells[4] = {0, 0, 0, 0};

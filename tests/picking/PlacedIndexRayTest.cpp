@@ -251,7 +251,15 @@ TEST_F(PlacedIndexRayTest, CastsAsTheFullQueryDoesThroughEveryKindOfChange)
     joints[4]->attachObject(entity(300002));
     for (int i = 0; i < 200; ++i)
         joints.push_back(addJoint(5000 + i));
+    // the things that are not placed change too: a plain node joins the
+    // root's children, another leaves them
+    root->removeChild(sceneManager->getCamera("eye")->getParentSceneNode());
     expectIndexLikeEngine("after changes");
+    // a plain node appended alone moves no other child
+    Ogre::SceneNode* plain = root->createChildSceneNode(Ogre::Vector3(-1000, 0, 1000));
+    plain->setScale(Ogre::Vector3(15)); // wide: many rays meet it
+    plain->attachObject(entity(300013));
+    expectIndexLikeEngine("a plain node added");
 }
 
 // Area questions about joints, against every joint looked at in turn.
@@ -323,4 +331,43 @@ TEST_F(PlacedIndexRayTest, TheEngineQueryReadsWhatTheIndexTakesItToRead)
     EXPECT_FALSE(PlacedIndex::rayListable(*sceneManager->getCamera("eye")));
     EXPECT_FALSE(PlacedIndex::rayListable(*handMade));
     EXPECT_TRUE(PlacedIndex::rayListable(*sceneManager->getEntity("ground")));
+}
+
+// Edits between two updates of the scene graph (a drag, an undo, an insert
+// and a ray in the same frame) are seen at once, as the full query sees them
+// only after the update (it reads the boxes the last update left).
+TEST_F(PlacedIndexRayTest, SeesWhatChangedSinceTheLastUpdate)
+{
+    index = std::make_unique<PlacedIndex>(sceneManager, *events);
+    updateScene();
+    const Ogre::Ray ray(Ogre::Vector3(9000, 30, 9000), Ogre::Vector3(-1, 0, -1).normalisedCopy());
+    auto castBoth = [&](const char* why) {
+        const Hit indexed = cast(ray, 2, 0, false);
+        updateScene();
+        const Hit full = cast(ray, 2, 0, true);
+        EXPECT_EQ(indexed.entity, full.entity) << why;
+        EXPECT_EQ(indexed.point, full.point) << why;
+        return full;
+    };
+    PlacedNode* moved = joints[10];
+    moved->setPosition(8000, 30, 8000);
+    moved->setScale(Ogre::Vector3(1));
+    EXPECT_EQ(castBoth("a joint moved onto the ray").entity, moved->getAttachedObject(0)) << "the ray must meet it";
+
+    auto* inserted = new PlacedNode(sceneManager, "inserted");
+    inserted->setJoint(true);
+    inserted->setPosition(8500, 30, 8500);
+    inserted->attachObject(entity(400000));
+    inserted->getAttachedObject(0)->setQueryFlags(1);
+    sceneManager->getRootSceneNode()->addChild(inserted);
+    joints.push_back(inserted);
+    EXPECT_EQ(castBoth("an object inserted in front").entity, inserted->getAttachedObject(0));
+
+    Ogre::MovableObject* taken = inserted->detachObject(static_cast<unsigned short>(0));
+    EXPECT_EQ(castBoth("its entity detached").entity, moved->getAttachedObject(0));
+    inserted->attachObject(taken);
+    sceneManager->getRootSceneNode()->removeChild(inserted);
+    joints.pop_back();
+    loose.push_back(inserted);
+    EXPECT_EQ(castBoth("the object taken out").entity, moved->getAttachedObject(0));
 }
