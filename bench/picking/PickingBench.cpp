@@ -33,6 +33,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <malloc.h>
 #include <cstdlib>
 #include <random>
 #include <memory>
@@ -65,6 +66,14 @@ struct World
         npc.entity = scene->getEntity("villager1");
         if (const char* count = std::getenv("KAFLE_BENCH_OBJECTS"))
             scatter(std::atoi(count));
+        // what the index holds: a second one over the same scene, its heap
+        // bytes counted while it lives
+        {
+            const size_t before = mallinfo2().uordblks;
+            kafle::PlacedIndex probe(scene, *world->placedEvents());
+            indexBytes = double(mallinfo2().uordblks - before);
+        }
+        world->placedIndex()->setInstalled(true);
 
         // The camera stays where the player put it: following the player at
         // the start position, as the user sees the world at start.
@@ -150,6 +159,7 @@ struct World
     OIS::MouseState mouse;
     std::vector<std::pair<int, int>> objectCursors;
     std::vector<kafle::PlacedNode*> scattered;
+    double indexBytes = 0;
 };
 
 World& world()
@@ -175,6 +185,7 @@ void ground_pick(benchmark::State& s)
     }
     s.counters["pages"] = double(w.pager->getPages().size());
     s.counters["placed"] = double(w.world->placedIndex()->objects().size());
+    s.counters["index_bytes_per_placed"] = w.indexBytes / double(w.world->placedIndex()->objects().size());
     s.counters["hit%"] = 100.0 * double(hits) / double(k);
 }
 BENCHMARK(ground_pick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

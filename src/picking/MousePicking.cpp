@@ -1,7 +1,9 @@
 #include "picking/MousePicking.h"
 
 #include "QueryFlags.h"
+#include "picking/RayCandidates.h"
 #include "picking/RayCaster.h"
+#include "scene/PlacedIndex.h"
 #include "terrain/HeightmapRay.h"
 
 #include <OgreCamera.h>
@@ -154,9 +156,19 @@ bool MousePicking::mouseOverGround(const OIS::MouseEvent& e, Vector3& point)
 MovableObject* MousePicking::getObjectHitBox(const OIS::MouseEvent& e, Vector3& /*point*/)
 {
     SceneManager* scene = sceneManager;
+    const Ray ray = getFromCameraRay(e);
+    if (PlacedIndex* index = PlacedIndex::of(scene))
+    {
+        index->refresh();
+        RayCandidates candidates(*index, ray, 0xFFFFFFFF);
+        RayCandidates::Candidate next{nullptr, 0};
+        while (candidates.next(next, std::numeric_limits<Real>::infinity()))
+            if (next.movable->getQueryFlags() != TERRAIN_QUERY_FLAG)
+                return next.movable;
+        return nullptr;
+    }
     auto release = [scene](RaySceneQuery* q) { scene->destroyQuery(q); };
-    std::unique_ptr<RaySceneQuery, decltype(release)> query(
-        scene->createRayQuery(getFromCameraRay(e), 0xFFFFFFFF), release);
+    std::unique_ptr<RaySceneQuery, decltype(release)> query(scene->createRayQuery(ray, 0xFFFFFFFF), release);
     query->setSortByDistance(true, 0);
     for (const RaySceneQueryResultEntry& entry : query->execute())
     {
