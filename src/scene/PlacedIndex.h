@@ -45,13 +45,16 @@ public:
     // and attach still pending. Does nothing while the scene
     // manager itself updates the graph or finds visible objects (the walks
     // of the characters cast rays from there): it is current for that
-    // frame already.
+    // frame already. The root itself is taken to stay put with nothing
+    // attached to it (its own change would mark every child at once, and
+    // those are then seen at the frame's update).
     void refresh();
 
     // Joints whose origin (derived position) lies in the xz rectangle /
     // disc, edges included; or whose world box (xz footprint) meets it; or
     // whose world box meets the box. Each joint once, in a fixed order for
-    // the same history of joins and leaves.
+    // the same history of joins and leaves. As of the last update: call
+    // refresh() first to see edits made since.
     std::vector<PlacedNode*> jointsWithOriginIn(Real minX, Real minZ, Real maxX, Real maxZ) const;
     std::vector<PlacedNode*> jointsWithOriginIn(Real centreX, Real centreZ, Real radius) const;
     std::vector<PlacedNode*> jointsWithBoxIn(Real minX, Real minZ, Real maxX, Real maxZ) const;
