@@ -64,6 +64,7 @@ struct World
         player->setStartPosition(ground(START));
 
         npc.entity = scene->getEntity("villager1");
+        npcHome = npc.entity->getParentSceneNode()->getPosition();
         if (const char* count = std::getenv("KAFLE_BENCH_OBJECTS"))
             scatter(std::atoi(count));
         // what the index holds: a second one over the same scene, its heap
@@ -160,6 +161,7 @@ struct World
     std::vector<std::pair<int, int>> objectCursors;
     std::vector<kafle::PlacedNode*> scattered;
     double indexBytes = 0;
+    Ogre::Vector3 npcHome;
 };
 
 World& world()
@@ -243,7 +245,10 @@ void player_step(benchmark::State& s)
 {
     World& w = world();
     w.useIndex(s.range(0) != 0);
-    int n = 0;
+    // every run walks the same walks from the same start
+    w.player->setStartPosition(w.ground(START));
+    w.player->moveToPoint(w.ground(target(0)));
+    int n = 1;
     for (auto _ : s)
     {
         if (!w.player->isWalking())
@@ -264,8 +269,10 @@ void npc_step(benchmark::State& s)
     World& w = world();
     w.useIndex(s.range(0) != 0);
     Ogre::SceneNode* node = w.npc.entity->getParentSceneNode();
-    const Ogre::Vector3 home = node->getPosition();
-    int n = 0;
+    const Ogre::Vector3 home = w.npcHome;
+    node->setPosition(home);
+    w.npc.startMove(w.ground(home + (target(0) - START) * 0.5f));
+    int n = 1;
     for (auto _ : s)
     {
         if (!w.npc.isMoving())
