@@ -42,7 +42,8 @@ bool meets(const Ray& ray, const MovableObject& movable, uint32 mask, Real& dist
 {
     if ((movable.getQueryFlags() & mask) == 0 || !movable.isInScene())
         return false;
-    const std::pair<bool, Real> hit = Math::intersects(ray, movable.getWorldBoundingBox(true));
+    // the box the last update of its node left, as the engine's query reads it
+    const std::pair<bool, Real> hit = Math::intersects(ray, movable.getWorldBoundingBox());
     distance = hit.second;
     return hit.first;
 }
