@@ -16,7 +16,7 @@ namespace kafle
 
 namespace
 {
-constexpr const char* INDEX_KEY = "kafle.placedIndex";
+constexpr const char* INDEX_KEY = "kafle.placedObjectGrid";
 
 SpatialGrid::Box gridBox(const AxisAlignedBox& box)
 {
