@@ -450,6 +450,9 @@ TEST(Journey, WalkToClickedPointsAndStopAtObstacles)
         int n = 0;
         return eventually(
             [&] {
+                // on a loaded machine two shots can catch the same frame: a
+                // still view counts only across frames drawn in between
+                s.waitForFrames(5, 30);
                 shot = s.screenshot(name + "-" + std::to_string(n++ % 2));
                 const bool still = differingPixels(previous, shot, kWorldCrop) < kWorldPixels / 200;
                 moved = moved || differingPixels(from, shot, kWorldCrop) > kWorldPixels / 20;

@@ -153,6 +153,8 @@ bool waitForStillView(WindowSession& s, double seconds)
     std::string previous = s.screenshot("still-" + std::to_string(n++ % 2));
     return eventually(
         [&] {
+            // two shots of one frame would look still while the view moves
+            s.waitForFrames(2, 30);
             const std::string shot = s.screenshot("still-" + std::to_string(n++ % 2));
             const bool still = differingPixels(previous, shot, kWorldCrop) < kWorldPixels / 500;
             previous = shot;
