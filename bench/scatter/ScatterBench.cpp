@@ -13,6 +13,7 @@
 #include "scene/InstanceNames.h"
 #include "scene/ObjectKind.h"
 #include "scene/PlacedNodeEvents.h"
+#include "scene/PlacedIndex.h"
 #include "scene/PlacedNodeIndex.h"
 #include "scene/SceneQueries.h"
 #include "scene/SceneReader.h"
@@ -57,6 +58,8 @@ struct World
         // as the editor's world has them: objects found by name through the index
         events = std::make_unique<PlacedNodeEvents>(scene);
         index = std::make_unique<PlacedNodeIndex>(scene, *events);
+        // and near a point through the spatial index
+        grid = std::make_unique<PlacedIndex>(scene, *events);
         pager = std::make_unique<TerrainPager>(scene->getRootSceneNode()->createChildSceneNode("Kafle"));
         pager->loadTerrain("mapa.bin", 1000, 1000);
         characters = std::make_unique<CharacterSpawner>();
@@ -91,6 +94,7 @@ struct World
         loader.reset();
         characters.reset();
         pager.reset();
+        grid.reset();
         index.reset();
         events.reset();
     }
@@ -110,6 +114,7 @@ struct World
     EngineRoot engine;
     std::unique_ptr<PlacedNodeEvents> events;
     std::unique_ptr<PlacedNodeIndex> index;
+    std::unique_ptr<PlacedIndex> grid;
     std::unique_ptr<TerrainPager> pager;
     std::unique_ptr<CharacterSpawner> characters;
     std::unique_ptr<SceneReader> loader;

@@ -1,6 +1,7 @@
 #include "world/ScatterStroke.h"
 
 #include "scene/PlacedNode.h"
+#include "scene/PlacedIndex.h"
 #include "scene/PlacedNodeIndex.h"
 #include "scene/SceneQueries.h"
 #include "terrain/TerrainPager.h"
@@ -88,6 +89,7 @@ void ScatterStroke::begin(const Vector3& point, const ScatterSettings& chosenSet
     hidden.clear();
     offered.clear();
     objects.clear();
+    gathered.clear();
     kindOfObject.clear();
     if (chosen.empty())
     {
@@ -98,24 +100,14 @@ void ScatterStroke::begin(const Vector3& point, const ScatterSettings& chosenSet
     // the scene's objects once a drag: spacing for new ones, or what an
     // erase may take
     grid = std::make_unique<SpacingGrid>(GRID_CELL);
-    for (Node* child : sceneManager->getRootSceneNode()->getChildren())
-    {
-        PlacedNode* joint = dynamic_cast<PlacedNode*>(child);
-        if (joint == nullptr || !joint->isJoint())
-            continue;
-        int kindIndex = -1;
-        if (settings.erase)
-        {
-            const std::string mesh = ObjectKind::meshOf(joint);
-            for (size_t k = 0; k < chosen.size() && kindIndex < 0; ++k)
-                if (chosen[k]->mesh() == mesh)
-                    kindIndex = int(k);
-        }
-        const Vector3& at = joint->getPosition();
-        grid->add(at.x, at.z, int64_t(objects.size()));
-        objects.push_back(joint);
-        kindOfObject.push_back(kindIndex);
-    }
+    // With the scene's spatial index, each stamp gathers the objects near
+    // it; without one (a bare scene manager) all of them are gathered now.
+    index = PlacedIndex::of(sceneManager);
+    if (index != nullptr)
+        index->refresh();
+    else
+        for (Node* child : sceneManager->getRootSceneNode()->getChildren())
+            gather(dynamic_cast<PlacedNode*>(child));
     if (!settings.erase)
     {
         auto held = [this](const std::string& name) { return edits && edits->holdsName(name); };
@@ -135,6 +127,33 @@ void ScatterStroke::begin(const Vector3& point, const ScatterSettings& chosenSet
     const Vector2 sample = pager->getPixeltoVertexCoords(point.x, point.z);
     for (const StrokePath::Stamp& s : path.begin(long(sample.x), long(sample.y), radius))
         stampAt(s.column, s.row);
+}
+
+void ScatterStroke::gather(PlacedNode* joint)
+{
+    if (joint == nullptr || !joint->isJoint() || !gathered.insert(joint).second)
+        return;
+    int kindIndex = -1;
+    if (settings.erase)
+    {
+        const std::string mesh = ObjectKind::meshOf(joint);
+        for (size_t k = 0; k < chosen.size() && kindIndex < 0; ++k)
+            if (chosen[k]->mesh() == mesh)
+                kindIndex = int(k);
+    }
+    const Vector3& at = joint->getPosition();
+    grid->add(at.x, at.z, int64_t(objects.size()));
+    objects.push_back(joint);
+    kindOfObject.push_back(kindIndex);
+}
+
+void ScatterStroke::gatherNear(float cx, float cz, float reach)
+{
+    if (index == nullptr)
+        return;
+    for (PlacedNode* joint : index->jointsWithOriginIn(cx, cz, reach))
+        if (joint->getParent() == sceneManager->getRootSceneNode())
+            gather(joint);
 }
 
 void ScatterStroke::to(const Vector3& point)
@@ -162,6 +181,7 @@ void ScatterStroke::place(float cx, float cz)
 {
     const GroundSurface ground = pager->getGround();
     const float discRadius = float(radius) * ground.spacing();
+    gatherNear(cx, cz, discRadius + std::max(settings.minSpacing, 1.0f) + 1.0f);
     SceneNode* root = sceneManager->getRootSceneNode();
     for (const ScatterMath::Placement& p :
          ScatterMath::stamp(ground, settings, int(chosen.size()), cx, cz, discRadius, *grid, offered))
@@ -169,6 +189,8 @@ void ScatterStroke::place(float cx, float cz)
         const Quaternion turn(p.qw, p.qx, p.qy, p.qz);
         done.push_back(chosen[size_t(p.kind)]->instantiate(sceneManager, root, Vector3(p.x, p.y, p.z), turn,
                                                            p.scale, names));
+        // in the spacing grid through the placement already
+        gathered.insert(done.back());
     }
 }
 
@@ -176,6 +198,7 @@ void ScatterStroke::erase(float cx, float cz)
 {
     std::vector<bool> all(chosen.size(), true);
     const float discRadius = float(radius) * pager->getGround().spacing();
+    gatherNear(cx, cz, discRadius + 1.0f);
     for (int64_t id : ScatterMath::eraseUnder(*grid, kindOfObject, all, cx, cz, discRadius))
     {
         SceneNode* joint = objects[size_t(id)];
@@ -207,6 +230,8 @@ size_t ScatterStroke::end()
     logLine(std::string("Scatter: ") + (settings.erase ? "erased " : "placed ") + std::to_string(count) +
             " objects");
     grid.reset();
+    gathered.clear();
+    index = nullptr;
     objects.clear();
     kindOfObject.clear();
     offered.clear();

@@ -26,6 +26,9 @@ class SceneNode;
 namespace kafle
 {
 
+class PlacedIndex;
+class PlacedNode;
+
 class TerrainPager;
 class WorldEdits;
 
@@ -68,6 +71,10 @@ private:
     void stampAt(long column, long row);
     void place(float cx, float cz);
     void erase(float cx, float cz);
+    // Puts one of the scene's joints into the spacing grid, once.
+    void gather(PlacedNode* joint);
+    // The scene's joints within `reach` of a point, from the spatial index.
+    void gatherNear(float cx, float cz, float reach);
 
     Ogre::SceneManager* sceneManager;
     TerrainPager* pager;
@@ -82,6 +89,8 @@ private:
     long radius = 0;
     std::vector<const ObjectKind*> chosen;
     std::unique_ptr<SpacingGrid> grid;
+    PlacedIndex* index = nullptr;           // the scene's, while a drag lasts
+    std::unordered_set<const Ogre::SceneNode*> gathered;
     std::vector<Ogre::SceneNode*> objects;  // the scene's joints, by grid id
     std::vector<int> kindOfObject;          // index into `chosen`, or -1
     std::unordered_set<uint64_t> offered;
