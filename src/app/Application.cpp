@@ -22,8 +22,11 @@
 #include "gui/ScatterControls.h"
 #include "gui/Interface.h"
 #include "gui/OverviewMap.h"
+#include "gui/SelectionRectangle.h"
 #include "gui/WorldFiles.h"
 #include "platform/DisplayCheck.h"
+#include "scene/PickedObject.h"
+#include "scene/PlacedNode.h"
 #include "platform/SaveCommit.h"
 #include "platform/X11WindowEvents.h"
 #include "terrain/BrushOutline.h"
@@ -50,6 +53,7 @@ Application::~Application()
     delete worldFiles;
     delete editorInput;
     delete actions;
+    delete selectionRectangle;
     delete brushControls;
     delete scatterControls;
     // the history's held objects belong to the scene manager: free them first
@@ -260,6 +264,8 @@ void Application::createFrameListener()
     actions = new EditorActions(*world, mouse, cameraMan, editorInterface, brushControls);
     editorInput = new EditorInput(*world, *actions);
     actions->setInput(editorInput);
+    selectionRectangle = new gui::SelectionRectangle(gui);
+    actions->setRectangle(selectionRectangle);
     edits->setLeaving([this](SceneNode* node) { actions->objectLeaving(node); });
     edits->history().setListener([this] { editorInterface->historyChanged(); });
     brushOutline = new BrushOutline(sceneManager, world->tiles());
@@ -352,9 +358,13 @@ void Application::showCursor()
     view.cameraOrientation = camera->getDerivedOrientation();
     view.scatter = world->scatterTool();
     brushCursor->update(view, world->brush());
-    // walk mode: where the player is; the editing modes: the ground under the cursor
+    // walk mode: where the player is; the editing modes: the ground under
+    // the cursor, or the selection's primary while it is dragged
     Vector3 point;
-    if (world->mode() == EDIT_WALK)
+    SceneNode* dragged = editorInput->movingSelection() ? PickedObject::getJointNode(world->selection()) : nullptr;
+    if (dragged != nullptr)
+        editorInterface->showCoordinates(dragged->getPosition());
+    else if (world->mode() == EDIT_WALK)
         editorInterface->showCoordinates(world->player()->getPlayerPosition());
     else if (brushCursor->groundPoint(point))
         editorInterface->showCoordinates(point);

@@ -27,6 +27,7 @@ namespace gui
 class BrushControls;
 class ScatterControls;
 class Interface;
+class SelectionRectangle;
 class WorldFiles;
 } // namespace gui
 class BrushCursor;
@@ -111,6 +112,7 @@ private:
     BrushCursor* brushCursor = nullptr;
     RecoveryKeeper* recoveryKeeper = nullptr;
     EditorActions* actions = nullptr;
+    gui::SelectionRectangle* selectionRectangle = nullptr;
     EditorInput* editorInput = nullptr;
     QuitFlow* quit = nullptr;
     InputRouting* routing = nullptr;

@@ -7,6 +7,7 @@
 #include "gui/InfoWindow.h"
 #include "gui/Interface.h"
 #include "gui/SceneEdits.h"
+#include "gui/SelectionRectangle.h"
 #include "scene/NodeLookup.h"
 #include "scene/PickedObject.h"
 #include "scene/PlacedNode.h"
@@ -22,6 +23,7 @@
 #include <OgreEntity.h>
 #include <OgreLogManager.h>
 #include <OgreSceneManager.h>
+#include <OgreViewport.h>
 
 #include <stdexcept>
 #include "Kafle.h"
@@ -45,7 +47,8 @@ void mergeEntityBounds(SceneNode* node, AxisAlignedBox& box)
 
 EditorActions::EditorActions(EditorWorld& world, OIS::Mouse* mouse, SteadyCameraMan* cameraMan,
                              gui::Interface* windows, gui::BrushControls* brushControls)
-    : world(world), mouse(mouse), cameraMan(cameraMan), windows(windows), brushControls(brushControls)
+    : world(world), mouse(mouse), cameraMan(cameraMan), windows(windows), brushControls(brushControls),
+      selectionGroup(world)
 {
     camera = world.camera();
     sceneManager = world.scene();
@@ -98,6 +101,41 @@ void EditorActions::selectUnder(int x, int y)
     selectObjectUnderCursor(eventAt(x, y));
 }
 
+void EditorActions::toggleUnder(int x, int y)
+{
+    if (PickedObject* object = placedObjectAt(x, y))
+        world.toggleSelected(object);
+    if (windows)
+        windows->selectionChanged();
+}
+
+void EditorActions::showRectangle(int x0, int y0, int x1, int y1)
+{
+    if (rectangle)
+        rectangle->show(RectangleMath::between(x0, y0, x1, y1));
+}
+
+void EditorActions::hideRectangle()
+{
+    if (rectangle)
+        rectangle->hide();
+}
+
+void EditorActions::selectInRectangle(int x0, int y0, int x1, int y1)
+{
+    Viewport* viewport = camera->getViewport();
+    if (viewport == nullptr)
+        return;
+    const Matrix4 viewProjection = camera->getProjectionMatrix() * camera->getViewMatrix();
+    const size_t found =
+        selectionGroup.selectInRectangle(RectangleMath::between(x0, y0, x1, y1), viewProjection,
+                                         float(viewport->getActualWidth()), float(viewport->getActualHeight()), true);
+    LogManager::getSingleton().logMessage("Selection: " + std::to_string(found) + " objects in the rectangle, " +
+                                          std::to_string(world.selectedCount()) + " selected");
+    if (windows)
+        windows->selectionChanged();
+}
+
 void EditorActions::clearSelection()
 {
     world.select(nullptr);
@@ -105,7 +143,7 @@ void EditorActions::clearSelection()
 
 bool EditorActions::hasSelection()
 {
-    return world.selection() != nullptr;
+    return world.selectedCount() > 0;
 }
 
 void EditorActions::frameSelection()
@@ -167,26 +205,18 @@ Vector3 EditorActions::selectionPosition()
 
 void EditorActions::moveSelection(const Vector3& position)
 {
-    if (SceneNode* joint = PickedObject::getJointNode(world.selection()))
-        joint->setPosition(position);
+    // every selected object keeps its offset from the primary
+    selectionGroup.dragTo(position, windows ? windows->moveGrid() : 0.0f);
 }
 
 void EditorActions::beginDrag()
 {
-    SceneNode* joint = PickedObject::getJointNode(world.selection());
-    dragNode = NodeLookup::keyOf(joint);
-    dragStart = joint ? joint->getPosition() : Vector3::ZERO;
+    selectionGroup.beginDrag();
 }
 
 void EditorActions::endDrag()
 {
-    if (SceneNode* joint = NodeLookup::find(world.scene(), dragNode))
-    {
-        NodeTransform before = WorldEdits::transformOf(joint);
-        before.position = dragStart;
-        world.edits()->recordTransform(joint, before, "Move");
-    }
-    dragNode.clear();
+    selectionGroup.endDrag();
     runPendingUndo();
 }
 
@@ -248,10 +278,27 @@ void EditorActions::requestRedo()
 
 void EditorActions::objectLeaving(SceneNode* node)
 {
-    if (world.selection() && gui::isBelow(PickedObject::getJointNode(world.selection()), node))
-        world.select(nullptr);
+    world.forgetLeaving(node);
     if (windows)
         windows->objectLeaving(node);
+}
+
+PickedObject* EditorActions::placedObjectAt(int x, int y)
+{
+    const OIS::MouseEvent arg = eventAt(x, y);
+    PickedObject* object = nullptr;
+    try
+    {
+        Vector3 point;
+        object = PickedObject::from(getObjectHitObject(arg, point));
+        if (object && !PickedObject::getJointNode(object))
+            object = nullptr;
+    }
+    catch (const std::exception& e)
+    {
+        LogManager::getSingleton().logMessage(exceptionText(e));
+    }
+    return object;
 }
 
 void EditorActions::selectObjectUnderCursor(const OIS::MouseEvent& arg)
@@ -273,6 +320,8 @@ void EditorActions::selectObjectUnderCursor(const OIS::MouseEvent& arg)
         LogManager::getSingleton().logMessage(exceptionText(e));
     }
     world.select(object);
+    if (windows)
+        windows->selectionChanged();
 }
 
 } // namespace kafle

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/EditorInput.h"
+#include "app/SelectionActions.h"
 #include "picking/MousePicking.h"
 
 #include <OISMouse.h>
@@ -21,6 +22,7 @@ namespace gui
 {
 class BrushControls;
 class Interface;
+class SelectionRectangle;
 } // namespace gui
 class EditorWorld;
 class PickedObject;
@@ -38,6 +40,10 @@ public:
 
     // The dispatch whose drags undo and redo wait for.
     void setInput(const EditorInput* input) { editorInput = input; }
+    // Where a Shift+drag shows its rectangle (none: it is not shown).
+    void setRectangle(gui::SelectionRectangle* shown) { rectangle = shown; }
+    // What is done to the whole selection (group steps, copies).
+    SelectionActions& group() { return selectionGroup; }
 
     bool groundUnder(int x, int y, Ogre::Vector3& point) override;
     bool groundFirstUnder(int x, int y, Ogre::Vector3& point) override;
@@ -45,6 +51,10 @@ public:
     void stampBrush(const Ogre::Vector3& point) override;
     void placePointer(const Ogre::Vector3& point) override;
     void selectUnder(int x, int y) override;
+    void toggleUnder(int x, int y) override;
+    void showRectangle(int x0, int y0, int x1, int y1) override;
+    void hideRectangle() override;
+    void selectInRectangle(int x0, int y0, int x1, int y1) override;
     void clearSelection() override;
     bool hasSelection() override;
     void openInspector() override;
@@ -74,6 +84,9 @@ private:
     OIS::MouseEvent eventAt(int x, int y);
     // Left click away from the ground in edit-objects mode.
     void selectObjectUnderCursor(const OIS::MouseEvent& arg);
+    // The placed object under the pixel, or null (the player, the pointer
+    // and the sky give none).
+    PickedObject* placedObjectAt(int x, int y);
     // Undo and redo asked for during a drag or stroke, done at its end.
     void runPendingUndo();
 
@@ -83,10 +96,9 @@ private:
     gui::Interface* windows;
     gui::BrushControls* brushControls;
     const EditorInput* editorInput = nullptr;
+    gui::SelectionRectangle* rectangle = nullptr;
     OIS::MouseState pickState;
-    // The node a drag moves and where it stood at the press.
-    std::string dragNode;
-    Ogre::Vector3 dragStart;
+    SelectionActions selectionGroup;
     std::vector<bool> pendingUndo;  // true: redo
 };
 

@@ -27,7 +27,7 @@ EditorInput::Gesture& EditorInput::gesture(PointerButton button)
     }
 }
 
-void EditorInput::mousePressed(const PointerEvent& e, PointerButton button, bool guiTookIt)
+void EditorInput::mousePressed(const PointerEvent& e, PointerButton button, bool guiTookIt, const HeldKeys& keys)
 {
     Gesture& g = gesture(button);
     g = Gesture{};
@@ -36,6 +36,7 @@ void EditorInput::mousePressed(const PointerEvent& e, PointerButton button, bool
     g.active = true;
     g.startX = e.x;
     g.startY = e.y;
+    g.shift = keys.shift;
     if (button == PointerButton::Left && world.mode() == EDIT_OBJECTS)
     {
         // drags along an axis measure from where the button went down
@@ -61,7 +62,17 @@ void EditorInput::mouseMoved(const PointerEvent& e, const HeldKeys& keys, bool o
         target.turnCamera(e.dx, e.dy);
 
     if (left.active && mode == EDIT_OBJECTS && !scattering)
-        drag(e, keys);
+    {
+        // Shift+drag from empty ground draws a rectangle instead of moving
+        Ogre::Vector3 point;
+        if (left.shift && left.moved && !left.dragging && !left.rectangle &&
+            target.groundFirstUnder(left.startX, left.startY, point))
+            left.rectangle = true;
+        if (left.rectangle)
+            target.showRectangle(left.startX, left.startY, e.x, e.y);
+        else
+            drag(e, keys);
+    }
 
     if (!left.active && !overGui && mode == EDIT_OBJECTS)
     {
@@ -138,13 +149,19 @@ void EditorInput::mouseReleased(const PointerEvent& e, PointerButton button, boo
         target.endStroke();
         return;
     }
+    if (ended.rectangle)
+    {
+        target.hideRectangle();
+        target.selectInRectangle(ended.startX, ended.startY, e.x, e.y);
+        return;
+    }
     // a click needs its press in the world, and a button that stayed put
     if (!ended.active || ended.moved || guiTookIt)
         return;
-    click(e, button);
+    click(e, button, ended.shift);
 }
 
-void EditorInput::click(const PointerEvent& e, PointerButton button)
+void EditorInput::click(const PointerEvent& e, PointerButton button, bool shift)
 {
     Ogre::Vector3 point;
     switch (world.mode())
@@ -175,6 +192,8 @@ void EditorInput::click(const PointerEvent& e, PointerButton button)
         {
             if (overGround)
                 target.placePointer(point);
+            else if (shift)
+                target.toggleUnder(e.x, e.y);
             else
                 target.selectUnder(e.x, e.y);
         }

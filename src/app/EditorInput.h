@@ -34,6 +34,7 @@ struct HeldKeys
     bool control = false;
     bool x = false;
     bool y = false;
+    bool shift = false;
 };
 
 // What the mouse dispatch asks of the world: picks under a window pixel and
@@ -54,6 +55,15 @@ public:
     virtual void placePointer(const Ogre::Vector3& point) = 0;
     // Selects the placed object under the pixel, or nothing when none is.
     virtual void selectUnder(int x, int y) = 0;
+    // Shift+click: the object under the pixel joins the selection, or leaves
+    // it when it was selected.
+    virtual void toggleUnder(int, int) {}
+    // Shift+drag from empty ground: the rectangle between the press and the
+    // cursor is shown while the button is held, and at the release the
+    // objects in it join the selection.
+    virtual void showRectangle(int, int, int, int) {}
+    virtual void hideRectangle() {}
+    virtual void selectInRectangle(int, int, int, int) {}
     virtual void clearSelection() = 0;
     virtual bool hasSelection() = 0;
     virtual void openInspector() = 0;
@@ -88,6 +98,9 @@ public:
 //   over the ground, or along x with X held, or up and down with Y held.
 //   With the scatter tool on, a left click or drag on the ground is a stroke
 //   of the scatter brush instead (beginStroke, strokeTo, endStroke).
+//   With Shift, a left click on an object adds it to the selection or takes
+//   it out, and a left drag that starts on empty ground draws a rectangle
+//   whose objects join the selection.
 // - Everywhere a right drag turns the camera (and in walk mode a move with
 //   Control, X or Y held does too); a right press released within a few
 //   pixels of where it began is a click.
@@ -103,7 +116,9 @@ public:
     // Reads the world's edit mode at each event.
     EditorInput(const EditorWorld& world, EditorTarget& target);
 
-    void mousePressed(const PointerEvent& e, PointerButton button, bool guiTookIt);
+    // `keys`: the modifiers held at the press (Shift chooses the rectangle
+    // and the adding click).
+    void mousePressed(const PointerEvent& e, PointerButton button, bool guiTookIt, const HeldKeys& keys = HeldKeys());
     // overGui: the cursor is over a widget (the GUI took the move).
     void mouseMoved(const PointerEvent& e, const HeldKeys& keys, bool overGui);
     void mouseReleased(const PointerEvent& e, PointerButton button, bool guiTookIt);
@@ -111,6 +126,10 @@ public:
     // A drag of the selection or a brush stroke is under way (the history
     // waits for its end).
     bool dragging() const { return left.dragging || left.stroking; }
+    // The selection is being dragged (not a stroke, not a rectangle).
+    bool movingSelection() const { return left.dragging; }
+    // A rectangle of the view is being drawn (Shift+drag).
+    bool drawingRectangle() const { return left.rectangle; }
     // A button held since a press in the world.
     bool worldGesture() const { return left.active || right.active || middle.active; }
     // Where the next drag of the selection starts counting from (the last
@@ -126,9 +145,11 @@ private:
         bool moved = false;     // beyond the click slop
         bool dragging = false;  // left: the selection follows the mouse
         bool stroking = false;  // left: the brush follows the mouse
+        bool shift = false;     // Shift was held at the press
+        bool rectangle = false; // left with Shift from empty ground: a rectangle
     };
 
-    void click(const PointerEvent& e, PointerButton button);
+    void click(const PointerEvent& e, PointerButton button, bool shift);
     void drag(const PointerEvent& e, const HeldKeys& keys);
     void stroke(const PointerEvent& e);
     static bool beyondSlop(const Gesture& g, const PointerEvent& e);

@@ -187,6 +187,27 @@ bool InputRouting::runKeyCommand(const OIS::KeyEvent& arg)
     case KeyCommand::ToggleOverview:
         p.windows->overview()->toggle();
         break;
+    case KeyCommand::Duplicate:
+        if (p.actions->group().duplicate())
+            p.windows->selectionChanged();
+        break;
+    case KeyCommand::Copy:
+        p.actions->group().copy();
+        break;
+    case KeyCommand::Paste:
+    {
+        // at the ground under the cursor, else at the 3D pointer
+        const OIS::MouseState& ms = p.mouse->getMouseState();
+        Vector3 at;
+        if (!p.actions->groundUnder(ms.X.abs, ms.Y.abs, at))
+            at = p.world->pager()->get3dPointer()->getPosition();
+        if (p.actions->group().paste(at))
+            p.windows->selectionChanged();
+        break;
+    }
+    case KeyCommand::DeleteSelection:
+        p.actions->group().deleteSelected();
+        break;
     case KeyCommand::None:
         return false;
     }
@@ -221,12 +242,18 @@ bool InputRouting::mouseMoved(const OIS::MouseEvent& arg)
         MyGUI::InputManager::getInstance().injectMouseMove(arg.state.X.abs, arg.state.Y.abs, arg.state.Z.abs);
     if (p.quit->dialogOpen())
         return true;
+    p.input->mouseMoved(pointerEvent(arg), heldKeys(), overGui);
+    return true;
+}
+
+HeldKeys InputRouting::heldKeys() const
+{
     HeldKeys keys;
-    keys.control = p.keyboard->isKeyDown(OIS::KC_LCONTROL);
+    keys.control = p.keyboard->isKeyDown(OIS::KC_LCONTROL) || p.keyboard->isKeyDown(OIS::KC_RCONTROL);
+    keys.shift = p.keyboard->isKeyDown(OIS::KC_LSHIFT) || p.keyboard->isKeyDown(OIS::KC_RSHIFT);
     keys.x = p.keyboard->isKeyDown(OIS::KC_X);
     keys.y = p.keyboard->isKeyDown(OIS::KC_Y);
-    p.input->mouseMoved(pointerEvent(arg), keys, overGui);
-    return true;
+    return keys;
 }
 
 bool InputRouting::mousePressed(const OIS::MouseEvent& arg, OIS::MouseButtonID id)
@@ -235,7 +262,7 @@ bool InputRouting::mousePressed(const OIS::MouseEvent& arg, OIS::MouseButtonID i
                                                                          MyGUI::MouseButton::Enum(id));
     // a slider dragged from press to release is one step of the history
     p.world->edits()->history().setGestureActive(true);
-    p.input->mousePressed(pointerEvent(arg), pointerButton(id), took || p.quit->dialogOpen());
+    p.input->mousePressed(pointerEvent(arg), pointerButton(id), took || p.quit->dialogOpen(), heldKeys());
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <OIS.h>
 
+#include "app/EditorInput.h"
+
 #include <functional>
 #include "Kafle.h"
 
@@ -70,6 +72,8 @@ private:
     bool runKeyCommand(const OIS::KeyEvent& arg);
     // Key H: the menu bar "pop" and the window "w1" each swap visibility.
     void toggleGui();
+    // The modifiers held now, both Control and both Shift keys counted.
+    HeldKeys heldKeys() const;
 
     Parts p;
 };

@@ -15,6 +15,9 @@ KeyCommand commandForKey(OIS::KeyCode key, bool control, bool shift)
         case OIS::KC_Z: return shift ? KeyCommand::Redo : KeyCommand::Undo;
         case OIS::KC_Y: return KeyCommand::Redo;
         case OIS::KC_S: return KeyCommand::Save;
+        case OIS::KC_D: return KeyCommand::Duplicate;
+        case OIS::KC_C: return KeyCommand::Copy;
+        case OIS::KC_V: return KeyCommand::Paste;
         default: break;
         }
     }
@@ -29,6 +32,7 @@ KeyCommand commandForKey(OIS::KeyCode key, bool control, bool shift)
     case OIS::KC_R: return KeyCommand::CyclePolygonMode;
     case OIS::KC_M: return KeyCommand::ToggleOverview;
     case OIS::KC_SYSRQ: return KeyCommand::Screenshot;
+    case OIS::KC_DELETE: return KeyCommand::DeleteSelection;
     default: return KeyCommand::None;
     }
 }

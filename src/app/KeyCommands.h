@@ -22,6 +22,10 @@ enum class KeyCommand
     Undo,              // Ctrl+Z
     Redo,              // Ctrl+Y, Ctrl+Shift+Z
     Save,              // Ctrl+S
+    Duplicate,         // Ctrl+D
+    Copy,              // Ctrl+C
+    Paste,             // Ctrl+V
+    DeleteSelection,   // Delete
 };
 
 // The command of a key pressed while no text field has the keyboard focus,

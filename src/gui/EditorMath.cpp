@@ -1,5 +1,7 @@
 #include "gui/EditorMath.h"
 
+#include <OgreMatrix3.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -229,6 +231,36 @@ Ogre::Quaternion rotationFromSlider(const Ogre::Quaternion& base, float fraction
         q = q * Ogre::Quaternion(angle, Ogre::Vector3::UNIT_Z);
     q.normalise();
     return q;
+}
+
+float snapToGrid(float value, float grid)
+{
+    if (!(grid > 0.0f) || !std::isfinite(grid) || !std::isfinite(value))
+        return value;
+    return std::round(value / grid) * grid;
+}
+
+float snapTurn(float degrees, float step)
+{
+    return snapToGrid(degrees, step);
+}
+
+Ogre::Quaternion orientationFromTurns(float xDegrees, float yDegrees, float zDegrees)
+{
+    Ogre::Matrix3 m;
+    m.FromEulerAnglesYXZ(Ogre::Degree(yDegrees), Ogre::Degree(xDegrees), Ogre::Degree(zDegrees));
+    Ogre::Quaternion q(m);
+    q.normalise();
+    return q;
+}
+
+Ogre::Vector3 turnsOf(const Ogre::Quaternion& orientation)
+{
+    Ogre::Matrix3 m;
+    orientation.ToRotationMatrix(m);
+    Ogre::Radian y, x, z;
+    m.ToEulerAnglesYXZ(y, x, z);
+    return Ogre::Vector3(x.valueDegrees(), y.valueDegrees(), z.valueDegrees());
 }
 
 std::vector<std::pair<int, int>> imprintPoints(float halfX, float halfZ, float centreX,

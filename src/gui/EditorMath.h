@@ -134,6 +134,22 @@ float scaleFromSlider(float size, size_t position, size_t range);
 Ogre::Quaternion rotationFromSlider(const Ogre::Quaternion& base, float fraction, bool x,
                                     bool y, bool z);
 
+// Snapping of moves and turns (the object inspector's checkboxes). Each
+// rounds to the nearest step, halves away from zero; a step that is not a
+// positive finite number leaves the value as it is.
+float snapToGrid(float value, float grid);
+// Turns in degrees; TURN_SNAP is the step of "Snap turns".
+constexpr float TURN_SNAP = 15.0f;
+float snapTurn(float degrees, float step = TURN_SNAP);
+
+// Typed turns about each axis, in degrees: about y (yaw, the world's up)
+// first, then x (pitch) and z (roll) of the turned object. turnsOf gives
+// back the angles of an orientation in that order, each in -180..180 (y and
+// z) and -90..90 (x); an orientation made from such angles comes back as
+// the same angles (x at +-90 aside, where y and z mix).
+Ogre::Quaternion orientationFromTurns(float xDegrees, float yDegrees, float zDegrees);
+Ogre::Vector3 turnsOf(const Ogre::Quaternion& orientation);
+
 // World (x, z) points at which an object of this box is sampled when it is
 // stamped into the heightmap: every 20 units over the box, truncated to whole
 // numbers. Empty for a box that is not finite.

@@ -181,6 +181,7 @@ void Interface::setWorld(EditorWorld* w)
 {
     world = w;
     overviewMap->setWorld(w);
+    objectInfo->setWorld(w);
     pager = w->pager();
     player = w->player();
     colourPanel->setScene(w->scene());
@@ -226,6 +227,16 @@ InfoWindow* Interface::selectWindow(PickedObject* object)
     if (joint != nullptr && joint->getTyp() == PlacedNode::TYPE_OBJECT)
         return objectInfo;
     return lightInfo;
+}
+
+void Interface::selectionChanged()
+{
+    objectInfo->refresh();
+}
+
+float Interface::moveGrid() const
+{
+    return objectInfo->moveGrid();
 }
 
 void Interface::hideInspectors()

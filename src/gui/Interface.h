@@ -69,6 +69,12 @@ public:
     InfoWindow* selectWindow(PickedObject* object);
     // Hides both inspectors: they open at one place, and one replaces the other.
     void hideInspectors();
+    // The selection changed (a Shift+click, a rectangle, a paste): an open
+    // inspector shows what is selected now.
+    void selectionChanged();
+    // The grid a drag of the selection snaps to (0: none), from the object
+    // inspector's "Snap moves".
+    float moveGrid() const;
 
     void clickMenu(MyGUI::Widget* sender);
     // Save world starts a save through the saver; the notice follows every

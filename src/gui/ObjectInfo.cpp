@@ -12,8 +12,10 @@
 #include "gui/FieldMark.h"
 #include "gui/WindowPlacement.h"
 #include "gui/SceneEdits.h"
+#include "world/EditorWorld.h"
 #include "world/WorldEdits.h"
 #include "picking/RayCaster.h"
+#include "scene/NodeLookup.h"
 #include "scene/ObjectDistance.h"
 #include "scene/PickedObject.h"
 #include "scene/PlacedNode.h"
@@ -28,6 +30,16 @@ namespace gui
 {
 
 
+
+namespace
+{
+// (a node normalises what it is given: a turn comes back a rounding away)
+bool nearlySame(const NodeTransform& a, const NodeTransform& b)
+{
+    return a.position.positionEquals(b.position, 1.0e-3f) && a.scale.positionEquals(b.scale, 1.0e-5f) &&
+           a.orientation.equals(b.orientation, Ogre::Radian(1.0e-4f));
+}
+} // namespace
 
 // The widgets are looked up through the stored GUI system.
 ObjectInfo::ObjectInfo(MyGUI::Gui* guiSystem) : gui(guiSystem)
@@ -47,6 +59,23 @@ ObjectInfo::ObjectInfo(MyGUI::Gui* guiSystem) : gui(guiSystem)
     posText = gui->findWidget<MyGUI::TextBox>("w3/pos");
     shadowButton = gui->findWidget<MyGUI::Button>("w3/shadow");
     errorText = gui->findWidget<MyGUI::TextBox>("w3/error");
+    const char* const posNames[3] = {"w3/px", "w3/py", "w3/pz"};
+    const char* const turnNames[3] = {"w3/tx", "w3/ty", "w3/tz"};
+    for (int i = 0; i < 3; ++i)
+    {
+        posEdit[i] = gui->findWidget<MyGUI::EditBox>(posNames[i]);
+        turnEdit[i] = gui->findWidget<MyGUI::EditBox>(turnNames[i]);
+        // Enter in any of them places the object, as the button does
+        posEdit[i]->eventEditSelectAccept += MyGUI::newDelegate(this, &ObjectInfo::placeAccepted);
+        turnEdit[i]->eventEditSelectAccept += MyGUI::newDelegate(this, &ObjectInfo::placeAccepted);
+    }
+    placeButton = gui->findWidget<MyGUI::Button>("w3/place");
+    snapTurnBox = gui->findWidget<MyGUI::Button>("w3/snapturn");
+    snapGridBox = gui->findWidget<MyGUI::Button>("w3/snapgrid");
+    gridEdit = gui->findWidget<MyGUI::EditBox>("w3/grid");
+    placeButton->eventMouseButtonClick += MyGUI::newDelegate(this, &ObjectInfo::placeClicked);
+    snapTurnBox->eventMouseButtonClick += MyGUI::newDelegate(this, &ObjectInfo::snapClicked);
+    snapGridBox->eventMouseButtonClick += MyGUI::newDelegate(this, &ObjectInfo::snapClicked);
 
     dirBar->eventScrollChangePosition += MyGUI::newDelegate(this, &ObjectInfo::turnMoved);
     sizeBar->eventScrollChangePosition += MyGUI::newDelegate(this, &ObjectInfo::sizeMoved);
@@ -80,6 +109,7 @@ void ObjectInfo::setObject(PickedObject* obj)
     nameText->setCaption("Name: " + PickedObject::engineObject(obj)->getName());
     posText->setCaption(positionText(joint->getPosition()));
     object = obj;
+    clearFieldMarks({posEdit[0], posEdit[1], posEdit[2], turnEdit[0], turnEdit[1], turnEdit[2]}, errorText);
 
     const size_t range = sizeBar->getScrollRange();
     sizeBar->setScrollPosition(range > 0 ? range - 1 : 0);
@@ -88,6 +118,163 @@ void ObjectInfo::setObject(PickedObject* obj)
     size = shownScale = scale;
     shownOrientation = baseOrientation;
     shadowButton->setStateSelected(PickedObject::engineObject(obj)->getCastShadows());
+    showMembers();
+}
+
+std::vector<Ogre::SceneNode*> ObjectInfo::members() const
+{
+    std::vector<Ogre::SceneNode*> nodes;
+    PlacedNode* own = PickedObject::getJointNode(object);
+    if (own == nullptr)
+        return nodes;
+    if (world != nullptr && world->selection() == object)
+        for (PlacedNode* joint : world->selectedJoints())
+            nodes.push_back(joint);
+    if (nodes.empty())
+        nodes.push_back(own);
+    return nodes;
+}
+
+void ObjectInfo::showTypedFields(Ogre::SceneNode* joint)
+{
+    const Ogre::Vector3 p = joint->getPosition();
+    const Ogre::Vector3 turns = turnsOf(joint->getOrientation());
+    for (int i = 0; i < 3; ++i)
+    {
+        posEdit[i]->setCaption(formatGeneral(p[i], 7));
+        // a turn shown to a hundredth of a degree: whole typed turns come back whole
+        turnEdit[i]->setCaption(formatGeneral(std::round(turns[i] * 100.0f) / 100.0f, 6));
+    }
+}
+
+void ObjectInfo::showMembers()
+{
+    const std::vector<Ogre::SceneNode*> nodes = members();
+    groupKeys.clear();
+    groupBase.clear();
+    for (Ogre::SceneNode* node : nodes)
+    {
+        groupKeys.push_back(NodeLookup::keyOf(node));
+        groupBase.push_back(WorldEdits::transformOf(node));
+    }
+    groupShown = groupBase;
+    const bool many = nodes.size() > 1;
+    imprintButton->setEnabled(!many);
+    dropButton->setEnabled(!many);
+    for (MyGUI::EditBox* field : turnEdit)
+        field->setEnabled(!many);
+    if (nodes.empty())
+        return;
+    if (!many)
+    {
+        showTypedFields(nodes.front());
+        return;
+    }
+    // the group: its count and the centre of its origins
+    Ogre::Vector3 centre = Ogre::Vector3::ZERO;
+    for (const NodeTransform& t : groupBase)
+        centre += t.position;
+    centre /= float(groupBase.size());
+    nameText->setCaption(std::to_string(nodes.size()) + " objects selected");
+    posText->setCaption(positionText(centre));
+    for (int i = 0; i < 3; ++i)
+    {
+        posEdit[i]->setCaption(formatGeneral(centre[i], 7));
+        turnEdit[i]->setCaption("");
+    }
+    sizeEdit->setCaption("");
+}
+
+float ObjectInfo::moveGrid() const
+{
+    if (!snapGridBox->getStateSelected())
+        return 0.0f;
+    const NumberCheck check = checkNumber(gridEdit->getOnlyText(), NumberRule{0.0, true, 100000.0});
+    return check.ok ? float(check.value) : 0.0f;
+}
+
+void ObjectInfo::snapClicked(MyGUI::Widget* sender)
+{
+    MyGUI::Button* box = sender->castType<MyGUI::Button>();
+    box->setStateSelected(!box->getStateSelected());
+}
+
+void ObjectInfo::placeAccepted(MyGUI::EditBox*)
+{
+    placeClicked(placeButton);
+}
+
+void ObjectInfo::placeClicked(MyGUI::Widget*)
+{
+    if (object == nullptr)
+        return;
+    const std::vector<Ogre::SceneNode*> nodes = members();
+    const bool many = nodes.size() > 1;
+    clearFieldMarks({posEdit[0], posEdit[1], posEdit[2], turnEdit[0], turnEdit[1], turnEdit[2], sizeEdit}, errorText);
+    // positions within the largest world (8192 samples of 20 units) and
+    // well above and below any ground
+    const NumberRule placeRule{-1.0e6, false, 1.0e6};
+    const NumberRule turnRule{-360.0, false, 360.0};
+    const char* const axes[3] = {"X", "Y", "Z"};
+    Ogre::Vector3 position, turns;
+    for (int i = 0; i < 3; ++i)
+    {
+        const NumberCheck p = checkNumber(posEdit[i]->getOnlyText(), placeRule);
+        markField(posEdit[i], errorText, std::string("Position ") + axes[i], p);
+        if (!p.ok)
+            return;
+        position[i] = float(p.value);
+        if (many)
+            continue;
+        const NumberCheck t = checkNumber(turnEdit[i]->getOnlyText(), turnRule);
+        markField(turnEdit[i], errorText, std::string("Turn ") + axes[i], t);
+        if (!t.ok)
+            return;
+        turns[i] = float(t.value);
+    }
+    if (many)
+    {
+        // the group's centre goes to the typed point; nothing else changes
+        Ogre::Vector3 centre = Ogre::Vector3::ZERO;
+        for (Ogre::SceneNode* node : nodes)
+            centre += node->getPosition();
+        centre /= float(nodes.size());
+        std::vector<NodeTransform> after;
+        for (Ogre::SceneNode* node : nodes)
+        {
+            NodeTransform t = WorldEdits::transformOf(node);
+            t.position += position - centre;
+            after.push_back(t);
+        }
+        if (worldEdits != nullptr)
+            worldEdits->setTransforms(nodes, after, "Place", "");
+        return;
+    }
+    const NumberCheck sizeCheck = checkNumber(sizeEdit->getOnlyText(), SIZE_RULE);
+    markField(sizeEdit, errorText, "Size", sizeCheck);
+    if (!sizeCheck.ok)
+        return;
+    Ogre::SceneNode* joint = nodes.front();
+    NodeTransform t;
+    t.position = position;
+    t.orientation = orientationFromTurns(turns.x, turns.y, turns.z);
+    const float s = float(sizeCheck.value);
+    t.scale = Ogre::Vector3(s, s, s);
+    // the controls start again from what the object gets
+    size = shownScale = s;
+    baseOrientation = shownOrientation = t.orientation;
+    dirBar->setScrollPosition(0);
+    const size_t range = sizeBar->getScrollRange();
+    sizeBar->setScrollPosition(range > 0 ? range - 1 : 0);
+    if (worldEdits != nullptr)
+        worldEdits->setTransform(joint, t, "Place", "");
+    else
+    {
+        joint->setPosition(t.position);
+        joint->setOrientation(t.orientation);
+        joint->setScale(t.scale);
+        ObjectDistance::applyBelow(joint);
+    }
 }
 
 void ObjectInfo::showWindow()
@@ -100,12 +287,46 @@ void ObjectInfo::sizeMoved(MyGUI::ScrollBar* bar, size_t position)
 {
     if (object == nullptr)
         return;
+    if (grouped())
+    {
+        // each member from its own size
+        const float factor = scaleFromSlider(1.0f, position, bar->getScrollRange());
+        std::vector<Ogre::SceneNode*> nodes;
+        std::vector<NodeTransform> after;
+        for (size_t i = 0; i < groupKeys.size(); ++i)
+            if (Ogre::SceneNode* node = NodeLookup::find(PickedObject::getJointNode(object)->getCreator(), groupKeys[i]))
+            {
+                NodeTransform t = WorldEdits::transformOf(node);
+                t.scale = groupBase[i].scale * factor;
+                groupShown[i] = t;
+                nodes.push_back(node);
+                after.push_back(t);
+            }
+        if (worldEdits != nullptr)
+            worldEdits->setTransforms(nodes, after, "Scale", "scale");
+        return;
+    }
     const float s = scaleFromSlider(size, position, bar->getScrollRange());
     applyScale(s);
 }
 
 void ObjectInfo::applyScale(float s)
 {
+    if (grouped())
+    {
+        // a typed size: each member gets it
+        std::vector<Ogre::SceneNode*> nodes = members();
+        std::vector<NodeTransform> after;
+        for (Ogre::SceneNode* node : nodes)
+        {
+            NodeTransform t = WorldEdits::transformOf(node);
+            t.scale = Ogre::Vector3(s, s, s);
+            after.push_back(t);
+        }
+        if (worldEdits != nullptr)
+            worldEdits->setTransforms(nodes, after, "Scale", "scale");
+        return;
+    }
     Ogre::SceneNode* joint = PickedObject::getJointNode(object);
     NodeTransform t = WorldEdits::transformOf(joint);
     t.scale = Ogre::Vector3(s, s, s);
@@ -143,7 +364,28 @@ void ObjectInfo::turnMoved(MyGUI::ScrollBar* bar, size_t position)
     if (object == nullptr)
         return;
     const size_t range = bar->getScrollRange();
-    const float fraction = range > 0 ? static_cast<float>(position) / range : 0.0f;
+    float fraction = range > 0 ? static_cast<float>(position) / range : 0.0f;
+    if (snapTurnBox->getStateSelected())
+        fraction = snapTurn(fraction * 360.0f) / 360.0f;
+    if (grouped())
+    {
+        // each member about its own origin and its own local axis
+        std::vector<Ogre::SceneNode*> nodes;
+        std::vector<NodeTransform> after;
+        for (size_t i = 0; i < groupKeys.size(); ++i)
+            if (Ogre::SceneNode* node = NodeLookup::find(PickedObject::getJointNode(object)->getCreator(), groupKeys[i]))
+            {
+                NodeTransform t = WorldEdits::transformOf(node);
+                t.orientation = rotationFromSlider(groupBase[i].orientation, fraction, xButton->getStateSelected(),
+                                                   yButton->getStateSelected(), zButton->getStateSelected());
+                groupShown[i] = t;
+                nodes.push_back(node);
+                after.push_back(t);
+            }
+        if (worldEdits != nullptr)
+            worldEdits->setTransforms(nodes, after, "Rotate", "rotate");
+        return;
+    }
     Ogre::SceneNode* joint = PickedObject::getJointNode(object);
     NodeTransform t = WorldEdits::transformOf(joint);
     t.orientation = rotationFromSlider(baseOrientation, fraction, xButton->getStateSelected(),
@@ -158,7 +400,11 @@ void ObjectInfo::turnMoved(MyGUI::ScrollBar* bar, size_t position)
 void ObjectInfo::choseXYZ(MyGUI::Widget* sender)
 {
     if (object != nullptr)
+    {
         baseOrientation = PickedObject::getJointNode(object)->getOrientation();
+        showMembers();
+        dirBar->setScrollPosition(0);
+    }
     xButton->setStateSelected(false);
     yButton->setStateSelected(false);
     zButton->setStateSelected(false);
@@ -172,7 +418,9 @@ void ObjectInfo::shadowClicked(MyGUI::Widget* sender)
     button->setStateSelected(cast);
     if (object == nullptr)
         return;
-    if (worldEdits != nullptr)
+    if (grouped() && worldEdits != nullptr)
+        worldEdits->setShadows(members(), cast);
+    else if (worldEdits != nullptr)
         worldEdits->setShadows(PickedObject::engineObject(object), PickedObject::getJointNode(object), cast);
     else
         setShadowsOneLevel(PickedObject::engineObject(object), PickedObject::getJointNode(object), cast);
@@ -180,7 +428,13 @@ void ObjectInfo::shadowClicked(MyGUI::Widget* sender)
 
 void ObjectInfo::deleteClicked(MyGUI::Widget*)
 {
-    if (object != nullptr)
+    if (object != nullptr && grouped() && worldEdits != nullptr)
+    {
+        // one step for them all; the edits tell the window to let go
+        worldEdits->deleteObjects(members(), "Delete");
+        object = nullptr;
+    }
+    else if (object != nullptr)
     {
         PlacedNode* joint = PickedObject::getJointNode(object);
         std::string error;
@@ -223,8 +477,38 @@ void ObjectInfo::refresh()
 {
     if (object == nullptr || !window->getVisible())
         return;
+    // the selection changed under the window: show what is selected now
+    if (world != nullptr && world->selection() != nullptr && world->selectedCount() > 0)
+    {
+        std::vector<std::string> keys;
+        for (Ogre::SceneNode* node : members())
+            keys.push_back(NodeLookup::keyOf(node));
+        if (world->selection() != object || keys != groupKeys)
+        {
+            setObject(world->selection());
+            return;
+        }
+    }
+    if (grouped())
+    {
+        // an undo or redo gave the group other transforms than the controls
+        // did: they start again from what the objects have
+        bool changed = false;
+        const std::vector<Ogre::SceneNode*> nodes = members();
+        for (size_t i = 0; i < nodes.size() && i < groupShown.size(); ++i)
+            changed = changed || !nearlySame(WorldEdits::transformOf(nodes[i]), groupShown[i]);
+        if (changed)
+        {
+            showMembers();
+            dirBar->setScrollPosition(0);
+            const size_t range = sizeBar->getScrollRange();
+            sizeBar->setScrollPosition(range > 0 ? range - 1 : 0);
+        }
+        return;
+    }
     Ogre::SceneNode* joint = PickedObject::getJointNode(object);
     posText->setCaption(positionText(joint->getPosition()));
+    showTypedFields(joint);
     // An undo or redo may have given the object another size or turn than
     // the controls last gave it: they start again from what it has
     const float scale = joint->getScale().x;

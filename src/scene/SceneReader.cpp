@@ -202,6 +202,27 @@ void SceneReader::beginNames()
         names.beginRead(SceneQueries::nodeNames(sceneMgr->getRootSceneNode()));
 }
 
+std::vector<PlacedNode*> SceneReader::parseNodesText(const String& text, const String& sourceName,
+                                                    const String& groupName, SceneManager* sceneManager)
+{
+    std::vector<PlacedNode*> top;
+    TiXmlDocument document;
+    if (!takeCall(sourceName, groupName, sceneManager, "") || !SceneDocument::parse(text, sourceName, report, document))
+        return top;
+    TiXmlElement* nodes = document.RootElement();
+    if (nodes == nullptr || nodes->ValueStr() != "nodes")
+    {
+        report.error("[DotSceneLoader] Error: Invalid node list. Missing <nodes>", "it is not a list of nodes");
+        return top;
+    }
+    attachTo = sceneMgr->getRootSceneNode();
+    names.beginRead(SceneQueries::nodeNames(attachTo));
+    forEachChild(nodes, "node", [&](TiXmlElement* child) { top.push_back(processNode(child, attachTo)); });
+    names.endRead();
+    giveViewDistances();
+    return top;
+}
+
 void SceneReader::giveViewDistances()
 {
     // after the whole file: a scale read after an entity (the nodes' own, say)

@@ -72,6 +72,13 @@ public:
                       SceneManager* sceneManager, Real x, Real y, Real z,
                       SceneNode* attachNode = nullptr, const String& namePrefix = "");
 
+    // Reads placed nodes from a text of a `<nodes>` element (copies of
+    // objects, say), each below the scene root and named by the name-clash
+    // rule as any node read is; the nodes made at the top, in text order.
+    // The scene's environment and fog are not touched.
+    std::vector<PlacedNode*> parseNodesText(const String& text, const String& sourceName, const String& groupName,
+                                            SceneManager* sceneManager);
+
     // Names that count as taken though no node below the root has them
     // (objects a delete keeps for undo).
     void setReservedNames(std::function<bool(const String&)> reserved);

@@ -142,39 +142,51 @@ void SceneWriter::addNodes(SceneNode* node, uint32_t depth, SceneRecords& out)
         // Only placed-object nodes belong in the file; anything else the
         // program hangs below the root (a camera's node, say) would come back
         // as an empty placed object on every load.
-        auto* placed = dynamic_cast<PlacedNode*>(child);
-        if (placed == nullptr)
-            continue;
-
-        out.nodes.emplace_back();
-        SceneRecords::Node& n = out.nodes.back();
-        n.name = out.keep(placed->getName());
-        n.depth = depth;
-        n.joint = placed->isJoint();
-        const Vector3& p = placed->getPosition();
-        const Vector3& s = placed->getScale();
-        const Quaternion& q = placed->getOrientation();
-        n.position[0] = p.x, n.position[1] = p.y, n.position[2] = p.z;
-        n.scale[0] = s.x, n.scale[1] = s.y, n.scale[2] = s.z;
-        n.rotation[0] = q.x, n.rotation[1] = q.y, n.rotation[2] = q.z, n.rotation[3] = q.w;
-        n.firstAttached = uint32_t(out.attached.size());
-
-        uint32_t attached = 0;
-        for (MovableObject* object : placed->getAttachedObjects())
-        {
-            const String& type = object->getMovableType();
-            if (type == EntityFactory::FACTORY_TYPE_NAME)
-                addEntity(static_cast<Entity*>(object), out);
-            else if (type == LightFactory::FACTORY_TYPE_NAME)
-                addLight(static_cast<Light*>(object), out);
-            else
-                continue;
-            ++attached;
-        }
-        // `n` may have moved with the vector by now: by index
-        out.nodes[out.nodes.size() - 1].attachedCount = attached;
-        addNodes(placed, depth + 1, out);
+        if (auto* placed = dynamic_cast<PlacedNode*>(child))
+            addNode(placed, depth, out);
     }
+}
+
+void SceneWriter::addNode(PlacedNode* placed, uint32_t depth, SceneRecords& out)
+{
+    out.nodes.emplace_back();
+    SceneRecords::Node& n = out.nodes.back();
+    n.name = out.keep(placed->getName());
+    n.depth = depth;
+    n.joint = placed->isJoint();
+    const Vector3& p = placed->getPosition();
+    const Vector3& s = placed->getScale();
+    const Quaternion& q = placed->getOrientation();
+    n.position[0] = p.x, n.position[1] = p.y, n.position[2] = p.z;
+    n.scale[0] = s.x, n.scale[1] = s.y, n.scale[2] = s.z;
+    n.rotation[0] = q.x, n.rotation[1] = q.y, n.rotation[2] = q.z, n.rotation[3] = q.w;
+    n.firstAttached = uint32_t(out.attached.size());
+
+    uint32_t attached = 0;
+    for (MovableObject* object : placed->getAttachedObjects())
+    {
+        const String& type = object->getMovableType();
+        if (type == EntityFactory::FACTORY_TYPE_NAME)
+            addEntity(static_cast<Entity*>(object), out);
+        else if (type == LightFactory::FACTORY_TYPE_NAME)
+            addLight(static_cast<Light*>(object), out);
+        else
+            continue;
+        ++attached;
+    }
+    // `n` may have moved with the vector by now: by index
+    out.nodes[out.nodes.size() - 1].attachedCount = attached;
+    addNodes(placed, depth + 1, out);
+}
+
+void SceneWriter::nodeRecordsInto(const std::vector<SceneNode*>& nodes, SceneRecords& out)
+{
+    out.clear();
+    nameIndices.clear();
+    for (SceneNode* node : nodes)
+        if (auto* placed = dynamic_cast<PlacedNode*>(node))
+            addNode(placed, 0, out);
+    nameIndices.clear();
 }
 
 void SceneWriter::addEntity(Entity* entity, SceneRecords& out)

@@ -4,12 +4,15 @@
 #include <OgreString.h>
 
 #include <unordered_map>
+#include <vector>
 
 #include "scene/SceneRecords.h"
 #include "Kafle.h"
 
 namespace kafle
 {
+
+class PlacedNode;
 
 // Writes the placed objects of the scene back as a scene file: the fog, the
 // sky box or dome and the ambient colour, every placed node with its
@@ -37,6 +40,10 @@ public:
     // with nothing of the engine's, for ScenePrinter on any thread. Reads
     // the engine: the frame thread.
     void recordsInto(SceneRecords& out);
+    // The same for these placed nodes only, each with what hangs below it,
+    // as if they hung below the root (copies of objects); the environment
+    // stays empty.
+    void nodeRecordsInto(const std::vector<SceneNode*>& nodes, SceneRecords& out);
 
     // Writes a fog of mode "none" when the scene has none: the scene said
     // so, and the ground's default haze is not to come back.
@@ -45,6 +52,7 @@ public:
 private:
     bool keepNoFog = false;
     void addNodes(SceneNode* node, uint32_t depth, SceneRecords& out);
+    void addNode(PlacedNode* placed, uint32_t depth, SceneRecords& out);
     void addEntity(Entity* entity, SceneRecords& out);
     void addLight(Light* light, SceneRecords& out);
     void addFog(SceneRecords& out);

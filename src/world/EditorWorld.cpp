@@ -3,6 +3,7 @@
 #include "characters/CharacterSpawner.h"
 #include "characters/Player.h"
 #include "characters/WalkMath.h"
+#include "scene/NodeLookup.h"
 #include "scene/PickedObject.h"
 #include "scene/PlacedIndex.h"
 #include "scene/PlacedNode.h"
@@ -26,6 +27,7 @@
 #include <OgreSceneManager.h>
 #include <OgreStringConverter.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include "Kafle.h"
 
@@ -164,15 +166,131 @@ void EditorWorld::updateView(const Vector3& cameraPosition)
     terrain->updateView(cameraPosition);
 }
 
+void EditorWorld::showBox(const std::string& key, bool shown) const
+{
+    if (sceneManager == nullptr)
+        return;
+    if (SceneNode* node = NodeLookup::find(sceneManager, key))
+        node->showBoundingBox(shown);
+}
+
+PickedObject* EditorWorld::objectOf(PlacedNode* joint)
+{
+    if (joint == nullptr)
+        return nullptr;
+    std::vector<SceneNode*> pending{joint};
+    while (!pending.empty())
+    {
+        SceneNode* node = pending.back();
+        pending.pop_back();
+        if (node->numAttachedObjects() > 0)
+            return PickedObject::from(node->getAttachedObject(0));
+        const auto& children = node->getChildren();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            pending.push_back(static_cast<SceneNode*>(*it));
+    }
+    return nullptr;
+}
+
 void EditorWorld::select(PickedObject* object)
 {
-    if (selected && selected != object)
-        if (PlacedNode* joint = PickedObject::getJointNode(selected))
-            joint->showBoundingBox(false);
+    for (const std::string& key : group.keys())
+        showBox(key, false);
+    group.clear();
+    selected = nullptr;
+    PlacedNode* joint = PickedObject::getJointNode(object);
+    if (joint == nullptr)
+        return;
     selected = object;
-    if (object)
-        if (PlacedNode* joint = PickedObject::getJointNode(object))
-            joint->showBoundingBox(true);
+    group.only(NodeLookup::keyOf(joint));
+    joint->showBoundingBox(true);
+}
+
+void EditorWorld::toggleSelected(PickedObject* object)
+{
+    PlacedNode* joint = PickedObject::getJointNode(object);
+    if (joint == nullptr)
+        return;
+    const std::string key = NodeLookup::keyOf(joint);
+    const bool wasPrimary = key == group.primary();
+    const bool nowSelected = group.toggle(key);
+    joint->showBoundingBox(nowSelected);
+    if (nowSelected && selected == nullptr)
+        selected = object;
+    else if (!nowSelected && wasPrimary)
+        takePrimaryFromKeys();
+}
+
+void EditorWorld::selectJoints(const std::vector<SceneNode*>& joints, bool add)
+{
+    if (!add)
+        select(nullptr);
+    for (SceneNode* node : joints)
+    {
+        if (node == nullptr || !group.add(NodeLookup::keyOf(node)))
+            continue;
+        node->showBoundingBox(true);
+    }
+    if (selected == nullptr)
+        takePrimaryFromKeys();
+}
+
+void EditorWorld::takePrimaryFromKeys()
+{
+    selected = nullptr;
+    // a key that finds no node (or an empty one) cannot be the primary
+    while (!group.empty())
+    {
+        SceneNode* node = sceneManager ? NodeLookup::find(sceneManager, group.primary()) : nullptr;
+        PickedObject* object = objectOf(dynamic_cast<PlacedNode*>(node));
+        if (object != nullptr)
+        {
+            selected = object;
+            return;
+        }
+        group.remove(group.primary());
+    }
+}
+
+std::vector<PlacedNode*> EditorWorld::selectedJoints() const
+{
+    std::vector<PlacedNode*> joints;
+    if (sceneManager == nullptr)
+        return joints;
+    joints.reserve(group.size());
+    for (const std::string& key : group.keys())
+        if (auto* joint = dynamic_cast<PlacedNode*>(NodeLookup::find(sceneManager, key)))
+            joints.push_back(joint);
+    return joints;
+}
+
+void EditorWorld::forgetLeaving(SceneNode* node)
+{
+    if (node == nullptr || group.empty())
+        return;
+    // the leaving node itself, or a joint below it
+    std::vector<std::string> gone;
+    std::vector<SceneNode*> pending{node};
+    while (!pending.empty())
+    {
+        SceneNode* n = pending.back();
+        pending.pop_back();
+        const std::string key = NodeLookup::keyOf(n);
+        if (group.contains(key))
+        {
+            gone.push_back(key);
+            n->showBoundingBox(false);
+        }
+        for (Node* child : n->getChildren())
+            pending.push_back(static_cast<SceneNode*>(child));
+    }
+    if (gone.empty())
+        return;
+    const bool primaryGone = std::find(gone.begin(), gone.end(), group.primary()) != gone.end();
+    for (const std::string& key : gone)
+        group.remove(key);
+    if (primaryGone)
+        takePrimaryFromKeys();
 }
 
 } // namespace kafle

@@ -4,6 +4,7 @@
 #include "terrain/WorldDescription.h"
 #include "world/EditMode.h"
 #include "world/ScatterMath.h"
+#include "world/Selection.h"
 
 #include <OgreVector.h>
 
@@ -26,6 +27,7 @@ class CharacterSpawner;
 class LayerImage;
 class PickedObject;
 class PlacedIndex;
+class PlacedNode;
 class PlacedNodeEvents;
 class PlacedNodeIndex;
 class Player;
@@ -99,9 +101,29 @@ public:
     const ScatterSettings& scatterSettings() const { return currentScatter; }
     std::vector<std::string>& scatterKinds() { return chosenKinds; }
 
-    // The selected object, or null. Only the selected object shows its box.
+    // The primary selected object (the one the inspector shows), or null.
+    // Every selected object shows its box, and only those do.
     PickedObject* selection() const { return selected; }
+    // Only this object is selected (none for null).
     void select(PickedObject* object);
+    // Shift+click: the object's joint joins the selection, or leaves it when
+    // it was selected. The primary stays unless it is the one that leaves.
+    void toggleSelected(PickedObject* object);
+    // These joints are selected (after what was selected when `add`), the
+    // first new one the primary when there was none.
+    void selectJoints(const std::vector<Ogre::SceneNode*>& joints, bool add);
+    // The selected objects by their joints' keys, the primary first.
+    const Selection& selectedKeys() const { return group; }
+    // The joints of the selected objects in the scene, the primary first
+    // (a key whose node is gone finds nothing).
+    std::vector<PlacedNode*> selectedJoints() const;
+    size_t selectedCount() const { return group.size(); }
+    // An object leaves the scene: it and whatever hangs below it leave the
+    // selection.
+    void forgetLeaving(Ogre::SceneNode* node);
+    // The object the inspector shows for a joint: the first movable object on
+    // it or, depth first, below it; null when there is none.
+    static PickedObject* objectOf(PlacedNode* joint);
 
 private:
     // What the camera sees: clip distances, haze, the pieces of ground.
@@ -132,6 +154,12 @@ private:
     ScatterSettings currentScatter;
     std::vector<std::string> chosenKinds;
     PickedObject* selected = nullptr;
+    Selection group;
+    // Shows the boxes of the selected joints and hides the one of a joint
+    // that left the selection.
+    void showBox(const std::string& key, bool shown) const;
+    // The primary object follows the first key.
+    void takePrimaryFromKeys();
 };
 
 } // namespace kafle

@@ -475,6 +475,93 @@ void WorldEdits::recordTransform(SceneNode* node, const NodeTransform& before, c
                  millis());
 }
 
+namespace
+{
+ValueEdit<NamedTransforms>::Apply applyTransforms(SceneManager* sceneManager)
+{
+    return [sceneManager](const NamedTransforms& value, std::string& error) {
+        std::vector<SceneNode*> found;
+        found.reserve(value.nodes.size());
+        // all found before any is set: a step is done whole or not at all
+        for (const auto& named : value.nodes)
+        {
+            SceneNode* node = NodeLookup::find(sceneManager, named.first);
+            if (node == nullptr)
+            {
+                error = "no object '" + named.first + "' in the scene";
+                return false;
+            }
+            found.push_back(node);
+        }
+        for (size_t i = 0; i < found.size(); ++i)
+        {
+            const NodeTransform& t = value.nodes[i].second;
+            found[i]->setPosition(t.position);
+            found[i]->setOrientation(t.orientation);
+            found[i]->setScale(t.scale);
+            ObjectDistance::applyBelow(found[i]);
+        }
+        return true;
+    };
+}
+
+// The keys of the nodes with each one's transform.
+bool namedTransforms(const std::vector<SceneNode*>& nodes, const std::vector<NodeTransform>& transforms,
+                     NamedTransforms& out)
+{
+    if (nodes.empty() || nodes.size() != transforms.size())
+        return false;
+    out.nodes.reserve(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i)
+    {
+        if (nodes[i] == nullptr)
+            return false;
+        out.nodes.emplace_back(NodeLookup::keyOf(nodes[i]), transforms[i]);
+    }
+    return true;
+}
+
+std::vector<NodeTransform> currentTransforms(const std::vector<SceneNode*>& nodes)
+{
+    std::vector<NodeTransform> now;
+    now.reserve(nodes.size());
+    for (const SceneNode* node : nodes)
+        now.push_back(WorldEdits::transformOf(node));
+    return now;
+}
+}
+
+bool WorldEdits::setTransforms(const std::vector<SceneNode*>& nodes, const std::vector<NodeTransform>& after,
+                               const std::string& stepName, const std::string& property)
+{
+    NamedTransforms before, wanted;
+    if (!namedTransforms(nodes, after, wanted) || !namedTransforms(nodes, currentTransforms(nodes), before))
+        return false;
+    std::string key;
+    if (!property.empty())
+    {
+        // quick changes merge only while they touch the same objects
+        key = property;
+        for (const auto& named : wanted.nodes)
+            key += ":" + named.first;
+    }
+    return steps.perform(std::make_unique<ValueEdit<NamedTransforms>>(stepName, key, before, wanted,
+                                                                      applyTransforms(sceneManager)),
+                         millis());
+}
+
+bool WorldEdits::recordTransforms(const std::vector<SceneNode*>& nodes, const std::vector<NodeTransform>& before,
+                                  const std::string& stepName)
+{
+    NamedTransforms was, now;
+    if (!namedTransforms(nodes, before, was) || !namedTransforms(nodes, currentTransforms(nodes), now) || was == now)
+        return false;
+    steps.record(std::make_unique<ValueEdit<NamedTransforms>>(stepName, std::string(), was, now,
+                                                             applyTransforms(sceneManager)),
+                 millis());
+    return true;
+}
+
 bool WorldEdits::setShadows(MovableObject* object, SceneNode* joint, bool cast)
 {
     // what one switch reaches: the object and whatever hangs on the joint's
@@ -486,6 +573,31 @@ bool WorldEdits::setShadows(MovableObject* object, SceneNode* joint, bool cast)
         for (Node* child : joint->getChildren())
             for (MovableObject* attached : static_cast<SceneNode*>(child)->getAttachedObjects())
                 reached.push_back(attached);
+    return shadowsStep(reached, cast);
+}
+
+bool WorldEdits::setShadows(const std::vector<SceneNode*>& joints, bool cast)
+{
+    std::vector<MovableObject*> reached;
+    for (SceneNode* joint : joints)
+    {
+        if (joint == nullptr)
+            continue;
+        std::vector<SceneNode*> nodes{joint};
+        for (Node* child : joint->getChildren())
+            nodes.push_back(static_cast<SceneNode*>(child));
+        // entities only: a lamp's light keeps its own setting (the light
+        // inspector's)
+        for (SceneNode* node : nodes)
+            for (MovableObject* attached : node->getAttachedObjects())
+                if (attached->getMovableType() == EntityFactory::FACTORY_TYPE_NAME)
+                    reached.push_back(attached);
+    }
+    return shadowsStep(reached, cast);
+}
+
+bool WorldEdits::shadowsStep(const std::vector<MovableObject*>& reached, bool cast)
+{
     ShadowSettings before, after;
     for (MovableObject* m : reached)
     {

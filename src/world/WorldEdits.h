@@ -46,6 +46,14 @@ struct NodeTransform
     }
 };
 
+// The transforms of several nodes, by key, as one value: a group's move,
+// turn or size.
+struct NamedTransforms
+{
+    std::vector<std::pair<std::string, NodeTransform>> nodes;
+    bool operator==(const NamedTransforms& o) const { return nodes == o.nodes; }
+};
+
 // What the light inspector and the colour picker change on a light.
 struct LightSettings
 {
@@ -140,8 +148,20 @@ public:
                       const std::string& property);
     // Keeps a change already made (a drag) as a step.
     void recordTransform(Ogre::SceneNode* node, const NodeTransform& before, const std::string& stepName);
+    // The same for many nodes as one step: `after[i]` (or `before[i]`) is
+    // the transform of `nodes[i]`. `property` merges quick changes of the
+    // same set of nodes; empty never merges. False, and no step, when the
+    // lists differ in length, a node is null or nothing changes.
+    bool setTransforms(const std::vector<Ogre::SceneNode*>& nodes, const std::vector<NodeTransform>& after,
+                       const std::string& stepName, const std::string& property);
+    // Keeps a change of many nodes already made (a group drag) as one step.
+    bool recordTransforms(const std::vector<Ogre::SceneNode*>& nodes, const std::vector<NodeTransform>& before,
+                          const std::string& stepName);
     // Shadow casting of the object and of what hangs on the joint's children.
     bool setShadows(Ogre::MovableObject* object, Ogre::SceneNode* joint, bool cast);
+    // Shadow casting of every entity on the joints and on their children, as
+    // one step.
+    bool setShadows(const std::vector<Ogre::SceneNode*>& joints, bool cast);
 
     static LightSettings settingsOf(const Ogre::Light* light);
     bool setLight(Ogre::Light* light, const LightSettings& after, const std::string& stepName,
@@ -164,6 +184,8 @@ private:
     static std::string stampName(const Brush& brush);
     // A ground edit as one step, with the objects that follow it when they do.
     bool performGroundEdit(std::unique_ptr<EditCommand> command, const CellRect& area);
+    // One step that sets these movable objects' shadow casting.
+    bool shadowsStep(const std::vector<Ogre::MovableObject*>& reached, bool cast);
     uint64_t millis() const;
 
     Ogre::SceneManager* sceneManager;

@@ -240,3 +240,67 @@ TEST(ImprintPoints, GridOverTheBoxAndNothingForBadBoxes)
 }
 
 } // namespace
+
+// Snapping rounds to the nearest step (halves away from zero, on both sides
+// of zero); a step that is no positive number leaves the value alone.
+TEST(PlacementSnap, MovesToTheGridAndTurnsToFifteenDegrees)
+{
+    const struct
+    {
+        float value, step, snapped;
+        const char* why;
+    } grid[] = {
+        {0.0f, 100.0f, 0.0f, "on the grid"},
+        {49.9f, 100.0f, 0.0f, "just below half a step"},
+        {50.0f, 100.0f, 100.0f, "half a step goes up"},
+        {-50.0f, 100.0f, -100.0f, "and down below zero"},
+        {-49.9f, 100.0f, 0.0f, "just above minus half a step"},
+        {1234.0f, 250.0f, 1250.0f, "any step"},
+        {17.5f, 0.0f, 17.5f, "no step: as it was"},
+        {17.5f, -10.0f, 17.5f, "a negative step: as it was"},
+        {17.5f, std::numeric_limits<float>::infinity(), 17.5f, "an endless step: as it was"},
+    };
+    for (const auto& c : grid)
+        EXPECT_FLOAT_EQ(kafle::gui::snapToGrid(c.value, c.step), c.snapped) << c.why;
+
+    const struct
+    {
+        float degrees, snapped;
+    } turns[] = {{0, 0}, {7.4f, 0}, {7.5f, 15}, {22.4f, 15}, {22.5f, 30}, {180, 180}, {352.4f, 345}, {352.5f, 360}};
+    for (const auto& c : turns)
+        EXPECT_FLOAT_EQ(kafle::gui::snapTurn(c.degrees), c.snapped) << c.degrees;
+}
+
+// Typed turns: about y first (the world's up), then the turned x and z; the
+// angles an orientation shows are the ones that made it.
+TEST(TypedTurns, AnglesMakeTheOrientationAndComeBack)
+{
+    using Ogre::Degree;
+    using Ogre::Quaternion;
+    using Ogre::Vector3;
+    const struct
+    {
+        Vector3 turns;  // x, y, z in degrees
+        Quaternion expected;
+    } cases[] = {
+        {Vector3(0, 0, 0), Quaternion::IDENTITY},
+        {Vector3(0, 90, 0), Quaternion(Degree(90), Vector3::UNIT_Y)},
+        {Vector3(30, 0, 0), Quaternion(Degree(30), Vector3::UNIT_X)},
+        {Vector3(0, 0, -45), Quaternion(Degree(-45), Vector3::UNIT_Z)},
+        {Vector3(20, 135, 10), Quaternion(Degree(135), Vector3::UNIT_Y) * Quaternion(Degree(20), Vector3::UNIT_X) *
+                                   Quaternion(Degree(10), Vector3::UNIT_Z)},
+        {Vector3(-60, -170, 179), Quaternion(Degree(-170), Vector3::UNIT_Y) *
+                                      Quaternion(Degree(-60), Vector3::UNIT_X) *
+                                      Quaternion(Degree(179), Vector3::UNIT_Z)},
+    };
+    for (const auto& c : cases)
+    {
+        const Quaternion q = kafle::gui::orientationFromTurns(c.turns.x, c.turns.y, c.turns.z);
+        // compared by what they do to the axes: the quaternions' own
+        // comparison is coarser than a float's rounding near equality
+        for (const Vector3& axis : {Vector3::UNIT_X, Vector3::UNIT_Y, Vector3::UNIT_Z})
+            EXPECT_TRUE((q * axis).positionEquals(c.expected * axis, 1e-5f)) << c.turns << " axis " << axis;
+        const Vector3 back = kafle::gui::turnsOf(q);
+        EXPECT_TRUE(back.positionEquals(c.turns, 1e-3f)) << c.turns << " came back as " << back;
+    }
+}

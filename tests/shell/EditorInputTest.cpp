@@ -52,6 +52,22 @@ public:
         calls.push_back("select");
         selected = under == Under::Object;
     }
+    void toggleUnder(int, int) override
+    {
+        calls.push_back("toggle");
+        selected = true;
+    }
+    void showRectangle(int x0, int y0, int x1, int y1) override
+    {
+        calls.push_back("rect " + std::to_string(x0) + " " + std::to_string(y0) + " " + std::to_string(x1) + " " +
+                        std::to_string(y1));
+    }
+    void hideRectangle() override { calls.push_back("hide rect"); }
+    void selectInRectangle(int x0, int y0, int x1, int y1) override
+    {
+        calls.push_back("select in " + std::to_string(x0) + " " + std::to_string(y0) + " " + std::to_string(x1) +
+                        " " + std::to_string(y1));
+    }
     void clearSelection() override
     {
         calls.push_back("clear");
@@ -372,5 +388,56 @@ TEST(EditorInput, TheScatterToolStrokesInObjectsMode)
         f.world.selected = true;
         f.click(c.button);
         EXPECT_EQ(f.world.joined(), c.calls) << int(c.button) << " under " << int(c.under);
+    }
+}
+
+// With Shift held at the press (Objects mode): a click on an object toggles
+// it in the selection, a click on the ground still moves the pointer; a drag
+// that starts on empty ground draws a rectangle and selects in it at the
+// release (the selection does not move), and a drag that starts on an
+// object moves the selection as without Shift.
+TEST(EditorInput, ShiftClicksToggleAndShiftDragsFromTheGroundDrawARectangle)
+{
+    HeldKeys shift;
+    shift.shift = true;
+    const struct
+    {
+        Under under;
+        bool selected;
+        bool drag;
+        const char* calls;
+    } cases[] = {
+        {Under::Object, false, false, "toggle"},
+        {Under::Object, true, false, "toggle"},
+        {Under::Ground, true, false, "pointer 100 0 300"},
+        {Under::Ground, true, true, "rect 10 30 20 34, rect 10 30 25 40, hide rect, select in 10 30 25 40"},
+        {Under::Ground, false, true, "rect 10 30 20 34, rect 10 30 25 40, hide rect, select in 10 30 25 40"},
+        {Under::Object, true, true, "begin drag, move 200 0 340, move 250 0 400, end drag"},
+        {Under::Sky, true, true, "begin drag, end drag"},  // not ground: no rectangle
+    };
+    for (const auto& c : cases)
+    {
+        Fixture f;
+        f.editor.setMode(EDIT_OBJECTS);
+        f.world.under = c.under;
+        f.world.selected = c.selected;
+        f.input.mousePressed(at(10, 30), PointerButton::Left, false, shift);
+        if (c.drag)
+        {
+            f.input.mouseMoved(at(20, 34), shift, false);
+            EXPECT_EQ(f.input.drawingRectangle(), c.under == Under::Ground) << c.calls;
+            EXPECT_FALSE(f.input.drawingRectangle() && f.input.dragging()) << "a rectangle is no edit to wait for";
+            f.input.mouseMoved(at(25, 40), shift, false);
+            f.input.mouseReleased(at(25, 40), PointerButton::Left, false);
+        }
+        else
+            f.input.mouseReleased(at(10, 30), PointerButton::Left, false);
+        EXPECT_FALSE(f.input.drawingRectangle());
+        std::string calls = f.world.joined();
+        // the hover shape is not what this test is about
+        for (const char* shape : {"shape arrow, ", "shape hand, ", ", shape arrow", ", shape hand"})
+            for (size_t at = calls.find(shape); at != std::string::npos; at = calls.find(shape))
+                calls.erase(at, std::string(shape).size());
+        EXPECT_EQ(calls, c.calls) << "under " << int(c.under) << " selected " << c.selected << " drag " << c.drag;
     }
 }

@@ -148,6 +148,13 @@ TEST(KeyCommands, EachKeyItsCommand)
         {OIS::KC_Z, true, false, KeyCommand::Undo},
         {OIS::KC_Z, true, true, KeyCommand::Redo},
         {OIS::KC_W, false, false, KeyCommand::None},
+        // Control comes first: with it C copies, without it C clears
+        {OIS::KC_C, true, false, KeyCommand::Copy},
+        {OIS::KC_V, true, false, KeyCommand::Paste},
+        {OIS::KC_V, false, false, KeyCommand::None},
+        {OIS::KC_D, true, false, KeyCommand::Duplicate},
+        {OIS::KC_D, false, false, KeyCommand::None},  // D alone flies the camera
+        {OIS::KC_DELETE, false, false, KeyCommand::DeleteSelection},
     };
     for (const auto& c : cases)
         EXPECT_EQ(commandForKey(c.key, c.control, c.shift), c.command) << c.key;
