@@ -143,7 +143,8 @@ void ObjectInfo::showTypedFields(Ogre::SceneNode* joint)
     {
         posEdit[i]->setCaption(formatGeneral(p[i], 7));
         // a turn shown to a hundredth of a degree: whole typed turns come back whole
-        turnEdit[i]->setCaption(formatGeneral(std::round(turns[i] * 100.0f) / 100.0f, 6));
+        const float shown = std::round(turns[i] * 100.0f) / 100.0f;
+        turnEdit[i]->setCaption(formatGeneral(shown == 0.0f ? 0.0f : shown, 6));  // no "-0"
     }
 }
 

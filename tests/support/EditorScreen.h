@@ -67,7 +67,7 @@ constexpr Point kRestore{374, 406}, kDiscardRecovery{510, 406};
 constexpr Point kEditMenu{104, 12}, kUndoItem{150, 40}, kRedoItem{150, 62};
 // The inspectors' message lines (why a typed number was refused), the
 // inspectors' place, the rotation bar, the colour picker's caption.
-constexpr const char* kObjectMessageCrop = "284x20+724+358";
+constexpr const char* kObjectMessageCrop = "284x20+724+502";
 constexpr const char* kLightMessageCrop = "284x20+724+378";
 constexpr const char* kInspectorCrop = "300x360+716+60";
 constexpr const char* kRotationBarCrop = "284x18+724+174";
