@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
@@ -9,6 +10,15 @@
 
 namespace kafle
 {
+
+// Memory a value keeps outside itself (a list's elements), for the history's
+// budget; none unless a value type says otherwise with an overload found
+// beside it.
+template <class T>
+size_t heldBytes(const T&)
+{
+    return 0;
+}
 
 // An edit that sets one value of one thing (a node's transform, a light's
 // settings, the ambient colour) from `before` to `after`. `apply` finds the
@@ -30,7 +40,10 @@ public:
     bool execute() override { return !(before == after) && apply(after, problem); }
     bool undo() override { return apply(before, problem); }
     bool redo() override { return apply(after, problem); }
-    size_t bytes() const override { return sizeof(*this) + title.capacity() + key.capacity(); }
+    size_t bytes() const override
+    {
+        return sizeof(*this) + title.capacity() + key.capacity() + heldBytes(before) + heldBytes(after);
+    }
     std::string mergeKey() const override { return key; }
     void absorb(EditCommand& later) override
     {

@@ -53,6 +53,14 @@ struct NamedTransforms
     std::vector<std::pair<std::string, NodeTransform>> nodes;
     bool operator==(const NamedTransforms& o) const { return nodes == o.nodes; }
 };
+// What a group step keeps for the history's budget: each key and transform.
+inline size_t heldBytes(const NamedTransforms& value)
+{
+    size_t bytes = value.nodes.capacity() * sizeof(value.nodes[0]);
+    for (const auto& named : value.nodes)
+        bytes += named.first.capacity();
+    return bytes;
+}
 
 // What the light inspector and the colour picker change on a light.
 struct LightSettings

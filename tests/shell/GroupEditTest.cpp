@@ -440,3 +440,27 @@ TEST_F(GroupEdit, ARectangleSelectsTheObjectsWhoseOriginsItHolds)
     for (const char* never : {"sun", "villager1", "villager2", "farmer"})
         EXPECT_EQ(std::count(all.begin(), all.end(), never), 0) << never;
 }
+
+// A group step counts what it keeps towards the history's budget: every
+// member's key and transform, before and after.
+TEST_F(GroupEdit, AGroupStepCountsItsMembersInTheHistorysMemory)
+{
+    const std::vector<std::string> few{"tree1"}, many{"tree1", "tree2", "tree3", "pine1", "pine2", "pine3", "pine4",
+                                                      "rock1", "rock2", "rock3", "rock4", "well", "crates"};
+    size_t cost[2] = {0, 0};
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::vector<std::string>& keys = i == 0 ? few : many;
+        std::vector<NodeTransform> after;
+        for (Ogre::SceneNode* n : nodes(keys))
+        {
+            NodeTransform t = WorldEdits::transformOf(n);
+            t.position.y += 10;
+            after.push_back(t);
+        }
+        const size_t before = world->edits()->history().bytes();
+        ASSERT_TRUE(world->edits()->setTransforms(nodes(keys), after, "Place", ""));
+        cost[i] = world->edits()->history().bytes() - before;
+    }
+    EXPECT_GE(cost[1] - cost[0], (many.size() - few.size()) * 2 * sizeof(NodeTransform));
+}
