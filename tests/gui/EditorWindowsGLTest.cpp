@@ -22,6 +22,7 @@
 #include "world/EditorWorld.h"
 #include "world/WorldEdits.h"
 #include "gui/BrushControls.h"
+#include "gui/EditorMath.h"
 #include "gui/ChoiceDialog.h"
 #include "gui/FieldMark.h"
 #include "gui/InfoWindow.h"
@@ -618,4 +619,99 @@ TEST_F(EditorWindowsGL, TheScatterBrushSettingsReachTheWorld)
     clickOn("tb3/scatter");
     EXPECT_FALSE(world->scatterTool());
     EXPECT_TRUE(shown("tb3/placing"));
+}
+
+// With several objects selected the inspector names their count and its
+// controls act on them all, one step each: the turn slider (snapped to 15
+// degrees when asked) turns each about its own axis, the size slider scales
+// each from its own size, a typed size gives each that size, a typed
+// position moves their centre, the shadow switch reaches every one. One
+// object alone takes typed position, turns and size as one step "Place",
+// and a refused field changes nothing.
+TEST_F(EditorWindowsGL, TheInspectorActsOnTheWholeSelectionAndPlacesTypedValues)
+{
+    kafle::PlacedNode* a = place("a", kafle::PlacedNode::TYPE_OBJECT);
+    kafle::PlacedNode* b = place("b", kafle::PlacedNode::TYPE_OBJECT);
+    kafle::PlacedNode* c = place("c", kafle::PlacedNode::TYPE_OBJECT);
+    a->setPosition(0, 0, 0);
+    b->setPosition(300, 10, 0);
+    b->setScale(2, 2, 2);
+    c->setPosition(0, 20, 600);
+    auto pick = [](kafle::PlacedNode* n) { return kafle::PickedObject::from(n->getAttachedObject(0)); };
+    world->select(pick(a));
+    world->toggleSelected(pick(b));
+    world->toggleSelected(pick(c));
+    inspect(a);
+    EXPECT_EQ(text("w3/name"), "3 objects selected");
+    EXPECT_EQ(text("w3/px"), "100");
+    EXPECT_EQ(text("w3/pz"), "200");
+    EXPECT_FALSE(widget<MyGUI::Widget>("w3/test")->getEnabled()) << "imprint stays single";
+    EXPECT_FALSE(widget<MyGUI::Widget>("w3/drop")->getEnabled()) << "drop stays single";
+
+    const size_t start = edits->history().undoCount();
+    clickOn("w3/snapturn");
+    slide("w3/dir", 97);  // 97 degrees, snapped to 90
+    for (kafle::PlacedNode* n : {a, b, c})
+        EXPECT_TRUE((n->getOrientation() * Ogre::Vector3::UNIT_Z).positionEquals(Ogre::Vector3::UNIT_X, 1e-4f))
+            << n->getName();
+    slide("w3/size", 50);
+    EXPECT_FLOAT_EQ(a->getScale().x, 0.5f);
+    EXPECT_FLOAT_EQ(b->getScale().x, 1.0f) << "each from its own size";
+    type("w3/edit", "3");
+    enter("w3/edit");
+    clock += 5000;
+    for (kafle::PlacedNode* n : {a, b, c})
+        EXPECT_EQ(n->getScale(), Ogre::Vector3(3.0f)) << n->getName();
+    type("w3/px", "1100");
+    type("w3/py", "10");
+    type("w3/pz", "-800");
+    enter("w3/pz");
+    clock += 5000;
+    EXPECT_EQ(a->getPosition(), Ogre::Vector3(1000, 0, -1000)) << "the centre went to the typed point";
+    EXPECT_EQ(c->getPosition(), Ogre::Vector3(1000, 20, -400));
+    clickOn("w3/shadow");
+    for (kafle::PlacedNode* n : {a, b, c})
+        EXPECT_FALSE(n->getAttachedObject(0)->getCastShadows()) << n->getName();
+    EXPECT_EQ(edits->history().undoCount(), start + 5) << "turn, slid size, typed size, place, shadows";
+    for (int i = 0; i < 5; ++i)
+        edits->undo();
+    EXPECT_EQ(b->getPosition(), Ogre::Vector3(300, 10, 0));
+    EXPECT_EQ(b->getScale(), Ogre::Vector3(2.0f));
+    EXPECT_TRUE(b->getOrientation().equals(Ogre::Quaternion::IDENTITY, Ogre::Radian(1e-4f)));
+    EXPECT_TRUE(b->getAttachedObject(0)->getCastShadows());
+
+    // one object: typed position, turns and size as one step
+    world->select(pick(b));
+    editorInterface->selectionChanged();
+    EXPECT_EQ(text("w3/name"), "Name: bEntity");
+    EXPECT_EQ(text("w3/px"), "300");
+    const size_t single = edits->history().undoCount();
+    type("w3/px", "-50");
+    type("w3/py", "7,5");
+    type("w3/pz", "40");
+    type("w3/tx", "10");
+    type("w3/ty", "30");
+    type("w3/tz", "0");
+    type("w3/edit", "1.5");
+    clickOn("w3/place");
+    EXPECT_EQ(edits->history().undoCount(), single + 1);
+    EXPECT_EQ(edits->history().undoName(), "Place");
+    EXPECT_EQ(b->getPosition(), Ogre::Vector3(-50, 7.5f, 40));
+    EXPECT_EQ(b->getScale(), Ogre::Vector3(1.5f));
+    const Ogre::Quaternion wanted = kafle::gui::orientationFromTurns(10, 30, 0);
+    EXPECT_TRUE((b->getOrientation() * Ogre::Vector3::UNIT_Z).positionEquals(wanted * Ogre::Vector3::UNIT_Z, 1e-4f));
+    EXPECT_EQ(text("w3/ty"), "30") << "the fields show what the object got";
+    clock += 5000;
+    type("w3/py", "abc");
+    clickOn("w3/place");
+    EXPECT_EQ(text("w3/error"), "Position Y: not a number");
+    EXPECT_EQ(edits->history().undoCount(), single + 1) << "refused: no step";
+    EXPECT_EQ(b->getPosition(), Ogre::Vector3(-50, 7.5f, 40));
+
+    // the drag's grid: off, on at the typed size, off again for a bad size
+    EXPECT_EQ(editorInterface->moveGrid(), 0.0f);
+    clickOn("w3/snapgrid");
+    EXPECT_EQ(editorInterface->moveGrid(), 100.0f);
+    type("w3/grid", "0");
+    EXPECT_EQ(editorInterface->moveGrid(), 0.0f);
 }
