@@ -98,7 +98,9 @@ void EditorActions::placePointer(const Vector3& point)
 
 void EditorActions::selectUnder(int x, int y)
 {
-    selectObjectUnderCursor(eventAt(x, y));
+    world.select(placedObjectAt(x, y));
+    if (windows)
+        windows->selectionChanged();
 }
 
 void EditorActions::toggleUnder(int x, int y)
@@ -285,29 +287,11 @@ void EditorActions::objectLeaving(SceneNode* node)
 
 PickedObject* EditorActions::placedObjectAt(int x, int y)
 {
-    const OIS::MouseEvent arg = eventAt(x, y);
     PickedObject* object = nullptr;
     try
     {
         Vector3 point;
-        object = PickedObject::from(getObjectHitObject(arg, point));
-        if (object && !PickedObject::getJointNode(object))
-            object = nullptr;
-    }
-    catch (const std::exception& e)
-    {
-        LogManager::getSingleton().logMessage(exceptionText(e));
-    }
-    return object;
-}
-
-void EditorActions::selectObjectUnderCursor(const OIS::MouseEvent& arg)
-{
-    PickedObject* object = nullptr;
-    try
-    {
-        Vector3 point;
-        object = PickedObject::from(getObjectHitObject(arg, point));
+        object = PickedObject::from(getObjectHitObject(eventAt(x, y), point));
         // The player and the 3D pointer are pickable but belong to no placed
         // object: selecting them would leave every later drag, key and
         // inspector with a selection that has no node to act on.
@@ -319,9 +303,7 @@ void EditorActions::selectObjectUnderCursor(const OIS::MouseEvent& arg)
         // Nothing under the cursor: a click into empty space selects nothing.
         LogManager::getSingleton().logMessage(exceptionText(e));
     }
-    world.select(object);
-    if (windows)
-        windows->selectionChanged();
+    return object;
 }
 
 } // namespace kafle

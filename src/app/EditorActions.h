@@ -82,8 +82,6 @@ public:
 private:
     // An OIS event at a window pixel, for the picking calls.
     OIS::MouseEvent eventAt(int x, int y);
-    // Left click away from the ground in edit-objects mode.
-    void selectObjectUnderCursor(const OIS::MouseEvent& arg);
     // The placed object under the pixel, or null (the player, the pointer
     // and the sky give none).
     PickedObject* placedObjectAt(int x, int y);

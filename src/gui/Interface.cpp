@@ -226,6 +226,9 @@ InfoWindow* Interface::selectWindow(PickedObject* object)
     PlacedNode* joint = PickedObject::getJointNode(object);
     if (joint != nullptr && joint->getTyp() == PlacedNode::TYPE_OBJECT)
         return objectInfo;
+    // several selected: the group's controls, whatever the primary is
+    if (world != nullptr && object != nullptr && object == world->selection() && world->selectedCount() > 1)
+        return objectInfo;
     return lightInfo;
 }
 

@@ -65,7 +65,8 @@ public:
     void showCoordinates(Ogre::Vector3 position);
     // The read-out when the cursor is over no ground.
     void clearCoordinates();
-    // The inspector for the object's joint node: objects (type 1) or lights.
+    // The inspector for the object's joint node: objects (type 1) or lights;
+    // the object inspector for the primary of several selected.
     InfoWindow* selectWindow(PickedObject* object);
     // Hides both inspectors: they open at one place, and one replaces the other.
     void hideInspectors();

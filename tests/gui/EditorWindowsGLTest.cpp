@@ -708,6 +708,15 @@ TEST_F(EditorWindowsGL, TheInspectorActsOnTheWholeSelectionAndPlacesTypedValues)
     EXPECT_EQ(edits->history().undoCount(), single + 1) << "refused: no step";
     EXPECT_EQ(b->getPosition(), Ogre::Vector3(-50, 7.5f, 40));
 
+    // a lamp first among several: still the group's inspector
+    kafle::PlacedNode* lamp = place("lamp", kafle::PlacedNode::TYPE_LIGHT);
+    world->select(pick(lamp));
+    world->toggleSelected(pick(a));
+    inspect(lamp);
+    EXPECT_TRUE(shown("w3"));
+    EXPECT_FALSE(shown("w4"));
+    EXPECT_EQ(text("w3/name"), "2 objects selected");
+
     // the drag's grid: off, on at the typed size, off again for a bad size
     EXPECT_EQ(editorInterface->moveGrid(), 0.0f);
     clickOn("w3/snapgrid");
