@@ -216,7 +216,7 @@ std::vector<PlacedNode*> SceneReader::parseNodesText(const String& text, const S
         return top;
     }
     attachTo = sceneMgr->getRootSceneNode();
-    names.beginRead(SceneQueries::nodeNames(attachTo));
+    beginNames();
     forEachChild(nodes, "node", [&](TiXmlElement* child) { top.push_back(processNode(child, attachTo)); });
     names.endRead();
     giveViewDistances();
