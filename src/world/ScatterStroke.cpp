@@ -104,7 +104,9 @@ void ScatterStroke::begin(const Vector3& point, const ScatterSettings& chosenSet
     // it; without one (a bare scene manager) all of them are gathered now.
     index = PlacedIndex::of(sceneManager);
     if (index != nullptr)
-        index->refresh();
+        // the whole graph, not only the index's refresh: objects made since
+        // the last frame (or with no frame drawn yet) must be where they are
+        sceneManager->getRootSceneNode()->_update(true, false);
     else
         for (Node* child : sceneManager->getRootSceneNode()->getChildren())
             gather(dynamic_cast<PlacedNode*>(child));
