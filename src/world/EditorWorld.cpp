@@ -16,6 +16,7 @@
 #include "terrain/LayerImage.h"
 #include "terrain/ViewRange.h"
 #include "terrain/TerrainPager.h"
+#include "world/InstancedBatches.h"
 #include "world/ScatterStroke.h"
 #include "world/WorldEdits.h"
 #include "world/WorldLayout.h"
@@ -54,6 +55,7 @@ EditorWorld::~EditorWorld()
     sceneReader.reset();
     characters.reset();
     terrain.reset();
+    instanced.reset();
 }
 
 void EditorWorld::build(const WorldDescription& description, LayerImage* layers)
@@ -66,6 +68,9 @@ void EditorWorld::build(const WorldDescription& description, LayerImage* layers)
     terrain->loadLayers(layers);
     terrain->createPointer();
 
+    const char* batching = std::getenv("KAFLE_BATCHES");
+    if (batching == nullptr || std::string(batching) != "0")
+        instanced = std::make_unique<InstancedBatches>(sceneManager, nodeEvents.get());
     characters = std::make_unique<CharacterSpawner>();
     sceneReader = std::make_unique<SceneReader>(characters.get());
     sceneReader->parseDotScene(WorldLayout::SCENE, "General", sceneManager, nullptr, "");

@@ -24,6 +24,7 @@ namespace kafle
 {
 
 class CharacterSpawner;
+class InstancedBatches;
 class LayerImage;
 class PickedObject;
 class PlacedIndex;
@@ -81,6 +82,9 @@ public:
     // Where the placed objects are: rays and area questions meet them
     // through it (null without a scene).
     PlacedIndex* placedIndex() const { return objectIndex.get(); }
+    // Draws the simple placed objects in batches; null when KAFLE_BATCHES=0
+    // (every object drawn by its entity) or before build.
+    InstancedBatches* batches() const { return instanced.get(); }
 
     // Once a frame: the player keeps its height above ground an edit moved
     // under it, and the pages follow the viewer (the player in walk mode,
@@ -137,6 +141,7 @@ private:
     std::unique_ptr<PlacedNodeIndex> nodeIndex;
     // where the placed objects are, for rays and area questions
     std::unique_ptr<PlacedIndex> objectIndex;
+    std::unique_ptr<InstancedBatches> instanced;
     Ogre::SceneNode* tilesNode = nullptr;
     WorldDescription world;
     std::unique_ptr<TerrainPager> terrain;

@@ -103,6 +103,41 @@ MeshBuilder buildRock()
     return g;
 }
 
+// Low-detail stand-ins for instances seen from afar: the same outline and
+// colours in a few dozen triangles, so a forest on the horizon costs the
+// rasteriser little.
+MeshBuilder buildBroadleafTreeFar()
+{
+    MeshBuilder g;
+    g.setMaterial(vertexColourMaterial);
+    g.setColour(rgb(0.36f, 0.26f, 0.17f));
+    g.addTube(Vector3(0, -30, 0), Vector3(4, 240, -3), 24, 12, 4, false, false);
+    g.setColour(rgb(0.22f, 0.40f, 0.13f));
+    g.addEllipsoid(Vector3(0, 335, 0), Vector3(190, 130, 185), 6, 4);
+    return g;
+}
+
+MeshBuilder buildPineFar()
+{
+    MeshBuilder g;
+    g.setMaterial(vertexColourMaterial);
+    g.setColour(rgb(0.33f, 0.22f, 0.15f));
+    g.addTube(Vector3(0, -30, 0), Vector3(0, 100, 0), 15, 12, 4, false, false);
+    g.setColour(rgb(0.10f, 0.25f, 0.12f));
+    g.addTube(Vector3(0, 90, 0), Vector3(0, 320, 0), 150, 70, 6, true, false);
+    g.addTube(Vector3(0, 300, 0), Vector3(0, 620, 0), 95, 0, 6, true, false);
+    return g;
+}
+
+MeshBuilder buildRockFar()
+{
+    MeshBuilder g;
+    g.setMaterial(vertexColourMaterial);
+    g.setColour(rgb(0.46f, 0.44f, 0.41f));
+    g.addEllipsoid(Vector3(10, 40, 5), Vector3(135, 95, 110), 6, 4);
+    return g;
+}
+
 MeshBuilder buildHouse()
 {
     MeshBuilder g;

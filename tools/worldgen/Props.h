@@ -17,6 +17,11 @@ MeshBuilder buildPointerSphere(); // radius 1, for the editor's 3D pointer
 MeshBuilder buildBroadleafTree();
 MeshBuilder buildPine();
 MeshBuilder buildRock();
+// Few-triangle versions of the tree, pine and rock for instances far away
+// ("<name>_far.mesh" beside the full mesh).
+MeshBuilder buildBroadleafTreeFar();
+MeshBuilder buildPineFar();
+MeshBuilder buildRockFar();
 MeshBuilder buildHouse();
 MeshBuilder buildCrate();
 MeshBuilder buildLampPost();

@@ -58,6 +58,9 @@ void generate(const std::string& media)
     exportStaticMesh(buildBroadleafTree(), models + "tree.mesh");
     exportStaticMesh(buildPine(), models + "pine.mesh");
     exportStaticMesh(buildRock(), models + "rock.mesh");
+    exportStaticMesh(buildBroadleafTreeFar(), models + "tree_far.mesh");
+    exportStaticMesh(buildPineFar(), models + "pine_far.mesh");
+    exportStaticMesh(buildRockFar(), models + "rock_far.mesh");
     exportStaticMesh(buildHouse(), models + "house.mesh");
     exportStaticMesh(buildCrate(), models + "crate.mesh");
     exportStaticMesh(buildLampPost(), models + "lamppost.mesh");

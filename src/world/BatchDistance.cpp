@@ -1,0 +1,27 @@
+#include "world/BatchDistance.h"
+
+#include "scene/ViewDistance.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kafle
+{
+
+BatchDistance BatchDistance::forRadius(float radius, bool hasStandIn)
+{
+    if (!std::isfinite(radius) || radius < 0.0f)
+        radius = 0.0f;
+    BatchDistance d;
+    if (hasStandIn)
+    {
+        d.full = std::clamp(radius * FULL_PER_RADIUS, FULL_LEAST, FULL_MOST);
+        d.far = std::clamp(radius * FAR_PER_RADIUS, FAR_LEAST, FAR_MOST);
+    }
+    else
+        d.full = d.far = ViewDistance::forRadius(radius);
+    d.shadow = d.full;
+    return d;
+}
+
+} // namespace kafle
