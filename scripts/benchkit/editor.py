@@ -124,7 +124,7 @@ def fps_between(frames, start, end):
 class Program:
     """One launch of the editor or the bare program in its own world copy."""
 
-    def __init__(self, kind, build, out_dir, display, extra_args=(), terrain_from=None):
+    def __init__(self, kind, build, out_dir, display, extra_args=(), terrain_from=None, files=None, env=None):
         self.kind, self.display = kind, display
         self.dir = out_dir
         self.world = os.path.join(out_dir, "world")
@@ -136,10 +136,13 @@ class Program:
                 src = os.path.join(terrain_from, "Media", name)
                 if os.path.exists(src):
                     shutil.copy(src, os.path.join(self.world, "Media", name))
+        # other files put into the copy before the launch: {path in the world: source}
+        for name, src in (files or {}).items():
+            shutil.copy(src, os.path.join(self.world, name))
         self.frame_log = os.path.join(out_dir, "frames.txt")
         exe = os.path.join(build, "kafle") if kind == "editor" else os.path.join(build, "tools/bareview/bareview")
         env = dict(os.environ, DISPLAY=display, KAFLE_UNATTENDED="1", KAFLE_FRAME_LOG=self.frame_log,
-                   LD_PRELOAD=os.path.join(build, "tools/bareview/libkafle_framelog.so"))
+                   LD_PRELOAD=os.path.join(build, "tools/bareview/libkafle_framelog.so"), **(env or {}))
         self.log = LogTail(os.path.join(self.world, "Ogre.log" if kind == "editor" else "bareview.log"))
         self.stdout_path = os.path.join(out_dir, "stdout.txt")
         self.stdout = open(self.stdout_path, "w")

@@ -226,8 +226,13 @@ void InstancedBatches::update()
     for (PlacedNode* node : pending)
         file(*node);
     pending.clear();
-    for (const RegionKey& key : regions.takeTouched())
+    const std::vector<RegionKey> touched = regions.takeTouched();
+    for (const RegionKey& key : touched)
         rebuild(key);
+    // this frame's scene-graph update has passed: bring the batches' new
+    // bounds up to date for the views drawn now
+    if (!touched.empty())
+        batchNode->_update(true, false);
 }
 
 void InstancedBatches::postUpdateSceneGraph(SceneManager*, Camera*)
