@@ -18,14 +18,14 @@ struct BatchDistance
     float shadow = 0.0f; // casts shadows within this
 
     // Full detail out to FULL_PER_RADIUS radii, the stand-in out to
-    // FAR_PER_RADIUS radii, each within its bounds (the 5 m tree: about 9 m
-    // and 38 m; where objects stand as thick as a forest, nearer ones hide
+    // FAR_PER_RADIUS radii, each within its bounds (the 5 m tree: about 16 m
+    // and 43 m: nearer, the stand-in's coarse crown shows; where objects stand as thick as a forest, nearer ones hide
     // everything beyond that). A kind without a stand-in is drawn in full as far as a
     // single entity of its size (ViewDistance::forRadius).
-    static constexpr float FULL_PER_RADIUS = 1.6f;
-    static constexpr float FAR_PER_RADIUS = 7.0f;
-    static constexpr float FULL_LEAST = 400.0f, FULL_MOST = 1200.0f;
-    static constexpr float FAR_LEAST = 1500.0f, FAR_MOST = 4000.0f;
+    static constexpr float FULL_PER_RADIUS = 3.0f;
+    static constexpr float FAR_PER_RADIUS = 8.0f;
+    static constexpr float FULL_LEAST = 600.0f, FULL_MOST = 2000.0f;
+    static constexpr float FAR_LEAST = 1500.0f, FAR_MOST = 4500.0f;
 
     static BatchDistance forRadius(float radius, bool hasStandIn);
 };

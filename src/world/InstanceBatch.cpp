@@ -23,6 +23,7 @@ namespace
 constexpr unsigned short INSTANCE_SOURCE = 7;
 constexpr size_t FLOATS = InstanceRegions::FLOATS_PER_INSTANCE;
 constexpr size_t STRIDE = FLOATS * sizeof(float);
+static_assert(STRIDE == InstanceBatch::ROW_BYTES, "one row of an instance buffer");
 
 } // namespace
 
@@ -112,6 +113,15 @@ void InstanceBatch::setInstances(const float* newRows, size_t count, const AxisA
 size_t InstanceBatch::drawnCount(int level) const
 {
     return parts[level] ? parts[level]->count() : 0;
+}
+
+size_t InstanceBatch::bytes() const
+{
+    size_t n = sizeof(*this) + (rows.capacity() + scratch[0].capacity() + scratch[1].capacity()) * sizeof(float);
+    for (const auto& part : parts)
+        if (part)
+            n += sizeof(Part) + part->bufferBytes();
+    return n;
 }
 
 void InstanceBatch::split(const Camera& camera)

@@ -29,6 +29,7 @@ public:
     static const String MOVABLE_TYPE;
     // The viewer moves this far before the instances are split again.
     static constexpr Real RESPLIT_DISTANCE = 50;
+    static constexpr size_t ROW_BYTES = 48;
 
     // `standIn` may be null. The meshes outlive the batch.
     InstanceBatch(const String& name, const MeshPtr& full, const MeshPtr& standIn, const MaterialPtr& material,
@@ -41,6 +42,9 @@ public:
     size_t instanceCount() const { return instances; }
     // Instances drawn for the last viewer: 0 the stand-in, 1 the full mesh.
     size_t drawnCount(int level) const;
+    // The memory it holds: its rows, the split's scratch and the instance
+    // buffers.
+    size_t bytes() const;
 
     const String& getMovableType() const override { return MOVABLE_TYPE; }
     const AxisAlignedBox& getBoundingBox() const override { return box; }
@@ -59,6 +63,7 @@ private:
         ~Part() override;
         void setRows(const float* rows, size_t count);
         size_t count() const { return instances; }
+        size_t bufferBytes() const { return capacity * InstanceBatch::ROW_BYTES; }
 
         const MaterialPtr& getMaterial() const override { return owner.material; }
         void getRenderOperation(RenderOperation& op) override;

@@ -213,8 +213,17 @@ void InstancedBatches::rebuild(const RegionKey& key)
     batch->setInstances(rows.data(), count, bounds);
 }
 
+size_t InstancedBatches::bytes() const
+{
+    size_t n = regions.size() * InstanceRegions::bytesPerInstance();
+    for (const auto& entry : batches)
+        n += entry.second->bytes();
+    return n;
+}
+
 void InstancedBatches::update()
 {
+    const size_t filed = pending.size();
     // the batches' fog follows the scene's, as the entities' does
     const float fogMode = float(scene->getFogMode());
     if (fogMode != shownFogMode)
@@ -233,6 +242,12 @@ void InstancedBatches::update()
     // bounds up to date for the views drawn now
     if (!touched.empty())
         batchNode->_update(true, false);
+    // a scene read in: what the batches hold
+    if (filed >= 1000)
+        LogManager::getSingleton().logMessage(
+            "Batches: " + std::to_string(regions.size()) + " objects in " + std::to_string(batches.size()) +
+            " batches, " + std::to_string(bytes() / 1024) + " KiB (" +
+            std::to_string(regions.size() ? bytes() / regions.size() : 0) + " bytes an object)");
 }
 
 void InstancedBatches::postUpdateSceneGraph(SceneManager*, Camera*)

@@ -49,6 +49,9 @@ public:
     // Figures for logs and benchmarks.
     size_t batchedCount() const { return regions.size(); }
     size_t batchCount() const { return batches.size(); }
+    // The memory the filing and the batches hold (instance buffers counted
+    // as the rows they can take).
+    size_t bytes() const;
     // Instances the batches drew for the last viewer: 0 as stand-ins, 1 in
     // full.
     size_t drawnInstances(int level) const;

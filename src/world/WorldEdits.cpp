@@ -25,6 +25,7 @@
 #include "scene/SceneReader.h"
 #include "scene/PickedObject.h"
 #include "scene/PlacedNode.h"
+#include "scene/PlacedNodeEvents.h"
 #include "scene/NodeLookup.h"
 #include "scene/DropMath.h"
 #include "scene/ObjectPresenceEdit.h"
@@ -619,8 +620,12 @@ bool WorldEdits::shadowsStep(const std::vector<MovableObject*>& reached, bool ca
         for (const auto& caster : s.casters)
         {
             const size_t colon = caster.first.find(':');
-            sm->getMovableObject(caster.first.substr(colon + 1), caster.first.substr(0, colon))
-                ->setCastShadows(caster.second);
+            MovableObject* object = sm->getMovableObject(caster.first.substr(colon + 1), caster.first.substr(0, colon));
+            object->setCastShadows(caster.second);
+            // the batches file their objects by shadows
+            if (auto* placed = dynamic_cast<PlacedNode*>(object->getParentSceneNode()))
+                if (PlacedNodeEvents* events = PlacedNodeEvents::of(sm))
+                    events->changed(*placed);
         }
         return true;
     };

@@ -163,7 +163,7 @@ TEST(BatchDistance, ByRadiusWithinBoundsAndWithoutAStandInAsFarAsAnEntity)
         bool standIn;
         float full, far;
     } cases[] = {
-        {500, true, 800, 3500}, // the tree's size: by its radius
+        {500, true, 1500, 4000}, // the tree's size: by its radius
         {10, true, BatchDistance::FULL_LEAST, BatchDistance::FAR_LEAST},
         {1e6f, true, BatchDistance::FULL_MOST, BatchDistance::FAR_MOST},
         {-1, true, BatchDistance::FULL_LEAST, BatchDistance::FAR_LEAST},
