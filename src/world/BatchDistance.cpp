@@ -8,14 +8,15 @@
 namespace kafle
 {
 
-BatchDistance BatchDistance::forRadius(float radius, bool hasStandIn)
+BatchDistance BatchDistance::forRadius(float radius, bool hasStandIn, float triangles)
 {
     if (!std::isfinite(radius) || radius < 0.0f)
         radius = 0.0f;
     BatchDistance d;
     if (hasStandIn)
     {
-        d.full = std::clamp(radius * FULL_PER_RADIUS, FULL_LEAST, FULL_MOST);
+        const float costly = triangles > FULL_TRIANGLES ? std::sqrt(FULL_TRIANGLES / triangles) : 1.0f;
+        d.full = std::clamp(radius * FULL_PER_RADIUS * costly, FULL_LEAST, FULL_MOST);
         d.far = std::clamp(radius * FAR_PER_RADIUS, FAR_LEAST, FAR_MOST);
     }
     else

@@ -17,17 +17,23 @@ struct BatchDistance
     float far = 0.0f;   // the stand-in (or, without one, the full mesh) within this
     float shadow = 0.0f; // casts shadows within this
 
-    // Full detail out to FULL_PER_RADIUS radii, the stand-in out to
-    // FAR_PER_RADIUS radii, each within its bounds (the 5 m tree: about 16 m
-    // and 43 m: nearer, the stand-in's coarse crown shows; where objects stand as thick as a forest, nearer ones hide
-    // everything beyond that). A kind without a stand-in is drawn in full as far as a
-    // single entity of its size (ViewDistance::forRadius).
-    static constexpr float FULL_PER_RADIUS = 3.0f;
-    static constexpr float FAR_PER_RADIUS = 8.0f;
-    static constexpr float FULL_LEAST = 600.0f, FULL_MOST = 2000.0f;
-    static constexpr float FAR_LEAST = 1500.0f, FAR_MOST = 4500.0f;
+    // The full mesh out to FULL_PER_RADIUS radii, shortened for a costly
+    // mesh by sqrt(FULL_TRIANGLES / its triangles) (what a kind draws near
+    // the viewer grows with the square of the distance), and the stand-in
+    // out to FAR_PER_RADIUS radii, each within its bounds. The default
+    // world's tree (2,400 triangles, radius 5.4 m): 5 m and 25 m; the pine
+    // (670): 11 m and 25 m; the rock: 5 m and 15 m. Where objects stand as
+    // thick as a scattered forest, nearer ones hide everything beyond that.
+    // A kind without a stand-in is drawn in full as far as a single entity
+    // of its size (ViewDistance::forRadius).
+    static constexpr float FULL_PER_RADIUS = 1.5f;
+    static constexpr float FULL_TRIANGLES = 800.0f;
+    static constexpr float FAR_PER_RADIUS = 5.0f;
+    static constexpr float FULL_LEAST = 500.0f, FULL_MOST = 2000.0f;
+    static constexpr float FAR_LEAST = 1500.0f, FAR_MOST = 2500.0f;
 
-    static BatchDistance forRadius(float radius, bool hasStandIn);
+    // `triangles`: the full mesh's (0: not known, no shortening).
+    static BatchDistance forRadius(float radius, bool hasStandIn, float triangles = 0.0f);
 };
 
 } // namespace kafle

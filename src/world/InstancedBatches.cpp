@@ -136,7 +136,9 @@ int InstancedBatches::simpleKind(PlacedNode& node)
             LogManager::getSingleton().logMessage("Batches: " + far + " does not load: " + e.getDescription());
         }
     }
-    kind.distance = BatchDistance::forRadius(mesh->getBoundingSphereRadius(), bool(kind.standIn));
+    const IndexData* indices = mesh->getSubMesh(0)->indexData;
+    kind.distance = BatchDistance::forRadius(mesh->getBoundingSphereRadius(), bool(kind.standIn),
+                                             indices != nullptr ? float(indices->indexCount / 3) : 0.0f);
     LogManager::getSingleton().logMessage(
         "Batches: kind " + mesh->getName() + (kind.shadows ? "" : " (no shadows)") + ": full mesh within " +
         StringConverter::toString(kind.distance.full) + ", " + (kind.standIn ? far : String("full mesh")) +

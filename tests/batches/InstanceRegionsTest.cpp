@@ -155,23 +155,27 @@ TEST(InstanceRegions, AgreesWithAPlainMapOverManyEdits)
     EXPECT_EQ(regions.size(), total);
 }
 
-TEST(BatchDistance, ByRadiusWithinBoundsAndWithoutAStandInAsFarAsAnEntity)
+TEST(BatchDistance, ByRadiusShorterForCostlyMeshesWithinBoundsAndWithoutAStandInAsFarAsAnEntity)
 {
     struct Case
     {
         float radius;
         bool standIn;
         float full, far;
+        float triangles;
     } cases[] = {
-        {500, true, 1500, 4000}, // the tree's size: by its radius
-        {10, true, BatchDistance::FULL_LEAST, BatchDistance::FAR_LEAST},
-        {1e6f, true, BatchDistance::FULL_MOST, BatchDistance::FAR_MOST},
-        {-1, true, BatchDistance::FULL_LEAST, BatchDistance::FAR_LEAST},
-        {500, false, ViewDistance::forRadius(500), ViewDistance::forRadius(500)},
+        {1000, true, 1500, 2500, 0}, // by its radius
+        {1000, true, 1500, 2500, 800}, // no more than the budget: not shortened
+        {1000, true, 750, 2500, 3200}, // four times the budget: half as far
+        {1000, true, BatchDistance::FULL_LEAST, 2500, 1e9f},
+        {10, true, BatchDistance::FULL_LEAST, BatchDistance::FAR_LEAST, 0},
+        {1e6f, true, BatchDistance::FULL_MOST, BatchDistance::FAR_MOST, 0},
+        {-1, true, BatchDistance::FULL_LEAST, BatchDistance::FAR_LEAST, 0},
+        {500, false, ViewDistance::forRadius(500), ViewDistance::forRadius(500), 5000},
     };
     for (const Case& c : cases)
     {
-        const BatchDistance d = BatchDistance::forRadius(c.radius, c.standIn);
+        const BatchDistance d = BatchDistance::forRadius(c.radius, c.standIn, c.triangles);
         EXPECT_FLOAT_EQ(d.full, c.full) << c.radius;
         EXPECT_FLOAT_EQ(d.far, c.far) << c.radius;
         EXPECT_LE(d.full, d.far);

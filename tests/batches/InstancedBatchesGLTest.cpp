@@ -57,9 +57,10 @@ protected:
         sceneManager->setAmbientLight(Ogre::ColourValue(0.3f, 0.3f, 0.3f));
         Ogre::Light* sun = sceneManager->createLight("sun");
         sun->setType(Ogre::Light::LT_DIRECTIONAL);
-        sun->setDirection(Ogre::Vector3(-0.4f, -1.0f, -0.5f).normalisedCopy());
         sun->setDiffuseColour(Ogre::ColourValue(0.9f, 0.85f, 0.75f));
-        sceneManager->getRootSceneNode()->createChildSceneNode()->attachObject(sun);
+        Ogre::SceneNode* sunNode = sceneManager->getRootSceneNode()->createChildSceneNode();
+        sunNode->attachObject(sun);
+        sunNode->setDirection(Ogre::Vector3(-0.4f, -1.0f, -0.5f).normalisedCopy(), Ogre::Node::TS_WORLD);
 
         for (int i = 0; i < 5; ++i)
             crates.push_back(place("crate" + std::to_string(i), "crate.mesh", Ogre::Vector3(-260.0f + 130.0f * float(i), 0, 120),

@@ -112,8 +112,13 @@ MeshBuilder buildBroadleafTreeFar()
     g.setMaterial(vertexColourMaterial);
     g.setColour(rgb(0.36f, 0.26f, 0.17f));
     g.addTube(Vector3(0, -30, 0), Vector3(4, 240, -3), 24, 12, 4, false, false);
-    g.setColour(rgb(0.22f, 0.40f, 0.13f));
-    g.addEllipsoid(Vector3(0, 335, 0), Vector3(190, 130, 185), 6, 4);
+    // the crown's three main blobs
+    g.setColour(rgb(0.21f, 0.38f, 0.12f));
+    g.addEllipsoid(Vector3(0, 345, 0), Vector3(150, 110, 145), 7, 4);
+    g.setColour(rgb(0.25f, 0.43f, 0.14f));
+    g.addEllipsoid(Vector3(70, 300, 30), Vector3(110, 80, 105), 6, 4);
+    g.setColour(rgb(0.19f, 0.35f, 0.11f));
+    g.addEllipsoid(Vector3(-70, 300, -40), Vector3(110, 80, 100), 6, 4);
     return g;
 }
 
