@@ -21,8 +21,8 @@ struct BatchDistance
     // mesh by sqrt(FULL_TRIANGLES / its triangles) (what a kind draws near
     // the viewer grows with the square of the distance), and the stand-in
     // out to FAR_PER_RADIUS radii, each within its bounds. The default
-    // world's tree (2,400 triangles, radius 5.4 m): 5 m and 25 m; the pine
-    // (670): 11 m and 25 m; the rock: 5 m and 15 m. Where objects stand as
+    // world's tree (about 1,860 triangles, radius 5.4 m): 5 m and 25 m; the pine
+    // (under 800): 10 m and 25 m; the rock: 5 m and 15 m. Where objects stand as
     // thick as a scattered forest, nearer ones hide everything beyond that.
     // A kind without a stand-in is drawn in full as far as a single entity
     // of its size (ViewDistance::forRadius).
