@@ -239,3 +239,23 @@ TEST_F(InstancedBatchesGL, DetailFallsWithDistance)
         EXPECT_LE(others, 7u) << c.away;
     }
 }
+
+// Rays still meet the batched objects through their entities, and never the
+// batches themselves.
+TEST_F(InstancedBatchesGL, RaysMeetTheEntitiesNotTheBatches)
+{
+    batches = std::make_unique<InstancedBatches>(sceneManager, events.get());
+    shot("rays");
+    const Ogre::Ray ray(Ogre::Vector3(-1000, 30, 120), Ogre::Vector3::UNIT_X);
+    Ogre::RaySceneQuery* query = sceneManager->createRayQuery(ray);
+    query->setSortByDistance(true);
+    size_t crates = 0;
+    for (const Ogre::RaySceneQueryResultEntry& hit : query->execute())
+    {
+        ASSERT_NE(hit.movable, nullptr);
+        EXPECT_NE(hit.movable->getMovableType(), "KafleInstanceBatch") << hit.movable->getName();
+        crates += hit.movable->getName().rfind("crate", 0) == 0;
+    }
+    sceneManager->destroyQuery(query);
+    EXPECT_EQ(crates, 5u);
+}
