@@ -49,6 +49,12 @@ WalkStep::Result WalkStep::step(float elapsed, const Vector3& position, WalkProb
         result.outcome = Outcome::Arrived;
         return result;
     }
+    // No time has passed: the character is drawn more than once in a frame
+    // (a shadow camera, then the view), and the later calls can fall in the
+    // same clock tick. That is no step at all, not an arrival: the line point
+    // must not be judged "no closer" for want of time.
+    if (!(elapsed > 0.0f))
+        return result;
     result.animation = animationTime(elapsed);
 
     // The first step always goes; later ones only while the target comes closer.

@@ -146,6 +146,33 @@ TEST(WalkStep, ZeroLengthWalkStaysWalkingWithoutMoving)
     }
 }
 
+// A frame that gives no time (the character drawn again for another camera
+// within the same clock tick) is no step: it neither ends the walk as arrived
+// nor moves or animates, and the next timed frame goes on along the line.
+TEST(WalkStep, FrameWithoutTimeNeitherMovesNorEndsTheWalk)
+{
+    for (const Kind& kind : kKinds)
+    {
+        SCOPED_TRACE(kind.name);
+        FakeWorld world;
+        WalkStep walk = walkerOf(kind);
+        Vector3 position = Vector3::ZERO;
+        walk.start(position, Vector3(4000, 0, 0), Vector3::UNIT_X);
+        for (int i = 0; i < 6; ++i)
+        {
+            SCOPED_TRACE(i);
+            const WalkStep::Result timed = walk.step(kind.frame, position, world);
+            ASSERT_EQ(timed.outcome, WalkStep::Outcome::Moved);
+            position = timed.position;
+            const WalkStep::Result untimed = walk.step(0.0f, position, world);
+            EXPECT_EQ(untimed.outcome, WalkStep::Outcome::Idle);
+            EXPECT_EQ(untimed.animation, 0.0f);
+            ASSERT_TRUE(walk.isMoving()) << "a frame without time ended the walk";
+        }
+        EXPECT_NEAR(position.x, 5 * kind.stepLength, 1e-3f);
+    }
+}
+
 // The line point is snapped to the ground where there is any, and keeps the
 // height of the walk line where there is none.
 TEST(WalkStep, StepPointsSnapToGroundWhereThereIsAny)
