@@ -17,7 +17,9 @@ BatchDistance BatchDistance::forRadius(float radius, bool hasStandIn, float tria
     {
         const float costly = triangles > FULL_TRIANGLES ? std::sqrt(FULL_TRIANGLES / triangles) : 1.0f;
         d.full = std::clamp(radius * FULL_PER_RADIUS * costly, FULL_LEAST, FULL_MOST);
-        d.far = std::clamp(radius * FAR_PER_RADIUS, FAR_LEAST, FAR_MOST);
+        // the stand-in as far as a single entity of the kind is drawn, so a
+        // painted forest does not vanish a few metres away
+        d.far = std::max(d.full, ViewDistance::forRadius(radius));
     }
     else
         d.full = d.far = ViewDistance::forRadius(radius);

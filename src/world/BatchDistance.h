@@ -19,18 +19,16 @@ struct BatchDistance
 
     // The full mesh out to FULL_PER_RADIUS radii, shortened for a costly
     // mesh by sqrt(FULL_TRIANGLES / its triangles) (what a kind draws near
-    // the viewer grows with the square of the distance), and the stand-in
-    // out to FAR_PER_RADIUS radii, each within its bounds. The default
-    // world's tree (about 1,860 triangles, radius 5.4 m): 5 m and 25 m; the pine
-    // (under 800): 10 m and 25 m; the rock: 5 m and 15 m. Where objects stand as
-    // thick as a scattered forest, nearer ones hide everything beyond that.
-    // A kind without a stand-in is drawn in full as far as a single entity
-    // of its size (ViewDistance::forRadius).
+    // the viewer grows with the square of the distance), within its bounds;
+    // the stand-in from there as far as a single entity of the kind's size
+    // is drawn (ViewDistance::forRadius), so that a painted forest stays in
+    // view from across the map. The default world's tree (about 1,860
+    // triangles, radius 5.4 m): full within 10 m; the pine (under 800) and
+    // the rock: 10 m. A kind without a stand-in is drawn in full as far as a
+    // single entity of its size.
     static constexpr float FULL_PER_RADIUS = 1.5f;
     static constexpr float FULL_TRIANGLES = 800.0f;
-    static constexpr float FAR_PER_RADIUS = 5.0f;
-    static constexpr float FULL_LEAST = 500.0f, FULL_MOST = 2000.0f;
-    static constexpr float FAR_LEAST = 1500.0f, FAR_MOST = 2500.0f;
+    static constexpr float FULL_LEAST = 1000.0f, FULL_MOST = 2000.0f;
 
     // `triangles`: the full mesh's (0: not known, no shortening).
     static BatchDistance forRadius(float radius, bool hasStandIn, float triangles = 0.0f);

@@ -155,7 +155,7 @@ TEST(InstanceRegions, AgreesWithAPlainMapOverManyEdits)
     EXPECT_EQ(regions.size(), total);
 }
 
-TEST(BatchDistance, ByRadiusShorterForCostlyMeshesWithinBoundsAndWithoutAStandInAsFarAsAnEntity)
+TEST(BatchDistance, FullMeshByRadiusShorterForCostlyMeshesWithinBoundsAndEveryKindAsFarAsAnEntity)
 {
     struct Case
     {
@@ -164,13 +164,14 @@ TEST(BatchDistance, ByRadiusShorterForCostlyMeshesWithinBoundsAndWithoutAStandIn
         float full, far;
         float triangles;
     } cases[] = {
-        {1000, true, 1500, 2500, 0}, // by its radius
-        {1000, true, 1500, 2500, 800}, // no more than the budget: not shortened
-        {1000, true, 750, 2500, 3200}, // four times the budget: half as far
-        {1000, true, BatchDistance::FULL_LEAST, 2500, 1e9f},
-        {10, true, BatchDistance::FULL_LEAST, BatchDistance::FAR_LEAST, 0},
-        {1e6f, true, BatchDistance::FULL_MOST, BatchDistance::FAR_MOST, 0},
-        {-1, true, BatchDistance::FULL_LEAST, BatchDistance::FAR_LEAST, 0},
+        // the stand-in as far as an entity of that size is drawn
+        {1000, true, 1500, ViewDistance::forRadius(1000), 0}, // by its radius
+        {1000, true, 1500, ViewDistance::forRadius(1000), 800}, // no more than the budget: not shortened
+        {2000, true, 1500, ViewDistance::forRadius(2000), 3200}, // four times the budget: half as far
+        {1000, true, BatchDistance::FULL_LEAST, ViewDistance::forRadius(1000), 1e9f},
+        {10, true, BatchDistance::FULL_LEAST, ViewDistance::forRadius(10), 0},
+        {1e6f, true, BatchDistance::FULL_MOST, ViewDistance::forRadius(1e6f), 0},
+        {-1, true, BatchDistance::FULL_LEAST, ViewDistance::forRadius(0), 0},
         {500, false, ViewDistance::forRadius(500), ViewDistance::forRadius(500), 5000},
     };
     for (const Case& c : cases)
