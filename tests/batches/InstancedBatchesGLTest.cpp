@@ -222,12 +222,15 @@ TEST_F(InstancedBatchesGL, AnEditedObjectIsDrawnWhereItIs)
 TEST_F(InstancedBatchesGL, DetailFallsWithDistance)
 {
     batches = std::make_unique<InstancedBatches>(sceneManager, events.get());
+    // past every kind's view distance, yet inside the camera's far clip, so
+    // the batches are asked and choose nothing
+    camera->setFarClipDistance(400000);
     const Ogre::Vector3 rockAt = rock->getPosition();
     struct Case
     {
         float away;
         size_t rocksFull, rocksStandIn;
-    } cases[] = {{300, 1, 0}, {1000, 0, 1}, {5000, 0, 0}};
+    } cases[] = {{300, 1, 0}, {2500, 0, 1}, {200000, 0, 0}};
     for (const Case& c : cases)
     {
         cameraNode->setPosition(rockAt + Ogre::Vector3(0, 100, c.away));
