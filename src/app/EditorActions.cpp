@@ -11,6 +11,7 @@
 #include "scene/NodeLookup.h"
 #include "scene/PickedObject.h"
 #include "scene/PlacedNode.h"
+#include "scene/SceneQueries.h"
 #include "terrain/TerrainPager.h"
 #include "world/EditorWorld.h"
 #include "world/ScatterStroke.h"
@@ -30,20 +31,6 @@
 
 namespace kafle
 {
-
-namespace
-{
-// The world boxes of the entities on `node` and below it.
-void mergeEntityBounds(SceneNode* node, AxisAlignedBox& box)
-{
-    for (MovableObject* object : node->getAttachedObjects())
-        if (object->getMovableType() == EntityFactory::FACTORY_TYPE_NAME)
-            box.merge(object->getWorldBoundingBox(true));
-    for (Node* child : node->getChildren())
-        if (SceneNode* childNode = dynamic_cast<SceneNode*>(child))
-            mergeEntityBounds(childNode, box);
-}
-} // namespace
 
 EditorActions::EditorActions(EditorWorld& world, OIS::Mouse* mouse, SteadyCameraMan* cameraMan,
                              gui::Interface* windows, gui::BrushControls* brushControls)
@@ -160,7 +147,7 @@ void EditorActions::frameSelection()
     if (node == nullptr)
         return;
     AxisAlignedBox box;
-    mergeEntityBounds(node, box);
+    SceneQueries::mergeEntityBounds(node, box);
     // a light alone frames as a point where it stands
     const Vector3 centre = box.isFinite() ? box.getCenter() : node->_getDerivedPosition();
     const float radius = box.isFinite() ? box.getHalfSize().length() : 0.0f;

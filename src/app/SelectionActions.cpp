@@ -3,6 +3,7 @@
 #include "gui/EditorMath.h"
 #include "scene/NodeLookup.h"
 #include "scene/PlacedNode.h"
+#include "scene/SceneQueries.h"
 #include "terrain/TerrainPager.h"
 #include "world/EditorWorld.h"
 
@@ -17,17 +18,6 @@ namespace kafle
 
 namespace
 {
-// The world boxes of the entities on `node` and below it.
-void mergeEntityBounds(SceneNode* node, AxisAlignedBox& box)
-{
-    for (MovableObject* object : node->getAttachedObjects())
-        if (object->getMovableType() == EntityFactory::FACTORY_TYPE_NAME)
-            box.merge(object->getWorldBoundingBox(true));
-    for (Node* child : node->getChildren())
-        if (SceneNode* childNode = dynamic_cast<SceneNode*>(child))
-            mergeEntityBounds(childNode, box);
-}
-
 bool hasEntity(const SceneNode* node, bool& character)
 {
     bool found = false;
@@ -155,7 +145,7 @@ bool SelectionActions::duplicate()
         return false;
     AxisAlignedBox box;
     for (SceneNode* joint : joints)
-        mergeEntityBounds(joint, box);
+        SceneQueries::mergeEntityBounds(joint, box);
     const float width = box.isFinite() ? box.getSize().x : 0.0f;
     ObjectCopies copies;
     copies.take(joints);

@@ -1,8 +1,10 @@
 #include "scene/SceneQueries.h"
 
+#include <OgreEntity.h>
 #include <OgreLight.h>
 #include <OgreNode.h>
 #include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
 #include "Kafle.h"
 
 namespace kafle
@@ -39,6 +41,16 @@ std::vector<String> lightNames(SceneManager* sceneManager)
     for (const auto& entry : sceneManager->getMovableObjects(LightFactory::FACTORY_TYPE_NAME))
         names.push_back(entry.first);
     return names;
+}
+
+void mergeEntityBounds(SceneNode* node, AxisAlignedBox& box)
+{
+    for (MovableObject* object : node->getAttachedObjects())
+        if (object->getMovableType() == EntityFactory::FACTORY_TYPE_NAME)
+            box.merge(object->getWorldBoundingBox(true));
+    for (Node* child : node->getChildren())
+        if (SceneNode* childNode = dynamic_cast<SceneNode*>(child))
+            mergeEntityBounds(childNode, box);
 }
 
 } // namespace SceneQueries

@@ -21,6 +21,9 @@ std::vector<Ogre::String> nodeNames(const Ogre::Node* top);
 // Names of all lights the scene manager holds, in the manager's order.
 std::vector<Ogre::String> lightNames(Ogre::SceneManager* sceneManager);
 
+// Merges the world boxes of the entities on `node` and below it into `box`.
+void mergeEntityBounds(Ogre::SceneNode* node, Ogre::AxisAlignedBox& box);
+
 } // namespace SceneQueries
 
 } // namespace kafle
