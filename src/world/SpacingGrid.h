@@ -39,7 +39,11 @@ public:
     float cellSize() const { return cell; }
 
 private:
-    int64_t keyOf(int64_t i, int64_t j) const { return (i << 32) ^ (j & 0xffffffffLL); }
+    // shifted unsigned: a negative cell index shifted left is undefined
+    int64_t keyOf(int64_t i, int64_t j) const
+    {
+        return int64_t((uint64_t(i) << 32) ^ (uint64_t(j) & 0xffffffffULL));
+    }
     int64_t cellOf(float v) const;
 
     float cell;

@@ -171,6 +171,7 @@ TEST_F(SceneRecordsTest, RecordsOutliveTheSceneTheyWereCopiedFrom)
     sceneManager->getEntity("walls")->getSubEntity(1)->setMaterialName("BaseWhiteNoLighting");
     sceneManager->setAmbientLight(Ogre::ColourValue::White);
     destroyPlacedNodes(sceneManager);
+    listened.clear(); // their entities end here
     sceneManager->destroyAllEntities();
     sceneManager->destroyAllLights();
     Ogre::MaterialManager::getSingleton().remove("Bark<&>\"'\xc5\xbc\xc3\xb3\xc5\x82w", "General");

@@ -7,6 +7,7 @@
 #include "support/HeadlessOgre.h"
 
 #include "scene/ObjectKind.h"
+#include "scene/PlacedNode.h"
 #include "scene/SceneWriter.h"
 #include "terrain/LayerImage.h"
 #include "terrain/TerrainPager.h"
@@ -46,6 +47,11 @@ protected:
     void TearDown() override
     {
         world.reset();
+        // the program owns its placed nodes: end those still in the scene
+        const Ogre::Node::ChildNodeMap children = sceneManager->getRootSceneNode()->getChildren();
+        for (Ogre::Node* child : children)
+            if (auto* placed = dynamic_cast<PlacedNode*>(child))
+                placed->destroyAllNodes();
         HeadlessOgre::TearDown();
     }
 
